@@ -1,0 +1,243 @@
+#include "platform/posix/File.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace sumire {
+
+namespace {
+
+std::uint64_t g_calls = 0;
+std::uint64_t g_failAt = 0;
+
+[[noreturn]] void fail(int error = errno)
+{
+    throw File::Failure{error};
+}
+
+int flagsFor(File::Mode mode)
+{
+    switch (mode) {
+    case File::Mode::Read:
+        return O_RDONLY;
+    case File::Mode::ReadWrite:
+        return O_RDWR;
+    case File::Mode::CreateTruncate:
+        return O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::CreateReadWrite:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    return O_RDONLY;
+}
+
+} // namespace
+
+void FileFaults::failCall(std::uint64_t n)
+{
+    g_calls = 0;
+    g_failAt = n;
+}
+
+void FileFaults::reset()
+{
+    g_calls = 0;
+    g_failAt = 0;
+}
+
+std::uint64_t FileFaults::calls()
+{
+    return g_calls;
+}
+
+void FileFaults::count()
+{
+    ++g_calls;
+    if (g_failAt != 0 && g_calls == g_failAt) {
+        fail(EIO);
+    }
+}
+
+File::File(const std::string& path, Mode mode, Share share)
+{
+    open(path, mode, share);
+}
+
+File::~File()
+{
+    close();
+}
+
+File::File(File&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+void File::open(const std::string& path, Mode mode, Share share)
+{
+    close();
+    FileFaults::count();
+    const int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail();
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fail(EISDIR);
+    }
+    // A book's files are held by one opener at a time, in this process or any other.
+    if (share == Share::Exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(error);
+    }
+    m_fd = fd;
+}
+
+void File::close() noexcept
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+std::size_t File::read(void* buffer, std::size_t count)
+{
+    FileFaults::count();
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_fd, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail();
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void File::write(const void* buffer, std::size_t count)
+{
+    FileFaults::count();
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(m_fd, in + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail();
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::uint64_t File::seek(std::uint64_t position)
+{
+    FileFaults::count();
+    const off_t result = ::lseek(m_fd, static_cast<off_t>(position), SEEK_SET);
+    if (result < 0) {
+        fail();
+    }
+    return static_cast<std::uint64_t>(result);
+}
+
+std::uint64_t File::seekToEnd()
+{
+    FileFaults::count();
+    const off_t result = ::lseek(m_fd, 0, SEEK_END);
+    if (result < 0) {
+        fail();
+    }
+    return static_cast<std::uint64_t>(result);
+}
+
+std::uint64_t File::position() const
+{
+    const off_t result = ::lseek(m_fd, 0, SEEK_CUR);
+    if (result < 0) {
+        fail();
+    }
+    return static_cast<std::uint64_t>(result);
+}
+
+std::uint64_t File::length() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        fail();
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void File::truncate(std::uint64_t length)
+{
+    FileFaults::count();
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
+        fail();
+    }
+}
+
+void File::flush()
+{
+    FileFaults::count();
+    if (::fsync(m_fd) != 0 && errno != EINVAL) {
+        fail();
+    }
+}
+
+void File::remove(const std::string& path)
+{
+    FileFaults::count();
+    if (::unlink(path.c_str()) != 0) {
+        fail();
+    }
+}
+
+void File::rename(const std::string& from, const std::string& to)
+{
+    FileFaults::count();
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        fail();
+    }
+}
+
+File File::createTemporary(std::string& path)
+{
+    FileFaults::count();
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/tmpXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail();
+    }
+    File file;
+    file.m_fd = fd;
+    path.assign(name.data());
+    return file;
+}
+
+} // namespace sumire

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sumire {
+
+// The one door through which the core touches the file system. Every call counts towards the fault
+// injector, so a test can make the N-th open, read, write, seek, truncate, flush, rename or remove fail.
+class File {
+public:
+    enum class Mode { Read, ReadWrite, CreateTruncate, CreateReadWrite };
+    enum class Share { Shared, Exclusive };
+
+    // What a failing call throws; the streams and the book turn it into their own errors.
+    struct Failure {
+        int error = 0;
+    };
+
+    File() = default;
+    File(const std::string& path, Mode mode, Share share = Share::Shared);
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    void open(const std::string& path, Mode mode, Share share = Share::Shared);
+    // Closing never fails visibly: there is nothing left to do with a file that will not close.
+    void close() noexcept;
+    bool isOpen() const { return m_fd >= 0; }
+
+    std::size_t read(void* buffer, std::size_t count);
+    void write(const void* buffer, std::size_t count);
+    std::uint64_t seek(std::uint64_t position);
+    std::uint64_t seekToEnd();
+    std::uint64_t position() const;
+    std::uint64_t length() const;
+    void truncate(std::uint64_t length);
+    void flush();
+
+    static void remove(const std::string& path);
+    static void rename(const std::string& from, const std::string& to);
+    // A new, empty, uniquely named file "tmp…" in the temporary directory, opened for reading and
+    // writing; its path is returned through `path`.
+    static File createTemporary(std::string& path);
+
+private:
+    int m_fd = -1;
+};
+
+// Makes the N-th following call through File fail (1 = the next one), for tests of failure paths.
+class FileFaults {
+public:
+    static void failCall(std::uint64_t n);
+    static void reset();
+    // Calls made through File since the last reset; lets a test find how many a whole operation makes.
+    static std::uint64_t calls();
+    // Counts one call and throws File::Failure when it is the chosen one.
+    static void count();
+};
+
+} // namespace sumire

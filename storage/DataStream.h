@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/posix/File.h"
+#include "storage/Error.h"
+
+namespace sumire {
+
+// The common base of the byte streams through which every content item and the settings file travel.
+class DataStream {
+public:
+    struct Error : sumire::Error {
+        explicit Error(std::int32_t code);
+    };
+
+    enum Code : std::int32_t {
+        NotOpen = 0,
+        OpenFailed = 1,
+        ReadFailed = 2,
+        TooShort = 3,
+        SeekFailed = 4,
+        WriteFailed = 5,
+        WindowTooLong = 6,
+    };
+
+    virtual ~DataStream() = default;
+
+protected:
+    // Runs one platform file call and turns its failure into the stream error of the operation.
+    template <typename Call>
+    static auto platformCall(Code code, Call&& call) -> decltype(call())
+    {
+        try {
+            return call();
+        } catch (const File::Failure&) {
+            throw Error(code);
+        }
+    }
+};
+
+} // namespace sumire

@@ -1,0 +1,240 @@
+#include "storage/FileReader.h"
+#include "storage/FileWriter.h"
+#include "storage/MemoryWriter.h"
+#include "storage/SegmentReader.h"
+#include "storage/SegmentWriter.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace sumire;
+using sumire::test::Bytes;
+using sumire::test::TempDir;
+
+namespace {
+
+template <typename Call>
+int streamErrorCode(Call&& call)
+{
+    try {
+        call();
+    } catch (const DataStream::Error& error) {
+        return error.code;
+    }
+    return -1;
+}
+
+// A data file holding `prefix` junk bytes and then `content`, positioned at the content.
+class SegmentFixture {
+public:
+    SegmentFixture(const std::string& content, std::uint32_t prefix = 5)
+    {
+        std::string bytes(prefix, 'x');
+        bytes += content;
+        test::writeFile(m_dir.file("data"), bytes);
+        m_file.open(m_dir.file("data"), File::Mode::ReadWrite);
+        m_file.seek(prefix);
+    }
+    File& file() { return m_file; }
+
+private:
+    TempDir m_dir;
+    File m_file;
+};
+
+} // namespace
+
+TEST(SegmentReaderTest, LengthZeroCoversTheRestAndOneTooManyRaisesSix)
+{
+    SegmentFixture fixture("abcdef");
+    SegmentReader reader;
+    reader.Open(fixture.file(), 0);
+    EXPECT_EQ(reader.GetLength(), 6u);
+
+    fixture.file().seek(5);
+    EXPECT_EQ(streamErrorCode([&] { reader.Open(fixture.file(), 7); }), DataStream::WindowTooLong);
+    EXPECT_EQ(streamErrorCode([&] { reader.GetLength(); }), DataStream::NotOpen);
+}
+
+TEST(SegmentReaderTest, ReadIsClampedToTheWindow)
+{
+    SegmentFixture fixture("abcdefgh");
+    SegmentReader reader;
+    reader.Open(fixture.file(), 4);
+    char buffer[16] = {};
+    EXPECT_EQ(reader.Read(buffer, 16), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(reader.Read(buffer, 16), 0u);
+}
+
+TEST(SegmentReaderTest, SeekToTheWindowLengthRaisesFour)
+{
+    SegmentFixture fixture("abcd");
+    SegmentReader reader;
+    reader.Open(fixture.file(), 4);
+    reader.Seek(3);
+    EXPECT_EQ(reader.ReadByte(), 'd');
+    EXPECT_EQ(streamErrorCode([&] { reader.Seek(4); }), DataStream::SeekFailed);
+}
+
+TEST(SegmentReaderTest, PositionOutsideTheWindowRaisesTwo)
+{
+    SegmentFixture fixture("abcd");
+    SegmentReader reader;
+    reader.Open(fixture.file(), 2);
+    fixture.file().seek(0);
+    char c;
+    EXPECT_EQ(streamErrorCode([&] { reader.Read(&c, 1); }), DataStream::ReadFailed);
+}
+
+TEST(DataReaderTest, ReadLongIsLittleEndianAndNeedsFourBytes)
+{
+    SegmentFixture fixture(std::string("\x01\x02\x03\x04\x05\x06\x07", 7));
+    SegmentReader reader;
+    reader.Open(fixture.file(), 4);
+    EXPECT_EQ(reader.ReadLong(), 0x04030201u);
+
+    SegmentReader shortReader;
+    shortReader.Open(fixture.file(), 3);
+    EXPECT_EQ(streamErrorCode([&] { shortReader.ReadLong(); }), DataStream::TooShort);
+}
+
+TEST(DataReaderTest, ReadStringCases)
+{
+    struct Case {
+        std::string data;
+        std::uint32_t expected;
+        std::string text;
+        bool terminated;
+    };
+    const Case cases[] = {
+        {std::string("abc\0def", 7), 3, "abc", true},
+        {std::string(256, 'q'), 256, std::string(256, 'q'), false},
+        {std::string(300, 'q'), 256, std::string(256, 'q'), false},
+        {"abc", 3, "abc", true},
+        {std::string("\0", 1), 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SegmentFixture fixture(c.data + "tail");
+        SegmentReader reader;
+        reader.Open(fixture.file(), static_cast<std::uint32_t>(c.data.size()));
+        char buffer[257];
+        buffer[256] = '!';
+        std::fill(buffer, buffer + 256, '#');
+        EXPECT_EQ(reader.ReadString(buffer, 256), c.expected) << c.data.size();
+        EXPECT_EQ(std::string(buffer, c.expected), c.text);
+        if (c.terminated) {
+            EXPECT_EQ(buffer[c.expected], '\0');
+        }
+        EXPECT_EQ(buffer[256], '!');
+    }
+}
+
+TEST(MemoryWriterTest, GrowsByDoublingAndKeepsEveryByte)
+{
+    MemoryWriter writer;
+    writer.Open(8192);
+    Bytes data(8193);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    writer.Write(data.data(), static_cast<std::uint32_t>(data.size()));
+    EXPECT_EQ(writer.capacity(), 16384u);
+    ASSERT_EQ(writer.GetSize(), 8193u);
+    EXPECT_EQ(Bytes(writer.GetBuffer(), writer.GetBuffer() + 8193), data);
+}
+
+TEST(MemoryWriterTest, SeekWithinSizeOverwritesAndKeepsTheHighWaterMark)
+{
+    MemoryWriter writer;
+    writer.Open(4);
+    writer.Write("abcdef", 6);
+    writer.Seek(6);
+    writer.Seek(1);
+    writer.Write("XY", 2);
+    EXPECT_EQ(writer.GetSize(), 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.GetBuffer()), 6), "aXYdef");
+    EXPECT_EQ(streamErrorCode([&] { writer.Seek(7); }), DataStream::SeekFailed);
+}
+
+TEST(StreamTest, ClosedStreamsRaiseZeroAndCloseTwiceIsHarmless)
+{
+    FileReader fileReader;
+    FileWriter fileWriter;
+    SegmentReader segmentReader;
+    SegmentWriter segmentWriter;
+    MemoryWriter memoryWriter;
+    char c = 0;
+    const std::function<void()> calls[] = {
+        [&] { fileReader.Read(&c, 1); },      [&] { fileReader.GetLength(); },   [&] { fileReader.Seek(0); },
+        [&] { fileReader.ReadLong(); },       [&] { fileWriter.Write(&c, 1); },  [&] { fileWriter.Flush(); },
+        [&] { fileWriter.Seek(0); },          [&] { segmentReader.Read(&c, 1); }, [&] { segmentReader.GetLength(); },
+        [&] { segmentReader.Seek(0); },       [&] { segmentWriter.Write(&c, 1); }, [&] { segmentWriter.Flush(); },
+        [&] { segmentWriter.Seek(0); },       [&] { memoryWriter.Write(&c, 1); }, [&] { memoryWriter.Flush(); },
+        [&] { memoryWriter.Seek(0); },
+    };
+    for (const auto& call : calls) {
+        EXPECT_EQ(streamErrorCode(call), DataStream::NotOpen);
+    }
+    fileReader.Close();
+    fileReader.Close();
+    memoryWriter.Close();
+}
+
+TEST(FileStreamTest, WriteThenReadBackAndMissingFileRaisesOne)
+{
+    TempDir dir;
+    FileWriter writer;
+    writer.Open(dir.file("out"));
+    writer.WriteLong(0x11223344);
+    writer.Write("tail", 4);
+    writer.Close();
+
+    FileReader reader;
+    reader.Open(dir.file("out"));
+    EXPECT_EQ(reader.GetLength(), 8u);
+    EXPECT_EQ(reader.ReadLong(), 0x11223344u);
+    reader.Seek(6);
+    EXPECT_EQ(reader.ReadByte(), 'i');
+
+    EXPECT_EQ(streamErrorCode([&] { reader.Open(dir.file("missing")); }), DataStream::OpenFailed);
+    EXPECT_EQ(streamErrorCode([&] { reader.GetLength(); }), DataStream::NotOpen);
+}
+
+TEST(FileStreamTest, PlatformFailuresBecomeTheCodeOfTheOperation)
+{
+    TempDir dir;
+    test::writeFile(dir.file("in"), std::string("abcd"));
+    FileReader reader;
+    reader.Open(dir.file("in"));
+    char buffer[4];
+    FileFaults::failCall(1);
+    EXPECT_EQ(streamErrorCode([&] { reader.Read(buffer, 4); }), DataStream::ReadFailed);
+    FileFaults::failCall(1);
+    EXPECT_EQ(streamErrorCode([&] { reader.Seek(0); }), DataStream::SeekFailed);
+
+    FileWriter writer;
+    writer.Open(dir.file("out"));
+    FileFaults::failCall(1);
+    EXPECT_EQ(streamErrorCode([&] { writer.Write("x", 1); }), DataStream::WriteFailed);
+    FileFaults::failCall(1);
+    EXPECT_EQ(streamErrorCode([&] { writer.Open(dir.file("other")); }), DataStream::OpenFailed);
+    FileFaults::reset();
+}
+
+TEST(SegmentWriterTest, WritesFromTheFilePositionAndSeeksFromItsStart)
+{
+    SegmentFixture fixture("0123456789", 2);
+    SegmentWriter writer;
+    writer.Open(fixture.file());
+    writer.Write("ab", 2);
+    writer.Seek(5);
+    writer.Write("Z", 1);
+    writer.Close();
+    fixture.file().seek(0);
+    char buffer[12];
+    ASSERT_EQ(fixture.file().read(buffer, 12), 12u);
+    EXPECT_EQ(std::string(buffer, 12), "xxab234Z6789");
+}
