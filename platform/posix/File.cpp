@@ -223,11 +223,12 @@ void File::rename(const std::string& from, const std::string& to)
     }
 }
 
-File File::createTemporary(std::string& path)
+File File::createTemporary(std::string& path, const std::string& directory)
 {
     FileFaults::count();
     const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/tmpXXXXXX";
+    const std::string base = !directory.empty() ? directory : dir && *dir ? dir : "/tmp";
+    std::string pattern = base + "/tmpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -42,9 +42,9 @@ public:
 
     static void remove(const std::string& path);
     static void rename(const std::string& from, const std::string& to);
-    // A new, empty, uniquely named file "tmp…" in the temporary directory, opened for reading and
-    // writing; its path is returned through `path`.
-    static File createTemporary(std::string& path);
+    // A new, empty, uniquely named file "tmp…" in `directory` (the temporary directory when empty), opened
+    // for reading and writing; its path is returned through `path`.
+    static File createTemporary(std::string& path, const std::string& directory = {});
 
 private:
     int m_fd = -1;

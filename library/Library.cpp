@@ -1,0 +1,229 @@
+#include "library/Library.h"
+
+#include "book/CompanionPaths.h"
+#include "platform/posix/Directory.h"
+#include "platform/posix/File.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace sumire {
+
+namespace {
+
+const char* const kMessages[] = {
+    "同名のデータが既に存在します。",
+    "問題集の作成に失敗しました",
+    "問題グループの作成に失敗しました",
+};
+
+const std::string kSeparator = "/";
+const std::string kIndexExtension = ".IDX";
+
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isBookName(const std::string& name)
+{
+    if (name.size() < kIndexExtension.size()) {
+        return false;
+    }
+    return std::equal(kIndexExtension.begin(), kIndexExtension.end(), name.end() - kIndexExtension.size(),
+                      [](char upper, char c) { return upper == asciiUpper(c); });
+}
+
+// Cutting a leftover companion to zero must not reach through a link, or into anything but a plain file.
+bool mayCreateOver(const std::string& path)
+{
+    const auto existing = Directory::status(path);
+    return !existing || existing->kind == Directory::Kind::RegularFile;
+}
+
+void createEmpty(const std::string& path)
+{
+    File(path, File::Mode::CreateTruncate).close();
+}
+
+// What the file system takes as one new name inside a directory.
+bool isComponent(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+void removeQuietly(const std::string& path)
+{
+    try {
+        File::remove(path);
+    } catch (const File::Failure&) {
+        // Whatever resists removal stays; the caller reports nothing.
+    }
+}
+
+void removeDirectoryQuietly(const std::string& path)
+{
+    try {
+        Directory::remove(path);
+    } catch (const File::Failure&) {
+        // A directory still holding something that resisted removal stays with it.
+    }
+}
+
+// Removes everything below `directory` (ending with "/"); links are removed, never followed.
+void removeContents(const std::string& directory)
+{
+    for (const Directory::Entry& entry : Directory::list(directory)) {
+        const std::string path = directory + entry.name;
+        if (entry.kind == Directory::Kind::Directory) {
+            removeContents(path + kSeparator);
+            removeDirectoryQuietly(path);
+        } else {
+            removeQuietly(path);
+        }
+    }
+}
+
+std::string withoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+LibraryEntry bookEntry(const std::string& directory, const Directory::Entry& file)
+{
+    LibraryEntry book;
+    book.name = file.name.substr(0, file.name.size() - kIndexExtension.size());
+    book.path = directory + file.name;
+    book.kind = file.size != 0 ? EntryKind::FilledBook : EntryKind::EmptyBook;
+    return book;
+}
+
+} // namespace
+
+Library::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+
+Library::Library(std::string dataDirectory) : m_root(std::move(dataDirectory))
+{
+    if (m_root.empty() || m_root.back() != '/') {
+        m_root += kSeparator;
+    }
+}
+
+void Library::scan(const std::string& directory, LibraryEntry& parent) const
+{
+    const std::vector<Directory::Entry> entries = Directory::list(directory);
+    for (const Directory::Entry& entry : entries) {
+        if (entry.kind != Directory::Kind::Directory) {
+            continue;
+        }
+        LibraryEntry group;
+        group.name = entry.name;
+        group.path = directory + entry.name + kSeparator;
+        scan(group.path, group);
+        std::sort(group.children.begin(), group.children.end(), entryOrder);
+        parent.children.push_back(std::move(group));
+    }
+    // Links, devices and the like stand for system files; a file its owner may not write for a read-only one.
+    for (const Directory::Entry& entry : entries) {
+        if (entry.kind == Directory::Kind::RegularFile && entry.ownerWritable && isBookName(entry.name)) {
+            parent.children.push_back(bookEntry(directory, entry));
+        }
+    }
+}
+
+std::string Library::createBook(const std::string& parent, const std::string& name) const
+{
+    if (!isComponent(name) || !holdsDirectory(parent)) {
+        throw Error(BookNotCreated);
+    }
+    const std::string indexPath = parent + name + kIndexExtension;
+    if (Directory::status(indexPath)) {
+        throw Error(AlreadyExists);
+    }
+    const std::array<std::string, 4> companions = companionPaths(indexPath);
+    if (!std::all_of(companions.begin(), companions.end(), mayCreateOver)) {
+        throw Error(BookNotCreated);
+    }
+    try {
+        for (const std::string& path : companions) {
+            createEmpty(path);
+        }
+        createEmpty(indexPath);
+    } catch (const File::Failure&) {
+        removeBook(indexPath);
+        throw Error(BookNotCreated);
+    }
+    return indexPath;
+}
+
+std::string Library::createGroup(const std::string& parent, const std::string& name) const
+{
+    if (!isComponent(name) || !holdsDirectory(parent)) {
+        throw Error(GroupNotCreated);
+    }
+    const std::string path = parent + name;
+    try {
+        Directory::make(path);
+    } catch (const File::Failure& failure) {
+        throw Error(failure.error == EEXIST ? AlreadyExists : GroupNotCreated);
+    }
+    return path + kSeparator;
+}
+
+void Library::removeBook(const std::string& indexPath) const
+{
+    if (!holdsBook(indexPath)) {
+        return;
+    }
+    removeQuietly(indexPath);
+    for (const std::string& path : companionPaths(indexPath)) {
+        removeQuietly(path);
+    }
+}
+
+void Library::removeTree(const std::string& directory, bool removeSelf) const
+{
+    if (!holdsDirectory(directory)) {
+        return;
+    }
+    removeContents(directory);
+    if (removeSelf && directory != m_root) {
+        removeDirectoryQuietly(withoutTrailingSeparator(directory));
+    }
+}
+
+// True for the data directory and for every real directory below it named without "." or ".." steps: each
+// step is checked on disk, so a link inside the data directory never leads out of it.
+bool Library::holdsDirectory(const std::string& directory) const
+{
+    if (directory.compare(0, m_root.size(), m_root) != 0 || directory.back() != '/') {
+        return false;
+    }
+    std::string path = m_root;
+    std::size_t start = m_root.size();
+    while (start < directory.size()) {
+        const std::size_t end = directory.find('/', start);
+        const std::string name = directory.substr(start, end - start);
+        path += name;
+        const auto status = Directory::status(path);
+        if (!isComponent(name) || !status || status->kind != Directory::Kind::Directory) {
+            return false;
+        }
+        path += kSeparator;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Library::holdsBook(const std::string& indexPath) const
+{
+    const std::size_t slash = indexPath.rfind('/');
+    return slash != std::string::npos && isBookName(indexPath.substr(slash + 1)) &&
+           holdsDirectory(indexPath.substr(0, slash + 1));
+}
+
+} // namespace sumire

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "library/LibraryEntry.h"
+#include "storage/Error.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sumire {
+
+// The groups and books below the data directory. Keeps no state but the data directory itself, outside of
+// which it never creates or removes anything; links found inside are never followed.
+class Library {
+public:
+    struct Error : sumire::Error {
+        explicit Error(std::int32_t code);
+    };
+
+    enum Code : std::int32_t {
+        AlreadyExists = 0,
+        BookNotCreated = 1,
+        GroupNotCreated = 2,
+    };
+
+    // `dataDirectory` is taken as a directory whether or not it ends with "/".
+    explicit Library(std::string dataDirectory);
+
+    // The data directory's path, ending with "/".
+    const std::string& dataDirectory() const { return m_root; }
+
+    // Appends the groups and books of `directory` (ending with "/") to `parent`'s children, each group's own
+    // children listed and sorted; `parent`'s children are left for the caller to sort.
+    void scan(const std::string& directory, LibraryEntry& parent) const;
+    // Both return the new entry's path; `name` must be one path component.
+    std::string createBook(const std::string& parent, const std::string& name) const;
+    std::string createGroup(const std::string& parent, const std::string& name) const;
+    void removeBook(const std::string& indexPath) const;
+    // Removes what `directory` holds and, when `removeSelf` is set, the directory too, but never the data
+    // directory itself.
+    void removeTree(const std::string& directory, bool removeSelf) const;
+
+private:
+    bool holdsDirectory(const std::string& directory) const;
+    bool holdsBook(const std::string& indexPath) const;
+
+    std::string m_root;
+};
+
+} // namespace sumire

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+// A group is a directory; a book is its index file, filled when that file holds at least one question.
+enum class EntryKind { Group, FilledBook, EmptyBook };
+
+// One node of the library tree. A group's path ends with "/"; a book's path is its index file as found on disk.
+struct LibraryEntry {
+    std::string name;
+    std::string path;
+    EntryKind kind = EntryKind::Group;
+    std::vector<LibraryEntry> children;
+};
+
+// True when `a` stands before its sibling `b`: groups before books, then by path, ignoring the case of A-Z, with
+// the separator sorting where a backslash would (after the digits, before the letters).
+bool entryOrder(const LibraryEntry& a, const LibraryEntry& b);
+
+} // namespace sumire

@@ -1,0 +1,247 @@
+#include "library/Settings.h"
+
+#include "platform/posix/File.h"
+#include "storage/FileReader.h"
+#include "storage/MemoryWriter.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <sodium.h>
+
+namespace sumire {
+
+namespace {
+
+// Never a byte of a password hash (printable ASCII) nor of Shift-JIS or UTF-8 text, so no scrambled byte is zero.
+constexpr char kKey = static_cast<char>(0xFF);
+constexpr std::uint32_t kFormat = 0;
+// Each string of the file has at most this many bytes before its zero byte.
+constexpr std::uint32_t kStringLimit = 256;
+
+// Nothing when the string is longer than the file allows, which makes the whole file unusable.
+std::optional<std::string> readString(DataReader& reader)
+{
+    char buffer[kStringLimit];
+    const std::uint32_t length = reader.ReadString(buffer, kStringLimit);
+    if (length == kStringLimit) {
+        return std::nullopt;
+    }
+    return std::string(buffer, length);
+}
+
+// The strings of the file as stored: the scrambled password field, then the cue sound paths.
+std::optional<std::array<std::string, 4>> readFields(const std::string& path)
+{
+    FileReader reader;
+    reader.Open(path);
+    if (reader.ReadLong() != kFormat) {
+        return std::nullopt;
+    }
+    std::array<std::string, 4> fields;
+    for (std::string& field : fields) {
+        std::optional<std::string> text = readString(reader);
+        if (!text) {
+            return std::nullopt;
+        }
+        field = std::move(*text);
+    }
+    return fields;
+}
+
+void writeString(DataWriter& writer, const std::string& text)
+{
+    writer.Write(text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
+}
+
+bool fitsTheFile(const std::string& text)
+{
+    return text.size() < kStringLimit && text.find('\0') == std::string::npos;
+}
+
+bool isPasswordHash(const std::string& field)
+{
+    return field.starts_with(crypto_pwhash_argon2id_STRPREFIX) || field.starts_with(crypto_pwhash_argon2i_STRPREFIX);
+}
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// Throws std::bad_alloc: the library fails only when it cannot get the memory the hash needs.
+std::string hashPassword(const std::string& password)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (!sodiumReady() || crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                            crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        throw std::bad_alloc();
+    }
+    return hash;
+}
+
+// A field that is not a hash was written by a copy that kept the password in clear; it is hashed at once.
+std::string passwordHashFromField(const std::string& field)
+{
+    if (field.empty() || isPasswordHash(field)) {
+        return field;
+    }
+    return hashPassword(field);
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A temporary file that goes away unless it has been renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& directory) : m_file(File::createTemporary(m_path, directory)) {}
+    ~TemporaryFile()
+    {
+        m_file.close();
+        if (!m_committed) {
+            try {
+                File::remove(m_path);
+            } catch (const File::Failure&) {
+                // Nothing more can be done about a stray temporary file.
+            }
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    File& file() { return m_file; }
+    void commitAs(const std::string& path)
+    {
+        m_file.flush();
+        m_file.close();
+        File::rename(m_path, path);
+        m_committed = true;
+    }
+
+private:
+    std::string m_path;
+    File m_file;
+    bool m_committed = false;
+};
+
+} // namespace
+
+void Settings::load(const std::string& path) noexcept
+{
+    m_loaded = true;
+    try {
+        std::optional<std::array<std::string, 4>> fields = readFields(path);
+        if (!fields) {
+            clear();
+            return;
+        }
+        std::string& password = (*fields)[0];
+        scramble(password);
+        m_passwordHash = passwordHashFromField(password);
+        sodium_memzero(password.data(), password.size());
+        std::move(fields->begin() + 1, fields->end(), m_cueSoundPaths.begin());
+    } catch (const DataStream::Error&) {
+        clear();
+    } catch (const std::bad_alloc&) {
+        clear();
+    }
+}
+
+void Settings::save(const std::string& path) const noexcept
+{
+    if (!m_loaded) {
+        return;
+    }
+    try {
+        MemoryWriter content;
+        content.Open(1024);
+        content.WriteLong(kFormat);
+        std::string password = m_passwordHash;
+        scramble(password);
+        writeString(content, password);
+        for (const std::string& cue : m_cueSoundPaths) {
+            writeString(content, cue);
+        }
+        TemporaryFile temporary(directoryOf(path));
+        temporary.file().write(content.GetBuffer(), content.GetSize());
+        temporary.commitAs(path);
+    } catch (const DataStream::Error&) {
+        // A failed save is not reported; the old file stays as it was.
+    } catch (const File::Failure&) {
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void Settings::clear()
+{
+    m_passwordHash.clear();
+    for (std::string& cue : m_cueSoundPaths) {
+        cue.clear();
+    }
+}
+
+void Settings::scramble(std::string& text)
+{
+    const auto end = std::find(text.begin(), text.end(), '\0');
+    std::for_each(text.begin(), end, [](char& c) { c = static_cast<char>(c ^ kKey); });
+}
+
+bool Settings::checkPassword(const std::string& entry) const
+{
+    if (m_passwordHash.empty() || entry.empty()) {
+        return m_passwordHash.empty() && entry.empty();
+    }
+    return sodiumReady() && crypto_pwhash_str_verify(m_passwordHash.c_str(), entry.data(), entry.size()) == 0;
+}
+
+PasswordChange Settings::changePassword(const std::string& current, const std::string& next,
+                                        const std::string& confirmation)
+{
+    if (current.empty() && next.empty() && confirmation.empty()) {
+        return PasswordChange::NothingToDo;
+    }
+    if (!checkPassword(current)) {
+        return PasswordChange::WrongPassword;
+    }
+    if (next != confirmation) {
+        return PasswordChange::Mismatch;
+    }
+    m_passwordHash = next.empty() ? std::string() : hashPassword(next);
+    return PasswordChange::Changed;
+}
+
+const char* Settings::message(PasswordChange result)
+{
+    switch (result) {
+    case PasswordChange::NothingToDo:
+        return nullptr;
+    case PasswordChange::WrongPassword:
+        return "パスワードが違います。\nパスワードの変更は行われません。";
+    case PasswordChange::Mismatch:
+        return "新しいパスワードが確認用と一致しません。\nパスワードの変更はキャンセルされます。";
+    case PasswordChange::Changed:
+        return "パスワードを変更しました";
+    }
+    return nullptr;
+}
+
+const std::string& Settings::cueSoundPath(CueSound cue) const
+{
+    return m_cueSoundPaths[static_cast<std::size_t>(cue)];
+}
+
+bool Settings::setCueSoundPath(CueSound cue, const std::string& path)
+{
+    if (!fitsTheFile(path)) {
+        return false;
+    }
+    m_cueSoundPaths[static_cast<std::size_t>(cue)] = path;
+    return true;
+}
+
+} // namespace sumire

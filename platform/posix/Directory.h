@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+// Directory listing, creation and removal, next to File for everything else. Links are never followed:
+// a symbolic link shows up as `Other`, whatever it points to.
+class Directory {
+public:
+    enum class Kind { Directory, RegularFile, Other };
+
+    struct Entry {
+        std::string name;
+        Kind kind = Kind::Other;
+        std::uint64_t size = 0;
+        // The owner's write bit, our stand-in for a file that is not marked read-only.
+        bool ownerWritable = false;
+    };
+
+    // The entries of `path` other than "." and "..", in no particular order; empty when it cannot be read.
+    static std::vector<Entry> list(const std::string& path);
+    // What `path` itself is, without following a final link; nothing when it does not exist.
+    static std::optional<Entry> status(const std::string& path);
+
+    // These two count towards FileFaults and throw File::Failure with the system's error number.
+    static void make(const std::string& path);
+    static void remove(const std::string& path);
+};
+
+} // namespace sumire
