@@ -1,0 +1,198 @@
+#include "book/Book.h"
+
+#include "book/CompanionPaths.h"
+#include "storage/MessagePresenter.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace sumire {
+
+namespace {
+
+const char* const kMessages[] = {
+    "問題情報ファイルが見つかりません。",
+    "問題ファイルが見つかりません。",
+    "画像ファイルが見つかりません。",
+    "音声ファイルが見つかりません。",
+    "追加データファイルが見つかりません。",
+    "問題情報ファイルのサイズが異常です。",
+    "問題情報ファイルが異常です。",
+    "問題ファイルが異常です。",
+    "画像ファイルが異常です。",
+    "音声ファイルが異常です。",
+    "追加データファイルが異常です。",
+    "問題集が選択されていません。",
+    "問題集に問題が登録されていません。",
+    "全ての問題を出題しました。",
+    "出題が出来ません。",
+    "問題の追加に失敗しました。",
+    "ファイルへの出力に失敗しました。",
+    "異常な問題番号です。",
+    "編集のための問題が選択されていません。",
+    "問題の削除に失敗しました。\n致命的なエラーです。",
+    "問題の変更に失敗しました。\n致命的なエラーです。",
+    "問題数が上限に達しました。\nこれ以上問題を追加することは出来ません。",
+};
+
+// Records travel between file and memory through a fixed buffer, so that closing needs no allocation.
+constexpr std::size_t kChunkRecords = 256;
+using ChunkBuffer = std::array<std::uint8_t, kChunkRecords * IndexRecord::kSize>;
+
+// Reads records.size() records from the file's position; false when the file delivers fewer bytes.
+bool readRecords(File& file, std::span<IndexRecord> records)
+{
+    ChunkBuffer bytes;
+    while (!records.empty()) {
+        const auto chunk = records.first(std::min(records.size(), kChunkRecords));
+        const auto part = std::span(bytes).first(chunk.size() * IndexRecord::kSize);
+        if (file.read(part.data(), part.size()) != part.size()) {
+            return false;
+        }
+        IndexRecord::decode(part, chunk);
+        records = records.subspan(chunk.size());
+    }
+    return true;
+}
+
+void writeRecords(File& file, std::span<const IndexRecord> records)
+{
+    ChunkBuffer bytes;
+    while (!records.empty()) {
+        const auto chunk = records.first(std::min(records.size(), kChunkRecords));
+        const auto part = std::span(bytes).first(chunk.size() * IndexRecord::kSize);
+        IndexRecord::encode(chunk, part);
+        file.write(part.data(), part.size());
+        records = records.subspan(chunk.size());
+    }
+}
+
+} // namespace
+
+Book::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+
+Book::~Book()
+{
+    Book::close();
+}
+
+void Book::close() noexcept
+{
+    if (m_dirty) {
+        writeBack();
+    }
+    m_records = {};
+    m_count = 0;
+    m_dirty = false;
+    m_indexPath.clear();
+    m_index.close();
+    for (File& file : m_dataFiles) {
+        file.close();
+    }
+}
+
+void Book::writeBack() noexcept
+{
+    try {
+        m_index.seek(0);
+        writeRecords(m_index, records());
+        m_index.truncate(static_cast<std::uint64_t>(m_count) * IndexRecord::kSize);
+        m_dirty = false;
+    } catch (const File::Failure&) {
+        MessagePresenter::current().show("問題集を閉じるのに失敗しました。", "すみれ舎", MessagePresenter::Icon::Error);
+    }
+}
+
+bool Book::isOpen() const
+{
+    return m_index.isOpen();
+}
+
+std::int32_t Book::count() const
+{
+    return m_count;
+}
+
+std::span<const IndexRecord> Book::records() const
+{
+    return std::span(m_records).first(static_cast<std::size_t>(m_count));
+}
+
+const std::string& Book::indexPath() const
+{
+    return m_indexPath;
+}
+
+bool Book::dirty() const
+{
+    return m_dirty;
+}
+
+void Book::resetCounts(std::span<const std::int32_t> indices)
+{
+    if (!isOpen()) {
+        throw Error(NotOpen);
+    }
+    for (const std::int32_t index : indices) {
+        checkIndex(index);
+        IndexRecord& record = m_records[static_cast<std::size_t>(index)];
+        record.rightCount = 0;
+        record.askedCount = 0;
+    }
+    m_dirty = true;
+}
+
+void Book::openIndex(const std::string& path)
+{
+    m_indexPath = path;
+    const std::uint64_t size = platformCall(IndexNotFound, [&] {
+        m_index.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        return m_index.length();
+    });
+    // Positions in a book are 32-bit, so a longer index is not one of ours.
+    if (size % IndexRecord::kSize != 0 || size > UINT32_MAX) {
+        throw Error(IndexSizeInvalid);
+    }
+    m_count = static_cast<std::int32_t>(size / IndexRecord::kSize);
+}
+
+void Book::loadRecords(std::size_t capacity)
+{
+    m_records.assign(std::max(capacity, static_cast<std::size_t>(m_count)), IndexRecord{});
+    const auto loaded = std::span(m_records).first(static_cast<std::size_t>(m_count));
+    if (!platformCall(IndexSizeInvalid, [&] { return readRecords(m_index, loaded); })) {
+        throw Error(IndexSizeInvalid);
+    }
+    // Every data file starts with the first question's question side.
+    if (m_count > 0 && std::ranges::any_of(kDataFiles, [&](DataFile f) { return m_records[0].questionOffset(f); })) {
+        throw Error(IndexInvalid);
+    }
+}
+
+void Book::openDataFiles(File::Mode mode)
+{
+    const auto paths = companionPaths(m_indexPath);
+    for (const DataFile file : kDataFiles) {
+        const auto i = static_cast<std::size_t>(file);
+        platformCall(notFoundCode(file), [&] { m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive); });
+    }
+}
+
+Book::Code Book::notFoundCode(DataFile file)
+{
+    return static_cast<Code>(TextsNotFound + static_cast<std::int32_t>(file));
+}
+
+void Book::checkIndex(std::int32_t index) const
+{
+    if (index < 0 || index >= m_count) {
+        throw Error(BadQuestionIndex);
+    }
+}
+
+File& Book::dataFile(DataFile file)
+{
+    return m_dataFiles[static_cast<std::size_t>(file)];
+}
+
+} // namespace sumire

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "book/IndexRecord.h"
+#include "platform/posix/File.h"
+#include "storage/Error.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+// One open question book: its index in memory and its five files, held by no other opener from open to
+// close. The two kinds, QuizBook and EditBook, differ in how they open and what they keep besides.
+class Book {
+public:
+    struct Error : sumire::Error {
+        explicit Error(std::int32_t code);
+    };
+
+    enum Code : std::int32_t {
+        IndexNotFound = 0,
+        TextsNotFound = 1,
+        ImagesNotFound = 2,
+        SoundsNotFound = 3,
+        SuppleNotFound = 4,
+        IndexSizeInvalid = 5,
+        IndexInvalid = 6,
+        TextsInvalid = 7,
+        ImagesInvalid = 8,
+        SoundsInvalid = 9,
+        SuppleInvalid = 10,
+        NotOpen = 11,
+        NoQuestions = 12,
+        AllAsked = 13,
+        NoCondition = 14,
+        AddFailed = 15,
+        WriteFailed = 16,
+        BadQuestionIndex = 17,
+        NothingSelected = 18,
+        RemoveFailed = 19,
+        ChangeFailed = 20,
+        BookFull = 21,
+    };
+
+    Book() = default;
+    virtual ~Book();
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    // Opens the book whose index file is `path`, closing any book open before; raises codes 0-6 and
+    // leaves the book closed when it does.
+    virtual void open(const std::string& path) = 0;
+    // Writes the index back when it changed, then forgets the records and releases the five files.
+    // A failed write-back is shown to the user, not raised. Safe on a closed book.
+    virtual void close() noexcept;
+
+    bool isOpen() const;
+    std::int32_t count() const;
+    std::span<const IndexRecord> records() const;
+    const std::string& indexPath() const;
+    bool dirty() const;
+
+    // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed book and
+    // 17 at the first index outside the book, keeping the questions reset before it but not marking
+    // the book changed.
+    void resetCounts(std::span<const std::int32_t> indices);
+
+protected:
+    // Runs one platform file call and turns its failure into the book error `code`.
+    template <typename Call> static auto platformCall(Code code, Call&& call) -> decltype(call())
+    {
+        try {
+            return call();
+        } catch (const File::Failure&) {
+            throw Error(code);
+        }
+    }
+
+    // The steps of an open, in their order: the index file and the number of questions (codes 0, 5);
+    // the records, in an array of `capacity` (at least count()) records (codes 5, 6); the four data
+    // files (codes 1-4).
+    void openIndex(const std::string& path);
+    void loadRecords(std::size_t capacity);
+    void openDataFiles(File::Mode mode);
+
+    // The code for a data file that cannot be opened (1-4).
+    static Code notFoundCode(DataFile file);
+    // Raises 17 unless `index` names a question of the book.
+    void checkIndex(std::int32_t index) const;
+    File& dataFile(DataFile file);
+
+    // Never shorter than m_count; the kinds may keep more records than questions.
+    std::vector<IndexRecord> m_records;
+    std::int32_t m_count = 0;
+    bool m_dirty = false;
+
+private:
+    void writeBack() noexcept;
+
+    std::string m_indexPath;
+    File m_index;
+    std::array<File, kDataFiles.size()> m_dataFiles;
+};
+
+} // namespace sumire

@@ -1,0 +1,113 @@
+#include "BookFiles.h"
+
+#include "book/CompanionPaths.h"
+#include "book/EditBook.h"
+#include "book/QuizBook.h"
+#include "platform/posix/File.h"
+
+namespace sumire::test {
+
+BookFiles::BookFiles(const std::vector<IndexRecord>& records, const std::vector<std::size_t>& dataLengths)
+    : m_index(m_dir.file("TANGO.IDX"))
+{
+    writeFile(m_index, indexBytes(records));
+    for (const DataFile file : kDataFiles) {
+        writeFile(data(file), Bytes(dataLengths.at(static_cast<std::size_t>(file)), 0xA5));
+    }
+}
+
+std::string BookFiles::data(DataFile file) const
+{
+    return companionPaths(m_index)[static_cast<std::size_t>(file)];
+}
+
+std::vector<std::string> BookFiles::existing() const
+{
+    std::vector<std::string> paths;
+    if (fileExists(m_index)) {
+        paths.push_back(m_index);
+    }
+    for (const DataFile file : kDataFiles) {
+        if (fileExists(data(file))) {
+            paths.push_back(data(file));
+        }
+    }
+    return paths;
+}
+
+std::vector<std::string> BookFiles::held() const
+{
+    std::vector<std::string> paths;
+    for (const std::string& path : existing()) {
+        try {
+            File(path, File::Mode::Read, File::Share::Exclusive);
+        } catch (const File::Failure&) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+Bytes indexBytes(const std::vector<IndexRecord>& records)
+{
+    Bytes bytes(records.size() * IndexRecord::kSize);
+    IndexRecord::encode(records, bytes);
+    return bytes;
+}
+
+std::vector<IndexRecord> sampleRecords(std::size_t count)
+{
+    std::vector<IndexRecord> records(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        IndexRecord& record = records[i];
+        record.rightCount = 10 + i;
+        record.askedCount = 20 + i;
+        for (const DataFile file : kDataFiles) {
+            record.questionOffset(file) = 100 * i;
+            record.answerOffset(file) = 100 * i + 50;
+        }
+    }
+    return records;
+}
+
+RecordingPresenter::RecordingPresenter() : m_previous(MessagePresenter::install(this)) {}
+
+RecordingPresenter::~RecordingPresenter()
+{
+    MessagePresenter::install(m_previous);
+}
+
+void RecordingPresenter::show(const char* text, const char* caption, Icon icon) noexcept
+{
+    shown.push_back({text, caption, icon});
+}
+
+namespace {
+
+struct TwoViews {
+    RecordingView views[2];
+};
+
+// The quiz book of a test that does not look at what it shows. The views come first as a base, so that
+// they outlive the book, which blanks them as it is destroyed.
+class QuizBookWithViews : private TwoViews, public QuizBook {
+public:
+    QuizBookWithViews() : QuizBook(views[0], views[1]) {}
+};
+
+} // namespace
+
+std::unique_ptr<Book> makeBook(BookKind kind)
+{
+    if (kind == BookKind::Quiz) {
+        return std::make_unique<QuizBookWithViews>();
+    }
+    return std::make_unique<EditBook>();
+}
+
+std::string kindName(BookKind kind)
+{
+    return kind == BookKind::Quiz ? "Quiz" : "Edit";
+}
+
+} // namespace sumire::test
