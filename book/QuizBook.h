@@ -14,7 +14,7 @@ public:
     QuizBook(QuestionView& questionView, QuestionView& answerView);
     ~QuizBook() override;
 
-    // Opens the data files for reading only; every question opens with the range covering the whole book.
+    // Opens the data files for reading only, with the range set to the whole book.
     void open(const std::string& path) override;
     // Blanks both views and forgets the current question before the book closes.
     void close() noexcept override;
