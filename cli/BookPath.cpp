@@ -1,0 +1,44 @@
+#include "cli/BookPath.h"
+
+#include "cli/ToolError.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace sumire::cli {
+
+namespace {
+
+constexpr std::string_view kExtension = ".idx";
+
+bool hasIndexExtension(const std::string& path)
+{
+    return path.size() >= kExtension.size() &&
+           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                      [](char expected, char c) { return expected == std::tolower(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
+const std::string& BookPath::checked(const std::string& path)
+{
+    if (!hasIndexExtension(path)) {
+        throw ToolError::usage("問題集は問題情報ファイル (拡張子 .IDX) のパスで指定してください: " + path);
+    }
+    return path;
+}
+
+std::string BookPath::directory(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string BookPath::name(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(start, path.size() - kExtension.size() - start);
+}
+
+} // namespace sumire::cli

@@ -1,0 +1,209 @@
+#include "cli/ExportFileParser.h"
+
+#include "cli/Cp932.h"
+#include "cli/ToolError.h"
+#include "cli/UrlLimit.h"
+
+#include <filesystem>
+
+namespace sumire::cli {
+
+namespace {
+
+// The fixed pieces of the export, in the file's code page.
+const std::string& separatorPrefix()
+{
+    static const std::string prefix = Cp932::fromUtf8("＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：");
+    return prefix;
+}
+
+const std::string& separatorSuffix()
+{
+    static const std::string suffix = Cp932::fromUtf8("）");
+    return suffix;
+}
+
+const std::string& questionHeading()
+{
+    static const std::string heading = Cp932::fromUtf8("【問題】");
+    return heading;
+}
+
+const std::string& answerHeading()
+{
+    static const std::string heading = Cp932::fromUtf8("【答え】");
+    return heading;
+}
+
+const std::string& noText()
+{
+    static const std::string text = Cp932::fromUtf8("（問題文なし）");
+    return text;
+}
+
+constexpr int kMaxNumberDigits = 9;
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+} // namespace
+
+bool ExportFileParser::recognizes(std::string_view text)
+{
+    return text.starts_with(separatorPrefix());
+}
+
+std::vector<ImportedQuestion> ExportFileParser::parse(std::string_view text, const std::string& path)
+{
+    const Lines lines = splitLines(text);
+    std::vector<std::size_t> separators;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto number = separatorNumber(lines[i], path)) {
+            if (!numbers.empty() && *number <= numbers.back()) {
+                throw ToolError::atLine(path, lines[i].number,
+                                        "問題番号が前の区切り行より大きくありません。問題文に区切り行と同じ行が"
+                                        "あると取り込めません。");
+            }
+            separators.push_back(i);
+            numbers.push_back(*number);
+        }
+    }
+    if (separators.empty() || separators.front() != 0) {
+        throw ToolError::atLine(path, 1, "書き出したファイルの区切り行で始まっていません。");
+    }
+    std::vector<ImportedQuestion> questions;
+    for (std::size_t s = 0; s < separators.size(); ++s) {
+        const std::size_t end = s + 1 < separators.size() ? separators[s + 1] : lines.size();
+        questions.push_back(parseQuestion(lines, separators[s], end, numbers[s], path));
+    }
+    return questions;
+}
+
+std::string ExportFileParser::sideFilePath(const std::string& path, int number, char side, const char* extension)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return path.substr(0, hasExtension ? dot : path.size()) + std::to_string(number) + side + extension;
+}
+
+ExportFileParser::Lines ExportFileParser::splitLines(std::string_view text)
+{
+    Lines lines;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find("\r\n");
+        lines.push_back({text.substr(0, end), number});
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+    }
+    return lines;
+}
+
+std::optional<int> ExportFileParser::separatorNumber(const Line& line, const std::string& path)
+{
+    std::string_view text = line.text;
+    if (!text.starts_with(separatorPrefix())) {
+        return std::nullopt;
+    }
+    text.remove_prefix(separatorPrefix().size());
+    const std::size_t digits = text.find_first_not_of("0123456789");
+    const bool wellFormed = digits != 0 && digits != std::string_view::npos && digits <= kMaxNumberDigits &&
+                            text.substr(digits) == separatorSuffix();
+    const int number = wellFormed ? std::stoi(std::string(text.substr(0, digits))) : 0;
+    if (number < 1) {
+        throw ToolError::atLine(path, line.number, "区切り行の問題番号が読めません。");
+    }
+    return number;
+}
+
+ImportedQuestion ExportFileParser::parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
+                                                 const std::string& path)
+{
+    // The section: separator, "【問題】", blank, question block, "【答え】", blank, answer block.
+    if (end - begin < 3 || lines[begin + 1].text != questionHeading() || !lines[begin + 2].text.empty()) {
+        throw ToolError::atLine(path, lines[begin].number,
+                                "区切り行の後に「【問題】」の見出しと空行がありません。問題文に区切り行と同じ行が"
+                                "あると取り込めません。");
+    }
+    std::vector<std::size_t> headings;
+    for (std::size_t i = begin + 4; i + 1 < end; ++i) {
+        if (lines[i].text == answerHeading() && lines[i - 1].text.empty() && lines[i + 1].text.empty()) {
+            headings.push_back(i);
+        }
+    }
+    if (headings.empty()) {
+        throw ToolError::atLine(path, lines[begin].number, "この問題には「【答え】」の見出しがありません。");
+    }
+    if (headings.size() > 1) {
+        throw ToolError::atLine(path, lines[headings[1]].number,
+                                "「【答え】」の見出しが2つ以上あります。問題文や答えに見出しと同じ行があると"
+                                "どちらが見出しか決められないため、取り込めません。");
+    }
+    ImportedQuestion question;
+    question.line = lines[begin].number;
+    question.question = parseSide(lines, begin + 3, headings[0], path);
+    question.answer = parseSide(lines, headings[0] + 2, end, path);
+    for (auto [side, content] : {std::pair{'Q', &question.question}, std::pair{'A', &question.answer}}) {
+        const std::string image = sideFilePath(path, number, side, ".JPG");
+        const std::string sound = sideFilePath(path, number, side, ".WAV");
+        content->imagePath = isRegularFile(image) ? image : std::string();
+        content->soundPath = isRegularFile(sound) ? sound : std::string();
+    }
+    return question;
+}
+
+ImportedSide ExportFileParser::parseSide(const Lines& lines, std::size_t begin, std::size_t end,
+                                         const std::string& path)
+{
+    // A block is the text, a blank line, and optionally "[URL]" and a blank line. At the end of the file a
+    // missing last blank line is forgiven, since editors like to drop it.
+    const bool lastBlock = end == lines.size();
+    if (end > begin && lines[end - 1].text.empty()) {
+        --end;
+    } else if (!lastBlock || end == begin) {
+        throw ToolError::atLine(path, lines[end - 1].number, "問題文または答えの後に空行がありません。");
+    }
+    ImportedSide side;
+    // "[URL]" follows a blank line after a text that is never empty (no text is written as "（問題文なし）").
+    const bool textBeforeUrl = end - begin >= 4 || (end - begin == 3 && !lines[begin].text.empty());
+    if (textBeforeUrl && lines[end - 2].text.empty()) {
+        if (const auto url = bracketed(lines[end - 1].text)) {
+            try {
+                UrlLimit::check(*url);
+            } catch (const ToolError& error) {
+                throw ToolError::atLine(path, lines[end - 1].number, error.message);
+            }
+            side.url = *url;
+            end -= 2;
+        }
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        side.text += lines[i].text;
+        if (i + 1 < end) {
+            side.text += "\r\n";
+        }
+    }
+    if (side.text == noText()) {
+        side.text.clear();
+    }
+    return side;
+}
+
+std::optional<std::string_view> ExportFileParser::bracketed(std::string_view line)
+{
+    // The closing "]" must be a character of its own, not the second byte of a two-byte character.
+    std::size_t lastCharacter = 0;
+    for (std::size_t pos = 0; pos < line.size();) {
+        lastCharacter = pos;
+        pos += Cp932::isLeadByte(static_cast<unsigned char>(line[pos])) ? 2 : 1;
+    }
+    if (line.size() < 3 || line.front() != '[' || lastCharacter != line.size() - 1 || line.back() != ']') {
+        return std::nullopt;
+    }
+    return line.substr(1, line.size() - 2);
+}
+
+} // namespace sumire::cli

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cli/ImportedQuestion.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sumire::cli {
+
+// Reads back the text file that the question management's export writes: for each question a separator
+// line with its number, the question and answer headings, each side's text ("（問題文なし）" for none) and
+// an optional "[URL]" paragraph, with the images and sounds in side files "<base><n>Q.JPG", "<base><n>A.WAV"
+// and so on beside it. The file carries no escaping, so a text holding a line that looks like a separator
+// or a heading cannot be told from the structure: such input is refused, never guessed at.
+class ExportFileParser {
+public:
+    // Whether `text` (as ImportText gives it) starts like an export file.
+    static bool recognizes(std::string_view text);
+    // `path` is the file's path: the side files are looked for beside it. Raises a ToolError naming the
+    // line where the file stops following the export's form.
+    static std::vector<ImportedQuestion> parse(std::string_view text, const std::string& path);
+
+    // The path of a side file: `path` without its extension (a "." after the last "/"), the question
+    // number, 'Q' or 'A', and the extension.
+    static std::string sideFilePath(const std::string& path, int number, char side, const char* extension);
+
+private:
+    struct Line {
+        std::string_view text;
+        std::size_t number;
+    };
+    using Lines = std::vector<Line>;
+
+    static Lines splitLines(std::string_view text);
+    // The question number of a separator line; nullopt for any other line. Raises for a line that starts
+    // like a separator and does not end like one.
+    static std::optional<int> separatorNumber(const Line& line, const std::string& path);
+    static ImportedQuestion parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
+                                          const std::string& path);
+    static ImportedSide parseSide(const Lines& lines, std::size_t begin, std::size_t end, const std::string& path);
+    static std::optional<std::string_view> bracketed(std::string_view line);
+};
+
+} // namespace sumire::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sumire::cli {
+
+// The book keeps line breaks as the editor delivers them, CR LF; the command line and the output use LF.
+class LineBreaks {
+public:
+    // Every LF not already preceded by CR becomes CR LF.
+    static std::string toCrLf(std::string_view text);
+    // Every CR LF becomes LF; a lone CR stays.
+    static std::string toLf(std::string_view text);
+};
+
+} // namespace sumire::cli

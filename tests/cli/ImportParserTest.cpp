@@ -1,0 +1,121 @@
+#include "cli/Cp932.h"
+#include "cli/ExportFileParser.h"
+#include "cli/TabSeparatedParser.h"
+#include "cli/ToolError.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace sumire::cli {
+namespace {
+
+using test::TempDir;
+
+std::string cp(const std::string& utf8)
+{
+    return Cp932::fromUtf8(utf8);
+}
+
+std::string separator(int number)
+{
+    return cp("＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：") + std::to_string(number) +
+           cp("）") + "\r\n";
+}
+
+std::string section(int number, const std::string& question, const std::string& answer)
+{
+    return separator(number) + cp("【問題】\r\n\r\n") + question + cp("【答え】\r\n\r\n") + answer;
+}
+
+template <typename Parse>
+std::string errorOf(Parse parse)
+{
+    try {
+        parse();
+    } catch (const ToolError& error) {
+        return error.message;
+    }
+    return "(no error)";
+}
+
+TEST(TabSeparatedParserTest, TakesOneQuestionALineAndSkipsBlankLines)
+{
+    const auto questions = TabSeparatedParser::parse("a\tb\r\n\r\n\tonly answer\r\nq\t", "f");
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[0].question.text, "a");
+    EXPECT_EQ(questions[0].answer.text, "b");
+    EXPECT_EQ(questions[1].question.text, "");
+    EXPECT_EQ(questions[1].answer.text, "only answer");
+    EXPECT_EQ(questions[1].line, 3u);
+    EXPECT_EQ(questions[2].answer.text, "");
+}
+
+TEST(TabSeparatedParserTest, RefusesALineThatIsNotAQuestionAndAnAnswer)
+{
+    EXPECT_TRUE(errorOf([] { TabSeparatedParser::parse("a\tb\r\nno tab\r\n", "w.tsv"); }).starts_with("w.tsv:2: "));
+    EXPECT_TRUE(errorOf([] { TabSeparatedParser::parse("a\tb\tc\r\n", "w.tsv"); }).starts_with("w.tsv:1: "));
+}
+
+TEST(ExportFileParserTest, ReadsTextsUrlsAndSideFiles)
+{
+    TempDir dir;
+    const std::string path = dir.file("REVIEW.TXT");
+    test::writeFile(dir.file("REVIEW3A.JPG"), "jpeg");
+    test::writeFile(dir.file("REVIEW7Q.WAV"), "wav");
+    const std::string text =
+        section(3, cp("一行目\r\n\r\n三行目\r\n\r\n[http://example.com/]\r\n\r\n"), cp("（問題文なし）\r\n\r\n")) +
+        section(7, cp("[ゾ\r\n\r\n"), cp("\r\n\r\n[x]\r\n\r\n"));
+    ASSERT_TRUE(ExportFileParser::recognizes(text));
+    const auto questions = ExportFileParser::parse(text, path);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].question.text, cp("一行目\r\n\r\n三行目"));
+    EXPECT_EQ(questions[0].question.url, "http://example.com/");
+    EXPECT_EQ(questions[0].answer.text, "");
+    EXPECT_EQ(questions[0].answer.imagePath, dir.file("REVIEW3A.JPG"));
+    EXPECT_EQ(questions[0].question.imagePath, "");
+    // The "]" that ends a two-byte character closes no URL.
+    EXPECT_EQ(questions[1].question.text, cp("[ゾ"));
+    EXPECT_EQ(questions[1].question.url, "");
+    EXPECT_EQ(questions[1].question.soundPath, dir.file("REVIEW7Q.WAV"));
+    // A URL needs a text before it: a text of one line break followed by "[x]" stays a text.
+    EXPECT_EQ(questions[1].answer.text, "\r\n\r\n[x]");
+    EXPECT_EQ(questions[1].line, 14u);
+}
+
+TEST(ExportFileParserTest, ForgivesAMissingLastBlankLine)
+{
+    const auto questions = ExportFileParser::parse(section(1, "q\r\n\r\n", "a\r\n"), "x.txt");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].answer.text, "a");
+}
+
+TEST(ExportFileParserTest, RefusesWhatItCannotTellApart)
+{
+    const std::string answerHeading = cp("【答え】");
+    const std::pair<std::string, std::string> cases[] = {
+        // A text holding the answer heading between blank lines.
+        {section(1, "q\r\n\r\n", "a\r\n\r\n" + answerHeading + "\r\n\r\nb\r\n\r\n"), "x.txt:10: "},
+        // A text holding a separator line: the numbers no longer rise.
+        {section(5, "q\r\n\r\n", "a\r\n" + separator(2) + "\r\n\r\n"), "x.txt:9: "},
+        // A text holding a separator line with a higher number: no question heading follows it.
+        {section(5, "q\r\n\r\n", "a\r\n\r\n" + separator(9) + "\r\n\r\n"), "x.txt:10: "},
+        {section(1, "q\r\n\r\n", "a\r\n\r\n").replace(0, 3, "xxx"), "x.txt:1: "},
+        {section(1, "q\r\n\r\n", ""), "x.txt:7: "},
+        {section(1, "q\r\n", "a\r\n\r\n"), "x.txt:1: "},
+        {separator(1).substr(0, separator(1).size() - 4) + "\r\n", "x.txt:1: "},
+        {section(1, "q\r\n\r\n[" + std::string(251, 'u') + "]\r\n\r\n", "a\r\n\r\n"), "x.txt:6: URL"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::string message = errorOf([&] { ExportFileParser::parse(text, "x.txt"); });
+        EXPECT_TRUE(message.starts_with(expected)) << expected << " / " << message;
+    }
+}
+
+TEST(ExportFileParserTest, NamesSideFilesFromThePathWithoutItsExtension)
+{
+    EXPECT_EQ(ExportFileParser::sideFilePath("d/REVIEW.TXT", 3, 'A', ".JPG"), "d/REVIEW3A.JPG");
+    EXPECT_EQ(ExportFileParser::sideFilePath("d/a.b/LIST", 1, 'Q', ".WAV"), "d/a.b/LIST1Q.WAV");
+}
+
+} // namespace
+} // namespace sumire::cli
