@@ -1,0 +1,190 @@
+#include "content/Text.h"
+#include "AllocationProbe.h"
+#include "StoredItem.h"
+#include "storage/MemoryWriter.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+Bytes stored(const Text& text)
+{
+    return storedBytes([&](DataWriter& writer) { text.Write(writer); });
+}
+
+Text restored(const Bytes& item)
+{
+    StoredItem stored(item);
+    Text text;
+    text.Read(stored.reader());
+    return text;
+}
+
+Bytes zlibStream(const std::string& text)
+{
+    uLongf size = compressBound(text.size());
+    Bytes bytes(size);
+    compress(bytes.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    bytes.resize(size);
+    return bytes;
+}
+
+// Shift-JIS lines with CR LF, as the question editor delivers them.
+std::string longText()
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x96\xe2\x91\xe8 " + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(TextTest, SetCopiesTheTerminatorAndEqualityComparesEveryByte)
+{
+    Text empty;
+    Text blank;
+    blank.Set("");
+    EXPECT_EQ(blank.size(), 1u);
+    EXPECT_TRUE(blank.hasText());
+    EXPECT_FALSE(empty.IsEqual(blank));
+    EXPECT_TRUE(empty.IsEqual(Text()));
+    EXPECT_STREQ(empty.text(), "");
+
+    Text a;
+    a.Set("abc");
+    Text b;
+    b.Set("abd");
+    EXPECT_EQ(a.size(), 4u);
+    EXPECT_FALSE(a.IsEqual(b));
+    Text copy = a;
+    EXPECT_TRUE(copy.IsEqual(a));
+    EXPECT_STREQ(copy.text(), "abc");
+
+    a.Set(nullptr);
+    EXPECT_FALSE(a.hasText());
+    b.Clear();
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_TRUE(a.IsEqual(b));
+}
+
+TEST(TextTest, OneCharacterIsStoredRaw)
+{
+    Text text;
+    text.Set("a");
+    const Bytes item = stored(text);
+    EXPECT_EQ(item, littleEndian(0) + Bytes({'a', 0}));
+    EXPECT_TRUE(restored(item).IsEqual(text));
+}
+
+TEST(TextTest, LongTextIsCompressedAndRestoredByteForByte)
+{
+    const std::string source = longText();
+    Text text;
+    text.Set(source.c_str());
+    const Bytes item = stored(text);
+
+    ASSERT_LT(item.size(), source.size());
+    EXPECT_EQ((Bytes(item.begin(), item.begin() + 4)), littleEndian(source.size() + 1));
+    Bytes inflated(source.size() + 1);
+    uLongf inflatedSize = inflated.size();
+    ASSERT_EQ(uncompress(inflated.data(), &inflatedSize, item.data() + 4, item.size() - 4), Z_OK);
+    EXPECT_EQ(inflatedSize, source.size() + 1);
+
+    const Text back = restored(item);
+    EXPECT_TRUE(back.IsEqual(text));
+    EXPECT_EQ(back.size(), source.size() + 1);
+    EXPECT_EQ(back.text(), source);
+}
+
+TEST(TextTest, UncompressedItemOfFourBytesIsAnEmptyText)
+{
+    const Text text = restored(littleEndian(0));
+    EXPECT_FALSE(text.hasText());
+    EXPECT_EQ(text.size(), 0u);
+}
+
+TEST(TextTest, BrokenItemsRaiseTheirErrorAndLeaveTheTextEmpty)
+{
+    const std::string source = longText() + '\0';
+    const Bytes stream = zlibStream(source);
+    Bytes damaged = stream;
+    damaged[stream.size() / 2] ^= 0x55;
+
+    struct Case {
+        const char* name;
+        Bytes item;
+        int code;
+    };
+    const Case cases[] = {
+        {"shorter than the size word", {0, 0, 0}, Text::ReadFailed},
+        {"compressed but nothing follows", littleEndian(10), Text::LoadFailed},
+        {"damaged zlib data", littleEndian(source.size()) + damaged, Text::LoadFailed},
+        {"cut zlib data", littleEndian(source.size()) + Bytes(stream.begin(), stream.end() - 8), Text::LoadFailed},
+        {"inflates to less than its size", littleEndian(source.size() + 1) + stream, Text::LoadFailed},
+        {"inflates to more than its size", littleEndian(source.size() - 1) + stream, Text::LoadFailed},
+        {"not zlib at all", littleEndian(100) + std::string("plain text"), Text::LoadFailed},
+    };
+    for (const Case& c : cases) {
+        StoredItem item(c.item);
+        Text text;
+        text.Set("old");
+        EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), c.code) << c.name;
+        EXPECT_FALSE(text.hasText()) << c.name;
+        EXPECT_EQ(text.size(), 0u) << c.name;
+    }
+}
+
+TEST(TextTest, SizeBeyondWhatTheDataCouldInflateToIsRefusedBeforeAllocating)
+{
+    const Bytes stream = zlibStream(std::string(1000, 'x'));
+    for (const std::uint32_t size : {std::uint32_t{0xFFFFFFFF}, std::uint32_t(stream.size() * 1032 + 1)}) {
+        StoredItem item(littleEndian(size) + stream);
+        Text text;
+        AllocationProbe probe;
+        EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), Text::LoadFailed) << size;
+        EXPECT_LT(probe.largest(), 4096u) << size;
+    }
+}
+
+TEST(TextTest, HighlyCompressibleTextWithinTheBoundRestores)
+{
+    // Long runs of one byte come close to deflate's best ratio.
+    const std::string source(4 << 20, ' ');
+    Text text;
+    text.Set(source.c_str());
+    const Bytes item = stored(text);
+    ASSERT_GT(source.size() / (item.size() - 4), 900u);
+    EXPECT_TRUE(restored(item).IsEqual(text));
+}
+
+TEST(TextTest, ItemWithoutTerminatorStaysASafeStringAndIsWrittenBackAsRead)
+{
+    const std::string body = "abc" + std::string(300, 'z');
+    for (const Bytes& item : {littleEndian(0) + std::string("abc"), littleEndian(body.size()) + zlibStream(body)}) {
+        const Text text = restored(item);
+        EXPECT_EQ(text.text()[text.size()], '\0');
+        EXPECT_EQ(std::string(text.text()), std::string(text.text(), text.size()));
+        EXPECT_EQ(stored(text), item);
+    }
+}
+
+TEST(TextTest, StreamFailuresBecomeTextErrors)
+{
+    Text text;
+    text.Set("abc");
+    MemoryWriter closed;
+    EXPECT_EQ(errorCode<Text::Error>([&] { text.Write(closed); }), Text::WriteFailed);
+    EXPECT_STREQ(Text::Error(Text::WriteFailed).message, "データの出力に失敗しました。");
+    EXPECT_TRUE(text.hasText());
+
+    StoredItem item(littleEndian(0) + std::string("abc"));
+    item.reader().Close();
+    EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), Text::ReadFailed);
+    EXPECT_FALSE(text.hasText());
+}
