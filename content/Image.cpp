@@ -1,0 +1,162 @@
+#include "content/Image.h"
+
+#include "content/BmpCodec.h"
+#include "content/ImagePlugins.h"
+#include "content/JpegCodec.h"
+#include "content/PngCodec.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+namespace sumire {
+
+namespace {
+
+const char* const kMessages[] = {
+    "画像が設定されていません。",   "不明な画像形式です。",   "データの読み込みに失敗しました。",
+    "データの出力に失敗しました。", "データが違います。",     "未サポートの画像形式です。",
+    "ロードに失敗しました。",       "セーブに失敗しました。", "メモリが不足しました。",
+};
+
+// Extensions are ASCII; Shift-JIS or UTF-8 bytes of a file name must never be folded.
+bool sameExtension(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+} // namespace
+
+Image::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+
+void Image::Load(std::int32_t format, DataReader& reader)
+{
+    Clear();
+    try {
+        switch (format) {
+        case kFormatBmp:
+            BmpCodec::LoadBmp(*this, reader);
+            break;
+        case kFormatPng:
+            PngCodec::LoadPng(*this, reader);
+            break;
+        case kFormatJpeg:
+            JpegCodec::LoadJpeg(*this, reader);
+            break;
+        case kFormatPlugin:
+            ImagePlugins::LoadWithPlugin(*this, reader);
+            break;
+        default:
+            throw Error(UnknownFormat);
+        }
+    } catch (const DataStream::Error&) {
+        Clear();
+        throw Error(ReadFailed);
+    } catch (const Error&) {
+        Clear();
+        throw;
+    }
+}
+
+void Image::Save(std::int32_t format, DataWriter& writer) const
+{
+    if (!hasImage()) {
+        throw Error(NotSet);
+    }
+    try {
+        switch (format) {
+        case kFormatBmp:
+            BmpCodec::SaveBmp(*this, writer);
+            break;
+        case kFormatPng:
+            PngCodec::SavePng(*this, writer);
+            break;
+        case kFormatJpeg:
+            JpegCodec::SaveJpeg(*this, writer);
+            break;
+        default:
+            throw Error(UnknownFormat);
+        }
+    } catch (const DataStream::Error&) {
+        throw Error(WriteFailed);
+    }
+}
+
+void Image::Clear()
+{
+    m_pixels.reset();
+    m_header = BitmapInfo();
+}
+
+void Image::setHeader(BitmapInfo header)
+{
+    m_pixels.reset();
+    m_header = std::move(header);
+}
+
+void Image::CreateBitmap()
+{
+    m_pixels.reset();
+    const BitmapInfo& info = m_header;
+    const bool drawable = !info.empty() && info.width() > 0 && info.height() > 0 &&
+                          (info.bitCount() == 8 || info.bitCount() == 24) && info.imageSize() <= kMaxPixelBytes;
+    if (!drawable) {
+        throw Error(LoadFailed);
+    }
+    m_pixels.reset(new (std::nothrow) std::uint8_t[info.imageSize()]());
+    if (!m_pixels) {
+        throw Error(LoadFailed);
+    }
+}
+
+std::int32_t Image::width() const
+{
+    return m_header.empty() ? 0 : m_header.width();
+}
+
+std::int32_t Image::height() const
+{
+    return m_header.empty() ? 0 : m_header.height();
+}
+
+std::int32_t Image::bitCount() const
+{
+    return m_header.empty() ? 0 : m_header.bitCount();
+}
+
+std::uint32_t Image::stride() const
+{
+    return m_header.empty() ? 0 : static_cast<std::uint32_t>(m_header.stride());
+}
+
+std::uint8_t* Image::row(std::int32_t row)
+{
+    return m_pixels.get() + std::size_t(row) * stride();
+}
+
+const std::uint8_t* Image::row(std::int32_t row) const
+{
+    return m_pixels.get() + std::size_t(row) * stride();
+}
+
+std::int32_t ImageFormatFromPath(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) {
+        return 0;
+    }
+    const std::string_view extension = std::string_view(path).substr(dot + 1);
+    if (sameExtension(extension, "bmp")) {
+        return Image::kFormatBmp;
+    }
+    if (sameExtension(extension, "png")) {
+        return Image::kFormatPng;
+    }
+    if (sameExtension(extension, "jpg") || sameExtension(extension, "jpeg")) {
+        return Image::kFormatJpeg;
+    }
+    return Image::kFormatPlugin;
+}
+
+} // namespace sumire

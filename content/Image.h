@@ -1,0 +1,83 @@
+#pragma once
+
+#include "content/BitmapInfo.h"
+#include "storage/DataReader.h"
+#include "storage/DataWriter.h"
+#include "storage/Error.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sumire {
+
+// A picture of a question side: an uncompressed bottom-up bitmap of 8 bits per pixel with a palette, or
+// of 24 bits per pixel (blue, green, red), each row padded to a multiple of 4 bytes. The image owns its
+// pixel memory and its header block, so a view can draw straight from them without a copy.
+class Image {
+public:
+    struct Error : sumire::Error {
+        explicit Error(std::int32_t code);
+    };
+
+    enum Code : std::int32_t {
+        NotSet = 0,
+        UnknownFormat = 1,
+        ReadFailed = 2,
+        WriteFailed = 3,
+        BadData = 4,
+        Unsupported = 5,
+        LoadFailed = 6,
+        SaveFailed = 7,
+        OutOfMemory = 8,
+    };
+
+    // The format numbers stored in a book and passed to Load and Save; plug-ins only read.
+    static constexpr std::int32_t kFormatBmp = 1;
+    static constexpr std::int32_t kFormatPng = 2;
+    static constexpr std::int32_t kFormatJpeg = 3;
+    static constexpr std::int32_t kFormatPlugin = 4;
+
+    // Pixel memory above this is refused before anything is allocated; no real picture comes near it.
+    static constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
+
+    Image() = default;
+    Image(Image&& other) noexcept = default;
+    Image& operator=(Image&& other) noexcept = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // Replaces the content with the picture read from `reader` at its current position; empty after any
+    // failure.
+    void Load(std::int32_t format, DataReader& reader);
+    // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes.
+    void Save(std::int32_t format, DataWriter& writer) const;
+    void Clear();
+
+    // The readers' two steps: describe the picture, then get its pixel memory, zero-filled.
+    void setHeader(BitmapInfo header);
+    void CreateBitmap();
+
+    bool hasImage() const { return m_pixels != nullptr; }
+    std::int32_t width() const;
+    std::int32_t height() const;
+    std::int32_t bitCount() const;
+    std::uint32_t stride() const;
+    std::uint8_t* pixels() { return m_pixels.get(); }
+    const std::uint8_t* pixels() const { return m_pixels.get(); }
+    // Row `row` of the pixel memory; row 0 is the bottom row of the picture.
+    std::uint8_t* row(std::int32_t row);
+    const std::uint8_t* row(std::int32_t row) const;
+    // The information header and, for 8 bits per pixel, the palette behind it.
+    const BitmapInfo& header() const { return m_header; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_pixels;
+    BitmapInfo m_header;
+};
+
+// The image format for the extension of `path` ("bmp", "png", "jpg" or "jpeg" in any letter case), the
+// plug-in format for any other extension, and 0 for a path without ".".
+std::int32_t ImageFormatFromPath(const std::string& path);
+
+} // namespace sumire

@@ -1,0 +1,238 @@
+#include "content/ImagePlugins.h"
+
+#include "content/Image.h"
+#include "content/SusiePlugin.h"
+#include "platform/posix/Directory.h"
+#include "platform/posix/ProgramDirectory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace sumire {
+
+namespace {
+
+constexpr char kExtension[] = ".spi";
+
+std::string g_directory;
+
+// Names are compared with ASCII letters folded, as the platform the plug-ins come from compares them.
+char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isPluginName(const std::string& name)
+{
+    const std::size_t length = sizeof kExtension - 1;
+    return name.size() >= length &&
+           std::equal(name.end() - length, name.end(), kExtension, [](char c, char e) { return folded(c) == e; });
+}
+
+bool inNameOrder(const std::string& a, const std::string& b)
+{
+    const auto less = [](char x, char y) {
+        return static_cast<unsigned char>(folded(x)) < static_cast<unsigned char>(folded(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) {
+        return true;
+    }
+    return !std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less) && a < b;
+}
+
+// The plug-in files of `directory`, in name order whatever the letter case.
+std::vector<std::string> pluginPaths(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const Directory::Entry& entry : Directory::list(directory)) {
+        if (entry.kind == Directory::Kind::RegularFile && isPluginName(entry.name)) {
+            names.push_back(entry.name);
+        }
+    }
+    std::sort(names.begin(), names.end(), inNameOrder);
+    for (std::string& name : names) {
+        name = directory + "/" + name;
+    }
+    return names;
+}
+
+// A plug-in library, loaded for one attempt and unloaded with the object.
+class PluginLibrary {
+public:
+    explicit PluginLibrary(const std::string& path) : m_handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~PluginLibrary()
+    {
+        if (m_handle) {
+            ::dlclose(m_handle);
+        }
+    }
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+    explicit operator bool() const { return m_handle != nullptr; }
+
+    template <typename Function>
+
+    Function function(const char* name) const
+    {
+        return reinterpret_cast<Function>(::dlsym(m_handle, name));
+    }
+
+private:
+    void* m_handle;
+};
+
+// A local-memory block that a plug-in returned; it is ours to free.
+class ReturnedBlock {
+public:
+    ReturnedBlock() = default;
+    ~ReturnedBlock() { sumireLocalFree(m_handle); }
+    ReturnedBlock(const ReturnedBlock&) = delete;
+    ReturnedBlock& operator=(const ReturnedBlock&) = delete;
+
+    SumireLocalHandle* receiver() { return &m_handle; }
+    SumireLocalHandle handle() const { return m_handle; }
+
+private:
+    SumireLocalHandle m_handle = nullptr;
+};
+
+// A returned block locked for reading.
+class LockedBlock {
+public:
+    explicit LockedBlock(const ReturnedBlock& block)
+        : m_handle(block.handle()), m_data(static_cast<const std::uint8_t*>(sumireLocalLock(m_handle))),
+          m_size(m_data ? sumireLocalSize(m_handle) : 0)
+    {
+    }
+    ~LockedBlock() { sumireLocalUnlock(m_handle); }
+    LockedBlock(const LockedBlock&) = delete;
+    LockedBlock& operator=(const LockedBlock&) = delete;
+
+    const std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+private:
+    SumireLocalHandle m_handle;
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+};
+
+// The whole data, zero-filled to at least the size a plug-in may probe.
+std::unique_ptr<std::uint8_t[]> memoryImage(DataReader& reader, std::uint32_t& length)
+{
+    try {
+        length = reader.GetLength();
+        if (length > ImagePlugins::kMaxDataBytes) {
+            throw Image::Error(Image::OutOfMemory);
+        }
+        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow)
+                                                 std::uint8_t[std::max<std::uint32_t>(length, SUSIE_PROBE_SIZE)]());
+        if (!data) {
+            throw Image::Error(Image::OutOfMemory);
+        }
+        reader.Read(data.get(), length);
+        return data;
+    } catch (const DataStream::Error&) {
+        throw Image::Error(Image::LoadFailed);
+    }
+}
+
+// The header and palette of a plug-in's picture, checked against the block that holds them.
+BitmapInfo headerFrom(const LockedBlock& block)
+{
+    if (block.size() < BitmapInfo::kHeaderSize) {
+        throw Image::Error(Image::BadData);
+    }
+    BitmapInfo header(block.data());
+    if (header.bitCount() == 8) {
+        const std::uint32_t entries = header.clrUsed() == 0 ? BitmapInfo::kMaxPaletteEntries : header.clrUsed();
+        if (entries > BitmapInfo::kMaxPaletteEntries ||
+            block.size() < BitmapInfo::kHeaderSize + entries * BitmapInfo::kEntrySize) {
+            throw Image::Error(Image::BadData);
+        }
+        header.setPalette(entries);
+        std::memcpy(header.palette(), block.data() + BitmapInfo::kHeaderSize, entries * BitmapInfo::kEntrySize);
+    } else if (header.bitCount() != 24) {
+        throw Image::Error(Image::Unsupported);
+    }
+    // The image is bottom-up and uncompressed; a plug-in's top-down or compressed rows are not.
+    if (header.height() < 0 || header.compression() != 0) {
+        throw Image::Error(Image::Unsupported);
+    }
+    return header;
+}
+
+} // namespace
+
+void ImagePlugins::LoadWithPlugin(Image& image, DataReader& reader)
+{
+    for (const std::string& path : pluginPaths(directory())) {
+        reader.Seek(0);
+        if (TryPlugin(image, path, reader)) {
+            return;
+        }
+    }
+    throw Image::Error(Image::UnknownFormat);
+}
+
+bool ImagePlugins::TryPlugin(Image& image, const std::string& path, DataReader& reader)
+{
+    const PluginLibrary library(path);
+    if (!library) {
+        return false;
+    }
+    const auto getPluginInfo = library.function<SusieGetPluginInfo>("GetPluginInfo");
+    if (!getPluginInfo) {
+        return false;
+    }
+    char tag[8] = {};
+    getPluginInfo(0, tag, sizeof tag);
+    if (std::memcmp(tag, SUSIE_IMPORT_TAG, 4) != 0) {
+        return false;
+    }
+    const auto isSupported = library.function<SusieIsSupported>("IsSupported");
+    const auto getPicture = library.function<SusieGetPicture>("GetPicture");
+    if (!isSupported || !getPicture) {
+        return false;
+    }
+
+    std::uint32_t length = 0;
+    std::unique_ptr<std::uint8_t[]> data = memoryImage(reader, length);
+    if (!isSupported(nullptr, reinterpret_cast<std::uintptr_t>(data.get()))) {
+        return false;
+    }
+    ReturnedBlock info;
+    ReturnedBlock bits;
+    if (getPicture(reinterpret_cast<const char*>(data.get()), length, SUSIE_INPUT_MEMORY, info.receiver(),
+                   bits.receiver(), nullptr, 0) != SUSIE_SUCCESS) {
+        throw Image::Error(Image::BadData);
+    }
+    data.reset();
+
+    image.setHeader(headerFrom(LockedBlock(info)));
+    image.CreateBitmap();
+    const LockedBlock pixels(bits);
+    const std::uint64_t size = std::uint64_t{image.stride()} * image.height();
+    if (pixels.size() < size) {
+        throw Image::Error(Image::BadData);
+    }
+    std::memcpy(image.pixels(), pixels.data(), size);
+    return true;
+}
+
+void ImagePlugins::setDirectory(const std::string& directory)
+{
+    g_directory = directory;
+}
+
+std::string ImagePlugins::directory()
+{
+    return g_directory.empty() ? programDirectory() : g_directory;
+}
+
+} // namespace sumire

@@ -1,0 +1,318 @@
+#include "content/JpegCodec.h"
+
+#include "content/CallbackGuard.h"
+#include "content/Image.h"
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <exception>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace sumire {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 8192;
+constexpr int kQuality = 75;
+
+// The library's fatal errors jump back into our frame; the failure a stream hook kept travels beside.
+struct ErrorManager : jpeg_error_mgr {
+    std::jmp_buf jump;
+    std::exception_ptr failure;
+    // The reader had no more bytes, so the decoder was fed an end-of-image marker of our own.
+    bool sourceEnded = false;
+    // The decoder complained after that: the picture was cut short, not merely missing its end marker.
+    bool truncated = false;
+};
+
+ErrorManager& errorManager(j_common_ptr info)
+{
+    return *static_cast<ErrorManager*>(info->err);
+}
+
+[[noreturn]] void onFatalError(j_common_ptr info)
+{
+    std::longjmp(errorManager(info).jump, 1);
+}
+
+// Warnings are never shown; one that comes after the data ran out means the file was truncated.
+void onMessage(j_common_ptr info, int level)
+{
+    ErrorManager& manager = errorManager(info);
+    if (level < 0 && manager.sourceEnded) {
+        manager.truncated = true;
+    }
+}
+
+void silent(j_common_ptr) {}
+
+// Runs a stream call inside a library hook; a failure leaves the library by its fatal-error path.
+template <typename Call>
+void guardedHook(j_common_ptr info, Call call)
+{
+    ErrorManager& manager = errorManager(info);
+    if (!runGuarded(manager.failure, call)) {
+        std::longjmp(manager.jump, 1);
+    }
+}
+
+// Owns one compression or decompression object with its error manager. Every library call runs inside
+// `run`, whose frame holds the jump target; the object is destroyed with the session on every path.
+template <typename Info>
+class JpegSession {
+public:
+    JpegSession()
+    {
+        m_info.err = jpeg_std_error(&m_error);
+        m_error.error_exit = onFatalError;
+        m_error.emit_message = onMessage;
+        m_error.output_message = silent;
+    }
+    ~JpegSession() { jpeg_destroy(common()); }
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+
+    Info& info() { return m_info; }
+    const ErrorManager& error() const { return m_error; }
+
+    // A library failure arrives as the failure a hook kept; as 4 when the data had run out before, the
+    // file being short; otherwise as 6.
+    template <typename Step>
+    void run(Step step)
+    {
+        if (!jumpTarget(step)) {
+            if (m_error.failure) {
+                std::rethrow_exception(m_error.failure);
+            }
+            throw Image::Error(m_error.sourceEnded ? Image::BadData : Image::LoadFailed);
+        }
+    }
+
+    // A row of `bytes` samples from the library's image pool, released with the object.
+    JSAMPARRAY sampleRow(JDIMENSION bytes) { return (*m_info.mem->alloc_sarray)(common(), JPOOL_IMAGE, bytes, 1); }
+
+private:
+    j_common_ptr common() { return reinterpret_cast<j_common_ptr>(&m_info); }
+
+    // Only trivially destructible objects live between setjmp and a jump into it.
+    template <typename Step>
+    bool jumpTarget(Step& step)
+    {
+        if (setjmp(m_error.jump)) {
+            return false;
+        }
+        step();
+        return true;
+    }
+
+    Info m_info{};
+    ErrorManager m_error{};
+};
+
+// Feeds the decoder from a DataReader, 8192 bytes at a time.
+struct StreamSource : jpeg_source_mgr {
+    DataReader* reader = nullptr;
+    JOCTET buffer[kBufferSize];
+};
+
+void doNothing(j_decompress_ptr) {}
+
+boolean fillInputBuffer(j_decompress_ptr info)
+{
+    auto& source = *static_cast<StreamSource*>(info->src);
+    std::uint32_t count = 0;
+    guardedHook(reinterpret_cast<j_common_ptr>(info), [&] { count = source.reader->Read(source.buffer, kBufferSize); });
+    if (count == 0) {
+        // The end of the data: an end-of-image marker lets the library complete what it has.
+        source.buffer[0] = 0xFF;
+        source.buffer[1] = JPEG_EOI;
+        count = 2;
+        errorManager(reinterpret_cast<j_common_ptr>(info)).sourceEnded = true;
+    }
+    source.next_input_byte = source.buffer;
+    source.bytes_in_buffer = count;
+    return TRUE;
+}
+
+void skipInputData(j_decompress_ptr info, long count)
+{
+    if (count <= 0) {
+        return;
+    }
+    auto& source = *static_cast<StreamSource*>(info->src);
+    auto remaining = static_cast<std::size_t>(count);
+    while (remaining > source.bytes_in_buffer) {
+        remaining -= source.bytes_in_buffer;
+        fillInputBuffer(info);
+        // Past the end there is nothing to skip; the end marker stays for the decoder.
+        if (errorManager(reinterpret_cast<j_common_ptr>(info)).sourceEnded) {
+            return;
+        }
+    }
+    source.next_input_byte += remaining;
+    source.bytes_in_buffer -= remaining;
+}
+
+// Collects the encoder's output and hands it to a DataWriter, 8192 bytes at a time.
+struct StreamDestination : jpeg_destination_mgr {
+    DataWriter* writer = nullptr;
+    JOCTET buffer[kBufferSize];
+};
+
+void initDestination(j_compress_ptr info)
+{
+    auto& destination = *static_cast<StreamDestination*>(info->dest);
+    destination.next_output_byte = destination.buffer;
+    destination.free_in_buffer = kBufferSize;
+}
+
+boolean emptyOutputBuffer(j_compress_ptr info)
+{
+    auto& destination = *static_cast<StreamDestination*>(info->dest);
+    guardedHook(reinterpret_cast<j_common_ptr>(info),
+                [&] { destination.writer->Write(destination.buffer, kBufferSize); });
+    initDestination(info);
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr info)
+{
+    auto& destination = *static_cast<StreamDestination*>(info->dest);
+    const std::size_t used = kBufferSize - destination.free_in_buffer;
+    if (used > 0) {
+        guardedHook(reinterpret_cast<j_common_ptr>(info),
+                    [&] { destination.writer->Write(destination.buffer, static_cast<std::uint32_t>(used)); });
+    }
+}
+
+// Red, green and blue for every possible index; an index the palette does not reach is black.
+std::array<JSAMPLE, 256 * 3> rgbPalette(const BitmapInfo& header)
+{
+    std::array<JSAMPLE, 256 * 3> rgb{};
+    const std::uint32_t entries = std::min(header.paletteEntries(), BitmapInfo::kMaxPaletteEntries);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::uint8_t* entry = header.palette() + i * BitmapInfo::kEntrySize;
+        rgb[i * 3] = entry[2];
+        rgb[i * 3 + 1] = entry[1];
+        rgb[i * 3 + 2] = entry[0];
+    }
+    return rgb;
+}
+
+// Swaps blue and red between the bitmap's order and the library's; the same in both directions.
+void swapRedBlue(const std::uint8_t* from, JSAMPLE* to, std::int32_t width)
+{
+    for (std::int32_t x = 0; x < width; ++x, from += 3, to += 3) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+    }
+}
+
+void lookUpPalette(const std::uint8_t* from, JSAMPLE* to, std::int32_t width, const std::array<JSAMPLE, 256 * 3>& rgb)
+{
+    for (std::int32_t x = 0; x < width; ++x, to += 3) {
+        const JSAMPLE* color = &rgb[std::size_t{from[x]} * 3];
+        to[0] = color[0];
+        to[1] = color[1];
+        to[2] = color[2];
+    }
+}
+
+} // namespace
+
+void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
+{
+    JpegSession<jpeg_decompress_struct> session;
+    jpeg_decompress_struct& info = session.info();
+    StreamSource source;
+    source.reader = &reader;
+    source.init_source = doNothing;
+    source.fill_input_buffer = fillInputBuffer;
+    source.skip_input_data = skipInputData;
+    source.resync_to_restart = jpeg_resync_to_restart;
+    source.term_source = doNothing;
+    source.bytes_in_buffer = 0;
+    source.next_input_byte = nullptr;
+
+    session.run([&] {
+        jpeg_create_decompress(&info);
+        info.src = &source;
+        jpeg_read_header(&info, TRUE);
+    });
+    // One or three components only; the library turns grey into RGB, while CMYK and YCCK have no place
+    // in a 24-bit bitmap.
+    if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
+        info.jpeg_color_space != JCS_RGB) {
+        throw Image::Error(Image::Unsupported);
+    }
+    info.out_color_space = JCS_RGB;
+    session.run([&] { jpeg_calc_output_dimensions(&info); });
+    const auto width = static_cast<std::int32_t>(info.output_width);
+    const auto height = static_cast<std::int32_t>(info.output_height);
+    image.setHeader(BitmapInfo::create(width, height, 24, 0));
+    image.CreateBitmap();
+
+    session.run([&] {
+        jpeg_start_decompress(&info);
+        JSAMPARRAY samples = session.sampleRow(info.output_width * 3);
+        while (info.output_scanline < info.output_height) {
+            const auto k = static_cast<std::int32_t>(info.output_scanline);
+            if (jpeg_read_scanlines(&info, samples, 1) != 1) {
+                break;
+            }
+            swapRedBlue(samples[0], image.row(height - 1 - k), width);
+        }
+        jpeg_finish_decompress(&info);
+    });
+    if (session.error().truncated) {
+        throw Image::Error(Image::BadData);
+    }
+}
+
+void JpegCodec::SaveJpeg(const Image& image, DataWriter& writer)
+{
+    const bool rgb = image.bitCount() == 24;
+    if (!rgb && image.bitCount() != 8) {
+        throw Image::Error(Image::Unsupported);
+    }
+    const std::array<JSAMPLE, 256 * 3> palette = rgbPalette(image.header());
+
+    JpegSession<jpeg_compress_struct> session;
+    jpeg_compress_struct& info = session.info();
+    StreamDestination destination;
+    destination.writer = &writer;
+    destination.init_destination = initDestination;
+    destination.empty_output_buffer = emptyOutputBuffer;
+    destination.term_destination = termDestination;
+
+    const std::int32_t width = image.width();
+    const std::int32_t height = image.height();
+    session.run([&] {
+        jpeg_create_compress(&info);
+        info.dest = &destination;
+        info.image_width = static_cast<JDIMENSION>(width);
+        info.image_height = static_cast<JDIMENSION>(height);
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, kQuality, TRUE);
+        jpeg_start_compress(&info, TRUE);
+        JSAMPARRAY samples = session.sampleRow(info.image_width * 3);
+        for (std::int32_t k = 0; k < height; ++k) {
+            const std::uint8_t* row = image.row(height - 1 - k);
+            if (rgb) {
+                swapRedBlue(row, samples[0], width);
+            } else {
+                lookUpPalette(row, samples[0], width, palette);
+            }
+            jpeg_write_scanlines(&info, samples, 1);
+        }
+        jpeg_finish_compress(&info);
+    });
+}
+
+} // namespace sumire

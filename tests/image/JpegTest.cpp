@@ -1,0 +1,191 @@
+#include "ImageFixtures.h"
+
+#include "content/Image.h"
+
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+// Colours that change slowly survive JPEG's loss and its halved colour resolution nearly unchanged, and
+// still differ from one row and one column to the next, so a flipped or mirrored picture shows.
+Rgb smooth(int x, int y)
+{
+    return Rgb{static_cast<std::uint8_t>(30 + 5 * x), static_cast<std::uint8_t>(40 + 6 * y),
+               static_cast<std::uint8_t>(200 - 2 * x - 3 * y)};
+}
+
+Rgb greyBlocks(int x, int y)
+{
+    const auto level = static_cast<std::uint8_t>(40 + 50 * ((x / 8 + y / 8) % 4));
+    return Rgb{level, level, level};
+}
+
+constexpr int kTolerance = 12;
+
+} // namespace
+
+TEST(JpegTest, ColourLoadsUpright)
+{
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(40, 24, 3, smooth)), -1);
+    EXPECT_TRUE(hasPixels(image, 40, 24, smooth, kTolerance));
+    EXPECT_EQ(image.bitCount(), 24);
+    EXPECT_EQ(image.header().size(), 40u);
+    EXPECT_EQ(image.header().width(), 40);
+    EXPECT_EQ(image.header().height(), 24);
+}
+
+TEST(JpegTest, GreyLoadsAsRgb)
+{
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(40, 24, 1, greyBlocks)), -1);
+    EXPECT_EQ(image.bitCount(), 24);
+    EXPECT_TRUE(hasPixels(image, 40, 24, greyBlocks, 3));
+}
+
+TEST(JpegTest, CmykIsRefusedWithFive)
+{
+    Image image;
+    EXPECT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(16, 16, 4, smooth)), Image::Unsupported);
+    EXPECT_FALSE(image.hasImage());
+}
+
+TEST(JpegTest, SavedAsQuality75ColourBaseline)
+{
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(40, 24, smooth, false)), -1);
+    const Bytes jpeg = saved(image, Image::kFormatJpeg);
+    ASSERT_GE(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);
+    // A baseline frame header (SOF0) with three components.
+    const Bytes sof0 = {0xFF, 0xC0};
+    const auto sof = std::search(jpeg.begin(), jpeg.end(), sof0.begin(), sof0.end());
+    ASSERT_NE(sof, jpeg.end());
+    EXPECT_EQ(sof[9], 3);
+
+    Image again;
+    ASSERT_EQ(loadError(again, Image::kFormatJpeg, jpeg), -1);
+    EXPECT_TRUE(hasPixels(again, 40, 24, smooth, kTolerance));
+}
+
+// libjpeg's own quality-75 encoding of the same samples gives the same bytes.
+TEST(JpegTest, TheSameBytesAsTheLibraryAtQuality75)
+{
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(40, 24, gradient, false)), -1);
+    EXPECT_EQ(saved(image, Image::kFormatJpeg), makeJpeg(40, 24, 3, gradient, 75));
+}
+
+TEST(JpegTest, AnEightBitImageIsWrittenInItsPaletteColours)
+{
+    const std::vector<Rgb> palette = {{200, 30, 30}, {30, 30, 200}};
+    BmpSpec spec{.width = 32, .height = 16, .bitCount = 8, .clrUsed = 2, .palette = palette};
+    for (int y = 0; y < 16; ++y) {
+        Bytes row(32);
+        std::fill(row.begin() + 16, row.end(), 1);
+        spec.rows.push_back(row);
+    }
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(spec)), -1);
+    Image again;
+    ASSERT_EQ(loadError(again, Image::kFormatJpeg, saved(image, Image::kFormatJpeg)), -1);
+    EXPECT_EQ(again.bitCount(), 24);
+    // Away from the edge between the halves, where JPEG blurs the colours into each other.
+    for (int y = 0; y < 16; ++y) {
+        for (int x : {0, 5, 26, 31}) {
+            const Rgb got = pixelAt(again, x, y);
+            const Rgb want = palette[x / 16];
+            EXPECT_NEAR(got.red, want.red, kTolerance) << x << "," << y;
+            EXPECT_NEAR(got.green, want.green, kTolerance) << x << "," << y;
+            EXPECT_NEAR(got.blue, want.blue, kTolerance) << x << "," << y;
+        }
+    }
+}
+
+// Indices beyond a short palette are written black rather than read from beyond it.
+TEST(JpegTest, IndicesBeyondThePaletteAreWrittenBlack)
+{
+    Image image;
+    BmpSpec spec{.width = 8, .height = 8, .bitCount = 8, .clrUsed = 1, .palette = {{250, 250, 250}}};
+    spec.rows.assign(8, Bytes(8, 200));
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(spec)), -1);
+    Image again;
+    ASSERT_EQ(loadError(again, Image::kFormatJpeg, saved(image, Image::kFormatJpeg)), -1);
+    EXPECT_TRUE(hasPixels(
+        again, 8, 8, [](int, int) { return Rgb{}; }, 3));
+}
+
+TEST(JpegTest, AFileThatOnlyLacksItsEndMarkerLoads)
+{
+    const Bytes good = makeJpeg(40, 24, 3, smooth);
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, Bytes(good.begin(), good.end() - 2)), -1);
+    EXPECT_TRUE(hasPixels(image, 40, 24, smooth, kTolerance));
+}
+
+TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
+{
+    const Bytes good = makeJpeg(64, 64, 3, gradient);
+    const auto cut = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + size); };
+    const auto withBytes = [&](std::size_t at, Bytes bytes) {
+        Bytes file = good;
+        std::copy(bytes.begin(), bytes.end(), file.begin() + at);
+        return file;
+    };
+    const Bytes sof0 = {0xFF, 0xC0};
+    const std::size_t sof = std::search(good.begin(), good.end(), sof0.begin(), sof0.end()) - good.begin();
+    const struct {
+        const char* what;
+        Bytes file;
+        int code;
+    } cases[] = {
+        {"empty", {}, Image::BadData},
+        {"not a JPEG", makeBmp24(2, 2, gradient, false), Image::LoadFailed},
+        {"cut in the header", cut(sof + 4), Image::BadData},
+        {"cut before the image data", cut(sof), Image::BadData},
+        {"cut in the middle of the picture", cut(good.size() / 2), Image::BadData},
+        {"width 0", withBytes(sof + 7, {0, 0}), Image::LoadFailed},
+        {"two components", withBytes(sof + 9, {2}), Image::LoadFailed},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_EQ(loadError(image, Image::kFormatJpeg, c.file), c.code) << c.what;
+        EXPECT_FALSE(image.hasImage()) << c.what;
+    }
+}
+
+// A header announcing 65500 × 65500 pixels is refused before the decoder allocates anything for them.
+TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
+{
+    Bytes file = makeJpeg(16, 16, 3, gradient);
+    const Bytes sof0 = {0xFF, 0xC0};
+    const std::size_t sof = std::search(file.begin(), file.end(), sof0.begin(), sof0.end()) - file.begin();
+    for (const std::size_t at : {sof + 5, sof + 7}) {
+        file[at] = 0xFF;
+        file[at + 1] = 0xDC;
+    }
+    Image image;
+    EXPECT_EQ(loadError(image, Image::kFormatJpeg, file), Image::LoadFailed);
+    EXPECT_FALSE(image.hasImage());
+}
+
+// The library's fatal errors while writing carry 6, as they do while reading.
+TEST(JpegTest, APictureTooWideForJpegGivesSix)
+{
+    const int width = 65501;
+    Bytes file = makeBmp24(1, 1, gradient, false);
+    putLe32(file, 18, width);
+    file.resize(54 + (3 * width + 3) / 4 * 4);
+    putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, file), -1);
+    BytesWriter writer;
+    EXPECT_EQ(saveError(image, Image::kFormatJpeg, writer), Image::LoadFailed);
+    EXPECT_TRUE(image.hasImage());
+}
