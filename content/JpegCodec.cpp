@@ -11,6 +11,12 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+// libjpeg-turbo reads and writes samples in the bitmap's blue, green, red order, so rows go between the
+// library and the pixel memory without a copy.
+#ifndef JCS_EXTENSIONS
+#error "the JPEG codec needs libjpeg-turbo's colour space extensions (JCS_EXT_BGR)"
+#endif
+
 namespace sumire {
 
 namespace {
@@ -202,16 +208,6 @@ std::array<JSAMPLE, 256 * 3> rgbPalette(const BitmapInfo& header)
     return rgb;
 }
 
-// Swaps blue and red between the bitmap's order and the library's; the same in both directions.
-void swapRedBlue(const std::uint8_t* from, JSAMPLE* to, std::int32_t width)
-{
-    for (std::int32_t x = 0; x < width; ++x, from += 3, to += 3) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-    }
-}
-
 void lookUpPalette(const std::uint8_t* from, JSAMPLE* to, std::int32_t width, const std::array<JSAMPLE, 256 * 3>& rgb)
 {
     for (std::int32_t x = 0; x < width; ++x, to += 3) {
@@ -243,13 +239,13 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
         info.src = &source;
         jpeg_read_header(&info, TRUE);
     });
-    // One or three components only; the library turns grey into RGB, while CMYK and YCCK have no place
-    // in a 24-bit bitmap.
+    // One or three components only; the library turns grey into colour, while CMYK and YCCK have no
+    // place in a 24-bit bitmap.
     if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
         info.jpeg_color_space != JCS_RGB) {
         throw Image::Error(Image::Unsupported);
     }
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = JCS_EXT_BGR;
     session.run([&] { jpeg_calc_output_dimensions(&info); });
     const auto width = static_cast<std::int32_t>(info.output_width);
     const auto height = static_cast<std::int32_t>(info.output_height);
@@ -258,13 +254,12 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
 
     session.run([&] {
         jpeg_start_decompress(&info);
-        JSAMPARRAY samples = session.sampleRow(info.output_width * 3);
         while (info.output_scanline < info.output_height) {
-            const auto k = static_cast<std::int32_t>(info.output_scanline);
-            if (jpeg_read_scanlines(&info, samples, 1) != 1) {
+            // Scanline k, counted from the top, is memory row height - 1 - k.
+            JSAMPROW row = image.row(height - 1 - static_cast<std::int32_t>(info.output_scanline));
+            if (jpeg_read_scanlines(&info, &row, 1) != 1) {
                 break;
             }
-            swapRedBlue(samples[0], image.row(height - 1 - k), width);
         }
         jpeg_finish_decompress(&info);
     });
@@ -297,19 +292,19 @@ void JpegCodec::SaveJpeg(const Image& image, DataWriter& writer)
         info.image_width = static_cast<JDIMENSION>(width);
         info.image_height = static_cast<JDIMENSION>(height);
         info.input_components = 3;
-        info.in_color_space = JCS_RGB;
+        // 8-bit rows are looked up into red, green, blue; 24-bit rows go in as they are held.
+        info.in_color_space = rgb ? JCS_EXT_BGR : JCS_RGB;
         jpeg_set_defaults(&info);
         jpeg_set_quality(&info, kQuality, TRUE);
         jpeg_start_compress(&info, TRUE);
         JSAMPARRAY samples = session.sampleRow(info.image_width * 3);
         for (std::int32_t k = 0; k < height; ++k) {
-            const std::uint8_t* row = image.row(height - 1 - k);
-            if (rgb) {
-                swapRedBlue(row, samples[0], width);
-            } else {
+            JSAMPROW row = const_cast<JSAMPROW>(image.row(height - 1 - k));
+            if (!rgb) {
                 lookUpPalette(row, samples[0], width, palette);
+                row = samples[0];
             }
-            jpeg_write_scanlines(&info, samples, 1);
+            jpeg_write_scanlines(&info, &row, 1);
         }
         jpeg_finish_compress(&info);
     });
