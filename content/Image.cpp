@@ -1,5 +1,6 @@
 #include "content/Image.h"
 
+#include "content/AsciiCase.h"
 #include "content/BmpCodec.h"
 #include "content/ImagePlugins.h"
 #include "content/JpegCodec.h"
@@ -14,17 +15,16 @@ namespace sumire {
 namespace {
 
 const char* const kMessages[] = {
-    "画像が設定されていません。",   "不明な画像形式です。",   "データの読み込みに失敗しました。",
-    "データの出力に失敗しました。", "データが違います。",     "未サポートの画像形式です。",
-    "ロードに失敗しました。",       "セーブに失敗しました。", "メモリが不足しました。",
+    "画像が設定されていません。",
+    "不明な画像形式です。",
+    "データの読み込みに失敗しました。",
+    "データの出力に失敗しました。",
+    "データが違います。",
+    "未サポートの画像形式です。",
+    "ロードに失敗しました。",
+    "セーブに失敗しました。",
+    "メモリが不足しました。",
 };
-
-// Extensions are ASCII; Shift-JIS or UTF-8 bytes of a file name must never be folded.
-bool sameExtension(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 } // namespace
 
@@ -147,13 +147,13 @@ std::int32_t ImageFormatFromPath(const std::string& path)
         return 0;
     }
     const std::string_view extension = std::string_view(path).substr(dot + 1);
-    if (sameExtension(extension, "bmp")) {
+    if (equalsIgnoringAsciiCase(extension, "bmp")) {
         return Image::kFormatBmp;
     }
-    if (sameExtension(extension, "png")) {
+    if (equalsIgnoringAsciiCase(extension, "png")) {
         return Image::kFormatPng;
     }
-    if (sameExtension(extension, "jpg") || sameExtension(extension, "jpeg")) {
+    if (equalsIgnoringAsciiCase(extension, "jpg") || equalsIgnoringAsciiCase(extension, "jpeg")) {
         return Image::kFormatJpeg;
     }
     return Image::kFormatPlugin;

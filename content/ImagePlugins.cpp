@@ -1,5 +1,6 @@
 #include "content/ImagePlugins.h"
 
+#include "content/AsciiCase.h"
 #include "content/Image.h"
 #include "content/SusiePlugin.h"
 #include "platform/posix/Directory.h"
@@ -20,28 +21,11 @@ constexpr char kExtension[] = ".spi";
 
 std::string g_directory;
 
-// Names are compared with ASCII letters folded, as the platform the plug-ins come from compares them.
-char folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isPluginName(const std::string& name)
 {
     const std::size_t length = sizeof kExtension - 1;
     return name.size() >= length &&
-           std::equal(name.end() - length, name.end(), kExtension, [](char c, char e) { return folded(c) == e; });
-}
-
-bool inNameOrder(const std::string& a, const std::string& b)
-{
-    const auto less = [](char x, char y) {
-        return static_cast<unsigned char>(folded(x)) < static_cast<unsigned char>(folded(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) {
-        return true;
-    }
-    return !std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less) && a < b;
+           equalsIgnoringAsciiCase(std::string_view(name).substr(name.size() - length), kExtension);
 }
 
 // The plug-in files of `directory`, in name order whatever the letter case.
@@ -53,7 +37,9 @@ std::vector<std::string> pluginPaths(const std::string& directory)
             names.push_back(entry.name);
         }
     }
-    std::sort(names.begin(), names.end(), inNameOrder);
+    // The platform the plug-ins come from lists names without regard to case.
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return lessIgnoringAsciiCase(a, b); });
     for (std::string& name : names) {
         name = directory + "/" + name;
     }
