@@ -1,6 +1,8 @@
 #include "book/Book.h"
 
 #include "book/CompanionPaths.h"
+#include "book/ContentSegments.h"
+#include "book/Question.h"
 #include "storage/MessagePresenter.h"
 
 #include <algorithm>
@@ -140,6 +142,20 @@ void Book::resetCounts(std::span<const std::int32_t> indices)
         record.askedCount = 0;
     }
     m_dirty = true;
+}
+
+void Book::readQuestion(std::int32_t index, Question& question)
+{
+    checkIndex(index);
+    const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
+    Question read;
+    for (const DataFile file : kDataFiles) {
+        readSegment(dataFile(file), file, record.questionOffset(file), read.questionSide);
+    }
+    for (const DataFile file : kDataFiles) {
+        readSegment(dataFile(file), file, record.answerOffset(file), read.answerSide);
+    }
+    question = std::move(read);
 }
 
 void Book::openIndex(const std::string& path)

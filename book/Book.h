@@ -12,6 +12,8 @@
 
 namespace sumire {
 
+class Question;
+
 // One open question book: its index in memory and its five files, held by no other opener from open to
 // close. The two kinds, QuizBook and EditBook, differ in how they open and what they keep besides.
 class Book {
@@ -67,6 +69,10 @@ public:
     // 17 at the first index outside the book, keeping the questions reset before it but not marking
     // the book changed.
     void resetCounts(std::span<const std::int32_t> indices);
+
+    // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
+    // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
+    void readQuestion(std::int32_t index, Question& question);
 
 protected:
     // Runs one platform file call and turns its failure into the book error `code`.

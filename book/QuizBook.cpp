@@ -1,9 +1,12 @@
 #include "book/QuizBook.h"
 
+#include "platform/posix/Random.h"
+
 namespace sumire {
 
 QuizBook::QuizBook(QuestionView& questionView, QuestionView& answerView)
-    : m_questionView(questionView), m_answerView(answerView)
+    : m_questionView(questionView), m_answerView(answerView),
+      m_condition(QuizCondition::create(ConditionKind::NotYetRight, 0, true))
 {
 }
 
@@ -31,12 +34,97 @@ void QuizBook::close() noexcept
     m_questionView.setContent(nullptr);
     m_answerView.setContent(nullptr);
     m_currentIndex = -1;
+    m_question.clear();
     Book::close();
+}
+
+const Question& QuizBook::next()
+{
+    try {
+        if (!isOpen()) {
+            throw Error(NotOpen);
+        }
+        if (count() == 0) {
+            throw Error(NoQuestions);
+        }
+        const std::int32_t index = pick();
+        m_currentIndex = index;
+        readQuestion(index, m_question);
+    } catch (const Error&) {
+        close();
+        throw;
+    }
+    m_questionView.setContent(&m_question.questionSide);
+    m_answerView.setContent(&m_question.answerSide);
+    return m_question;
+}
+
+// A random start, then the first question on that qualifies. The range comes from the conditions dialog,
+// which keeps it inside the book; a range that reaches past the book is read as 17.
+std::int32_t QuizBook::pick() const
+{
+    if (m_range.count <= 0) {
+        throw Error(AllAsked);
+    }
+    const std::int32_t start = Random::next() % m_range.count;
+    std::int32_t k = start;
+    do {
+        const std::int32_t index = m_range.first + k;
+        checkIndex(index);
+        if (m_condition->accepts(records()[static_cast<std::size_t>(index)])) {
+            return index;
+        }
+        k = (k + 1) % m_range.count;
+    } while (k != start);
+    throw Error(AllAsked);
+}
+
+const QuizCondition& QuizBook::condition() const
+{
+    return *m_condition;
+}
+
+void QuizBook::setCondition(ConditionKind kind, std::uint32_t threshold, bool atMost)
+{
+    if (kind == m_condition->kind()) {
+        m_condition->setLimit(threshold, atMost);
+    } else {
+        m_condition = QuizCondition::create(kind, threshold, atMost);
+    }
+}
+
+void QuizBook::setRange(const QuizRange& range)
+{
+    m_range = range;
+}
+
+void QuizBook::countAsked()
+{
+    addToCount(&IndexRecord::askedCount);
+}
+
+void QuizBook::countRight()
+{
+    addToCount(&IndexRecord::rightCount);
+}
+
+void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)
+{
+    if (m_currentIndex == -1 || !m_range.counting) {
+        return;
+    }
+    m_records[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
+    m_dirty = true;
 }
 
 std::int32_t QuizBook::currentIndex() const
 {
     return m_currentIndex;
+}
+
+const Question& QuizBook::current() const
+{
+    return m_question;
 }
 
 const QuizRange& QuizBook::range() const

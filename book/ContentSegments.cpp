@@ -1,0 +1,133 @@
+#include "book/ContentSegments.h"
+
+#include "book/Book.h"
+#include "storage/MemoryWriter.h"
+#include "storage/SegmentReader.h"
+
+#include <array>
+
+namespace sumire {
+
+namespace {
+
+constexpr std::uint32_t kItemCapacity = 8192;
+
+bool hasFormatWord(DataFile kind)
+{
+    return kind == DataFile::Images || kind == DataFile::Sounds;
+}
+
+std::int32_t formatOf(DataFile kind)
+{
+    return kind == DataFile::Images ? Image::kFormatJpeg : Sound::kFormatWav;
+}
+
+Book::Error readError(DataFile kind)
+{
+    return Book::Error(Book::TextsInvalid + static_cast<std::int32_t>(kind));
+}
+
+std::uint32_t readWord(File& file, DataFile kind)
+{
+    std::array<std::uint8_t, 4> bytes{};
+    if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
+        throw readError(kind);
+    }
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
+void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side)
+{
+    switch (kind) {
+    case DataFile::Texts: {
+        auto text = std::make_unique<Text>();
+        text->Read(reader);
+        side.text = std::move(text);
+        break;
+    }
+    case DataFile::Images: {
+        auto image = std::make_unique<Image>();
+        image->Load(format, reader);
+        side.image = std::move(image);
+        break;
+    }
+    case DataFile::Sounds: {
+        auto sound = std::make_unique<Sound>();
+        sound->Load(format, reader);
+        side.sound = std::move(sound);
+        break;
+    }
+    case DataFile::Supple: {
+        auto supple = std::make_unique<Supple>();
+        supple->Read(reader);
+        side.supple = std::move(supple);
+        break;
+    }
+    }
+}
+
+void store(DataFile kind, const QuestionSide& side, DataWriter& writer)
+{
+    switch (kind) {
+    case DataFile::Texts:
+        side.text->Write(writer);
+        break;
+    case DataFile::Images:
+        side.image->Save(Image::kFormatJpeg, writer);
+        break;
+    case DataFile::Sounds:
+        side.sound->Save(Sound::kFormatWav, writer);
+        break;
+    case DataFile::Supple:
+        side.supple->Write(writer);
+        break;
+    }
+}
+
+} // namespace
+
+void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side)
+{
+    try {
+        file.seek(offset);
+        const std::uint32_t length = readWord(file, kind);
+        if (length == 0) {
+            return;
+        }
+        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? readWord(file, kind) : 0);
+        // The window is checked against the file before any content allocates for it.
+        SegmentReader reader;
+        reader.Open(file, length);
+        restore(kind, format, reader, side);
+    } catch (const Error&) {
+        throw readError(kind);
+    } catch (const File::Failure&) {
+        throw readError(kind);
+    }
+}
+
+void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side)
+{
+    try {
+        if (!side.has(kind)) {
+            out.WriteLong(0);
+            if (hasFormatWord(kind)) {
+                out.WriteLong(0);
+            }
+            return;
+        }
+        MemoryWriter item;
+        item.Open(kItemCapacity);
+        store(kind, side, item);
+        out.WriteLong(item.GetSize());
+        if (hasFormatWord(kind)) {
+            out.WriteLong(static_cast<std::uint32_t>(formatOf(kind)));
+        }
+        out.Write(item.GetBuffer(), item.GetSize());
+    } catch (const Error&) {
+        throw Book::Error(Book::WriteFailed);
+    }
+}
+
+} // namespace sumire

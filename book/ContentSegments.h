@@ -1,0 +1,22 @@
+#pragma once
+
+#include "book/IndexRecord.h"
+#include "book/QuestionSide.h"
+#include "platform/posix/File.h"
+#include "storage/DataWriter.h"
+
+#include <cstdint>
+
+namespace sumire {
+
+// The segments of the data files: the word L, for images and sounds the format word, then the L bytes
+// of the stored content; a side without that content has L = 0 (and a format word 0).
+
+// Reads the segment of `kind` at `offset` of `file` into `side`, which gets the content only when it
+// was read whole. Raises the book's read code of the kind (7-10) for anything that goes wrong.
+void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side);
+
+// Writes the segment of `side`'s content of `kind` to `out`; raises the book's code 16 on any failure.
+void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side);
+
+} // namespace sumire

@@ -1,0 +1,151 @@
+#include "book/TextExport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace sumire {
+
+namespace {
+
+constexpr char kCaption[] = "すみれ舎";
+
+// The fixed pieces of the text file, in code page 932 like the book's own texts.
+constexpr std::string_view kEquals = "\x81\x81"; // ＝
+constexpr int kSeparatorWidth = 30;
+constexpr std::string_view kNumberOpen = "\x81\x69\x96\xE2\x91\xE8\x94\xD4\x8D\x86\x81\x46";     // （問題番号：
+constexpr std::string_view kNumberClose = "\x81\x6A\r\n";                                        // ）
+constexpr std::string_view kQuestionHeading = "\x81\x79\x96\xE2\x91\xE8\x81\x7A\r\n\r\n";        // 【問題】
+constexpr std::string_view kAnswerHeading = "\x81\x79\x93\x9A\x82\xA6\x81\x7A\r\n\r\n";          // 【答え】
+constexpr std::string_view kNoText = "\x81\x69\x96\xE2\x91\xE8\x95\xB6\x82\xC8\x82\xB5\x81\x6A"; // （問題文なし）
+constexpr std::string_view kBreak = "\r\n\r\n";
+
+std::string questionNumber(std::int32_t index)
+{
+    return std::to_string(static_cast<std::int64_t>(index) + 1);
+}
+
+const char* sideName(Question::Side which)
+{
+    return which == Question::Side::Question ? "問題" : "答え";
+}
+
+char sideLetter(Question::Side which)
+{
+    return which == Question::Side::Question ? 'Q' : 'A';
+}
+
+} // namespace
+
+TextExport::TextExport(EditBook& book, MessagePresenter& reporter) : m_book(book), m_reporter(reporter) {}
+
+std::string TextExport::sideFileBase(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path;
+    }
+    return path.substr(0, dot);
+}
+
+bool TextExport::run(const std::string& path, std::span<const std::int32_t> indices)
+{
+    std::vector<std::int32_t> ascending(indices.begin(), indices.end());
+    std::ranges::sort(ascending);
+    m_base = sideFileBase(path);
+    try {
+        m_out.Open(path);
+        for (const std::int32_t index : ascending) {
+            if (!exportQuestion(index)) {
+                warn("問題番号" + questionNumber(index) + "の問題の出力に失敗しました。");
+            }
+        }
+        // Completion is reported only once the bytes are known to be on the disk.
+        m_out.Flush();
+        m_out.Close();
+    } catch (const DataStream::Error&) {
+        m_out.Close();
+        warn("問題の出力に失敗しました。\n(" + path + ")");
+        return false;
+    }
+    m_reporter.show("ファイルへの出力が完了しました。", kCaption, MessagePresenter::Icon::Information);
+    return true;
+}
+
+bool TextExport::exportQuestion(std::int32_t index)
+{
+    try {
+        m_book.select(index);
+    } catch (const Book::Error&) {
+        return false;
+    }
+    const EditQuestion& question = m_book.editQuestion();
+    for (int i = 0; i < kSeparatorWidth; ++i) {
+        write(kEquals);
+    }
+    write(kNumberOpen);
+    write(questionNumber(index));
+    write(kNumberClose);
+    write(kQuestionHeading);
+    writeSide(question.questionSide);
+    writeSideFiles(index, Question::Side::Question, question.questionSide);
+    write(kAnswerHeading);
+    writeSide(question.answerSide);
+    writeSideFiles(index, Question::Side::Answer, question.answerSide);
+    return true;
+}
+
+void TextExport::writeSide(const QuestionSide& side)
+{
+    if (side.hasText()) {
+        const char* text = side.text->text();
+        write(std::string_view(text, std::strlen(text)));
+    } else {
+        write(kNoText);
+    }
+    write(kBreak);
+    if (side.supple && side.supple->HasUrl()) {
+        write("[");
+        write(side.supple->url());
+        write("]");
+        write(kBreak);
+    }
+}
+
+void TextExport::writeSideFiles(std::int32_t index, Question::Side which, const QuestionSide& side)
+{
+    const std::string name = m_base + questionNumber(index) + sideLetter(which);
+    const std::string what = "問題番号" + questionNumber(index) + "の" + sideName(which) + "用";
+    if (side.hasImage()) {
+        saveSideFile(name + ".JPG", what + "画像", [&](DataWriter& out) { side.image->Save(Image::kFormatJpeg, out); });
+    }
+    if (side.hasSound()) {
+        saveSideFile(name + ".WAV", what + "音声", [&](DataWriter& out) { side.sound->Save(Sound::kFormatWav, out); });
+    }
+}
+
+void TextExport::saveSideFile(const std::string& path, const std::string& what,
+                              const std::function<void(DataWriter&)>& save)
+{
+    try {
+        FileWriter file;
+        file.Open(path);
+        save(file);
+    } catch (const Error&) {
+        warn(what + "の出力に失敗しました。\n(" + path + ")");
+    }
+}
+
+void TextExport::write(std::string_view bytes)
+{
+    m_out.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+void TextExport::warn(const std::string& message)
+{
+    m_reporter.show(message.c_str(), kCaption, MessagePresenter::Icon::Warning);
+}
+
+} // namespace sumire

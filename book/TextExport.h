@@ -1,0 +1,48 @@
+#pragma once
+
+#include "book/EditBook.h"
+#include "storage/FileWriter.h"
+#include "storage/MessagePresenter.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace sumire {
+
+// Writes chosen questions of an editing book out as one text file in code page 932, with their images
+// and sounds as JPEG and WAV files beside it. Every failure is told to the reporter with its message and
+// the export goes on where it can: a question that cannot be read is skipped, a side file that cannot be
+// written is left out, and only a text file that cannot be written ends the export.
+class TextExport {
+public:
+    // The book and the reporter are not owned.
+    TextExport(EditBook& book, MessagePresenter& reporter);
+
+    // Exports the questions `indices` (0-based, any order) to the text file `path`, created or emptied,
+    // in ascending order. Each question is selected in the book on its way out, so the last one exported
+    // stays selected. Returns whether the text file was written whole, after reporting completion.
+    bool run(const std::string& path, std::span<const std::int32_t> indices);
+
+    // `path` without its extension: the text from the last "." on, when that "." is in the file name.
+    static std::string sideFileBase(const std::string& path);
+
+private:
+    // False when the question could not be read; nothing of it is written then.
+    bool exportQuestion(std::int32_t index);
+    void writeSide(const QuestionSide& side);
+    void writeSideFiles(std::int32_t index, Question::Side which, const QuestionSide& side);
+    // Creates or empties the side file `path` and lets `save` store the content into it; a failure is
+    // reported as the failed output of `what`.
+    void saveSideFile(const std::string& path, const std::string& what, const std::function<void(DataWriter&)>& save);
+    void write(std::string_view bytes);
+    void warn(const std::string& message);
+
+    EditBook& m_book;
+    MessagePresenter& m_reporter;
+    FileWriter m_out;
+    std::string m_base;
+};
+
+} // namespace sumire
