@@ -194,10 +194,7 @@ void EditBook::planChange(DataFile file, KindChange& change)
     const std::uint32_t q = record.questionOffset(file);
     const std::uint32_t a = record.answerOffset(file);
     const std::uint32_t next = nextQuestionOffset(m_editIndex, file);
-    const std::uint64_t length = dataFile(file).length();
-    if (q > a || a > next || next > length) {
-        throw Error(ChangeFailed);
-    }
+    const std::uint64_t length = checkSegments(file, m_editIndex, ChangeFailed);
     change.touched = true;
     change.bytes.Open(kItemCapacity);
     change.start = a;
@@ -258,14 +255,10 @@ void EditBook::removeSelected()
 {
     const std::int32_t i = m_editIndex;
     std::array<std::uint32_t, kDataFiles.size()> removed{};
-    // A record that does not match its data files is refused before any of them is cut.
     for (const DataFile file : kDataFiles) {
-        const std::uint32_t start = m_records[static_cast<std::size_t>(i)].questionOffset(file);
-        const std::uint32_t next = nextQuestionOffset(i, file);
-        if (start > next || next > dataFile(file).length()) {
-            throw Error(RemoveFailed);
-        }
-        removed[static_cast<std::size_t>(file)] = next - start;
+        checkSegments(file, i, RemoveFailed);
+        removed[static_cast<std::size_t>(file)] =
+            nextQuestionOffset(i, file) - m_records[static_cast<std::size_t>(i)].questionOffset(file);
     }
     for (const DataFile file : kDataFiles) {
         cutRegion(dataFile(file), m_records[static_cast<std::size_t>(i)].questionOffset(file),
@@ -283,6 +276,17 @@ void EditBook::removeSelected()
     --m_count;
     m_dirty = true;
     writeSentinel();
+}
+
+std::uint64_t EditBook::checkSegments(DataFile file, std::int32_t index, Code code)
+{
+    const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
+    const std::uint64_t length = dataFile(file).length();
+    const std::uint32_t next = nextQuestionOffset(index, file);
+    if (record.questionOffset(file) > record.answerOffset(file) || record.answerOffset(file) > next || next > length) {
+        throw Error(code);
+    }
+    return length;
 }
 
 std::uint32_t EditBook::nextQuestionOffset(std::int32_t index, DataFile file) const

@@ -54,6 +54,9 @@ private:
     void applyChange(DataFile file, const KindChange& change);
     void moveOffsets(DataFile file, const KindChange& change);
     void removeSelected();
+    // Raises `code` unless question `index`'s two segments in `file` lie in order inside the file, as the
+    // record after it says, so that a damaged index never steers a rewrite; returns the file's length.
+    std::uint64_t checkSegments(DataFile file, std::int32_t index, Code code);
     // The question-side offset of `file` in the record after question `index`: the sentinel's for the last.
     std::uint32_t nextQuestionOffset(std::int32_t index, DataFile file) const;
     void deselect();

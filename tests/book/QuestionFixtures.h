@@ -1,0 +1,37 @@
+#pragma once
+
+#include "book/Question.h"
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sumire::test {
+
+// Contents made the way the editor makes them.
+std::unique_ptr<Text> makeText(const std::string& text);
+std::unique_ptr<Supple> makeSupple(const std::string& url);
+// A mono 8-bit WAV of `frames` frames, loaded from a file.
+std::unique_ptr<Sound> makeSound(std::uint32_t frames);
+// A 24-bit picture of soft gradients, so that it survives JPEG closely.
+std::unique_ptr<Image> makeImage(std::int32_t width, std::int32_t height);
+
+// A question with all eight contents; the texts and URLs carry `tag`, the sizes of the image and the
+// sound grow with `size`.
+Question fullQuestion(const std::string& tag, std::int32_t size = 1);
+// A question with a text on each side and nothing else.
+Question textQuestion(const std::string& question, const std::string& answer);
+
+// The 32-bit little-endian word at `offset` of `bytes`.
+std::uint32_t wordAt(const Bytes& bytes, std::size_t offset);
+
+} // namespace sumire::test
+
+namespace sumire::test {
+
+// What a question holds, as one line that a test can compare: text, image size, sound bytes and URL of
+// each side ("-" for an absent content).
+std::string describe(const Question& question);
+
+} // namespace sumire::test

@@ -1,0 +1,570 @@
+#include "BookFiles.h"
+#include "QuestionFixtures.h"
+
+#include "book/EditBook.h"
+#include "book/QuizBook.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+using Lengths = std::array<std::uint64_t, kDataFiles.size()>;
+using DataBytes = std::array<Bytes, kDataFiles.size()>;
+
+Lengths lengthsOf(const BookFiles& files)
+{
+    Lengths lengths{};
+    for (const DataFile file : kDataFiles) {
+        lengths[static_cast<std::size_t>(file)] = std::filesystem::file_size(files.data(file));
+    }
+    return lengths;
+}
+
+DataBytes bytesOf(const BookFiles& files)
+{
+    DataBytes bytes;
+    for (const DataFile file : kDataFiles) {
+        bytes[static_cast<std::size_t>(file)] = readFile(files.data(file));
+    }
+    return bytes;
+}
+
+std::vector<IndexRecord> readIndex(const std::string& path)
+{
+    const Bytes bytes = readFile(path);
+    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
+    IndexRecord::decode(bytes, records);
+    return records;
+}
+
+void copyBook(const BookFiles& from, const BookFiles& to)
+{
+    writeFile(to.index(), readFile(from.index()));
+    for (const DataFile file : kDataFiles) {
+        writeFile(to.data(file), readFile(from.data(file)));
+    }
+}
+
+// Points the system's temporary directory elsewhere while it lives.
+class ScopedTmpDir {
+public:
+    explicit ScopedTmpDir(const std::string& path) : m_old(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "")
+    {
+        ::setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~ScopedTmpDir()
+    {
+        if (m_old.empty()) {
+            ::unsetenv("TMPDIR");
+        } else {
+            ::setenv("TMPDIR", m_old.c_str(), 1);
+        }
+    }
+
+private:
+    std::string m_old;
+};
+
+// An editing book on five fresh files, open.
+class EditBookTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileFaults::reset();
+        book.open(files.index());
+    }
+    void TearDown() override { FileFaults::reset(); }
+
+    // Adds `n` full questions tagged "0", "1"... and reopens the book, so that it starts unchanged.
+    void addFull(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            book.add(fullQuestion(std::to_string(i)));
+        }
+        reopen();
+    }
+    void reopen()
+    {
+        book.close();
+        book.open(files.index());
+    }
+    std::string read(std::int32_t index)
+    {
+        Question question;
+        book.readQuestion(index, question);
+        return describe(question);
+    }
+
+    BookFiles files;
+    EditBook book;
+    RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(EditBookTest, EmptyQuestionInAnEmptyBookGivesTheFirstLayout)
+{
+    book.add(Question{});
+
+    IndexRecord expected;
+    expected.answerText = 4;
+    expected.answerImage = 8;
+    expected.answerSound = 8;
+    expected.answerSupple = 4;
+    ASSERT_EQ(book.count(), 1);
+    EXPECT_EQ(book.records()[0], expected);
+    EXPECT_EQ(lengthsOf(files), (Lengths{8, 16, 16, 8}));
+    for (const DataFile file : kDataFiles) {
+        EXPECT_EQ(book.sentinel().questionOffset(file), lengthsOf(files)[static_cast<std::size_t>(file)]);
+        const Bytes bytes = readFile(files.data(file));
+        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
+    }
+    EXPECT_EQ(read(0), "- | - | - | - || - | - | - | -");
+
+    book.close();
+    EXPECT_EQ(readIndex(files.index()), std::vector<IndexRecord>{expected});
+}
+
+TEST_F(EditBookTest, AddedContentsReadBackAfterReopeningInTheirSegments)
+{
+    const Question full = fullQuestion("one");
+    book.add(full);
+    book.add(textQuestion("second", "answer"));
+    reopen();
+
+    EXPECT_EQ(read(0), describe(full));
+    EXPECT_EQ(read(1), "second | - | - | - || answer | - | - | -");
+
+    // Images are stored as JPEG behind the format word 3, sounds byte for byte behind the format word 1.
+    const IndexRecord& record = book.records()[0];
+    const Bytes images = readFile(files.data(DataFile::Images));
+    EXPECT_EQ(wordAt(images, record.questionImage + 4), 3u);
+    EXPECT_EQ(images.at(record.questionImage + 8), 0xFF);
+    EXPECT_EQ(images.at(record.questionImage + 9), 0xD8);
+    EXPECT_EQ(record.answerImage, record.questionImage + 8 + wordAt(images, record.questionImage));
+    const Bytes sounds = readFile(files.data(DataFile::Sounds));
+    const std::uint32_t soundLength = wordAt(sounds, record.answerSound);
+    EXPECT_EQ(wordAt(sounds, record.answerSound + 4), 1u);
+    EXPECT_EQ(soundLength, full.answerSide.sound->size());
+    EXPECT_TRUE(std::equal(sounds.begin() + record.answerSound + 8,
+                           sounds.begin() + record.answerSound + 8 + soundLength, full.answerSide.sound->buffer()));
+}
+
+TEST_F(EditBookTest, TheBookHoldsAtMost32766Questions)
+{
+    // 32,765 questions without contents, written directly.
+    constexpr std::uint32_t kCount = 32765;
+    std::vector<IndexRecord> records(kCount);
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        for (const DataFile file : kDataFiles) {
+            const std::uint32_t segment = file == DataFile::Images || file == DataFile::Sounds ? 8 : 4;
+            records[i].questionOffset(file) = 2 * segment * i;
+            records[i].answerOffset(file) = 2 * segment * i + segment;
+        }
+    }
+    book.close();
+    writeFile(files.index(), indexBytes(records));
+    writeFile(files.data(DataFile::Texts), Bytes(8 * kCount, 0));
+    writeFile(files.data(DataFile::Images), Bytes(16 * kCount, 0));
+    writeFile(files.data(DataFile::Sounds), Bytes(16 * kCount, 0));
+    writeFile(files.data(DataFile::Supple), Bytes(8 * kCount, 0));
+    book.open(files.index());
+
+    book.add(textQuestion("last", "one"));
+    EXPECT_EQ(book.count(), 32766);
+    const Lengths full = lengthsOf(files);
+    EXPECT_EQ(bookErrorCode([&] { book.add(textQuestion("too", "many")); }), Book::BookFull);
+    EXPECT_EQ(book.count(), 32766);
+    EXPECT_EQ(lengthsOf(files), full);
+    EXPECT_EQ(read(32765), "last | - | - | - || one | - | - | -");
+}
+
+TEST_F(EditBookTest, CapacityDoublesWhenTheSentinelWouldHaveNoRoom)
+{
+    for (int i = 0; i < 3; ++i) {
+        book.add(textQuestion("q" + std::to_string(i), "a"));
+    }
+    reopen();
+    EXPECT_EQ(book.capacity(), 8);
+    for (int i = 3; i < 7; ++i) {
+        book.add(textQuestion("q" + std::to_string(i), "a"));
+    }
+    EXPECT_EQ(book.capacity(), 8);
+    book.add(textQuestion("q7", "a"));
+    EXPECT_EQ(book.capacity(), 16);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(read(i), "q" + std::to_string(i) + " | - | - | - || a | - | - | -");
+    }
+}
+
+TEST_F(EditBookTest, FailedAddLeavesTheFilesAtTheirOldLengths)
+{
+    addFull(1);
+    const DataBytes before = bytesOf(files);
+
+    // A content that cannot be stored: a 16-bit picture has no JPEG form.
+    Question unstorable = fullQuestion("x");
+    unstorable.answerSide.image = std::make_unique<Image>();
+    unstorable.answerSide.image->setHeader(BitmapInfo::create(4, 4, 16, 0));
+    unstorable.answerSide.image->CreateBitmap();
+    EXPECT_EQ(bookErrorCode([&] { book.add(unstorable); }), Book::AddFailed);
+    EXPECT_EQ(bytesOf(files), before);
+    EXPECT_EQ(book.count(), 1);
+    EXPECT_FALSE(book.dirty());
+
+    // A platform failure at any call of an add.
+    const Question added = fullQuestion("added");
+    std::uint64_t n = 1;
+    for (;; ++n) {
+        FileFaults::failCall(n);
+        const int code = bookErrorCode([&] { book.add(added); });
+        const bool hit = FileFaults::calls() >= n;
+        FileFaults::reset();
+        if (!hit) {
+            EXPECT_EQ(code, -1);
+            break;
+        }
+        EXPECT_EQ(code, Book::AddFailed) << n;
+        EXPECT_EQ(bytesOf(files), before) << n;
+        EXPECT_EQ(book.count(), 1) << n;
+        EXPECT_FALSE(book.dirty()) << n;
+        for (const DataFile file : kDataFiles) {
+            EXPECT_EQ(book.sentinel().questionOffset(file), before[static_cast<std::size_t>(file)].size());
+        }
+    }
+    EXPECT_GT(n, 8u);
+    EXPECT_EQ(book.count(), 2);
+    EXPECT_EQ(read(1), describe(added));
+}
+
+TEST_F(EditBookTest, ClosedEmptyAndUnselectedBooksRefuseEditing)
+{
+    EXPECT_EQ(bookErrorCode([&] { book.select(0); }), Book::NoQuestions);
+    EXPECT_EQ(bookErrorCode([&] { book.change(); }), Book::NothingSelected);
+    EXPECT_EQ(bookErrorCode([&] { book.remove(); }), Book::NothingSelected);
+    book.add(Question{});
+    EXPECT_EQ(bookErrorCode([&] { book.select(1); }), Book::BadQuestionIndex);
+    EXPECT_EQ(bookErrorCode([&] { book.select(-1); }), Book::BadQuestionIndex);
+    EXPECT_EQ(book.editIndex(), -1);
+    book.close();
+    EXPECT_EQ(bookErrorCode([&] { book.select(0); }), Book::NotOpen);
+    EXPECT_EQ(bookErrorCode([&] { book.add(Question{}); }), Book::NotOpen);
+}
+
+TEST_F(EditBookTest, ChangeRewritesOnlyTheKindsItsMaskNames)
+{
+    addFull(3);
+    const BookFiles pristine;
+    copyBook(files, pristine);
+    const std::vector<IndexRecord> records = readIndex(files.index());
+    using Bit = EditQuestion::ChangeBit;
+    const std::uint8_t masks[] = {Bit::AnswerSupple,
+                                  Bit::QuestionText,
+                                  Bit::AnswerText,
+                                  Bit::QuestionText | Bit::AnswerText,
+                                  Bit::QuestionImage | Bit::AnswerSound,
+                                  0xFF};
+    for (const std::uint8_t mask : masks) {
+        SCOPED_TRACE(static_cast<int>(mask));
+        book.close();
+        copyBook(pristine, files);
+        book.open(files.index());
+        const DataBytes before = bytesOf(files);
+
+        // The replacements differ in size from what they replace, and one side loses its URL.
+        Question replacement = fullQuestion("a longer replacement", 2);
+        replacement.questionSide.supple.reset();
+        EditQuestion& edit = book.select(1);
+        Question expected;
+        for (const Question::Side side : {Question::Side::Question, Question::Side::Answer}) {
+            QuestionSide& from = replacement.side(side);
+            QuestionSide& to = edit.side(side);
+            if (mask & EditQuestion::changeBit(DataFile::Texts, side)) {
+                to.text = std::move(from.text);
+            }
+            if (mask & EditQuestion::changeBit(DataFile::Images, side)) {
+                to.image = std::move(from.image);
+            }
+            if (mask & EditQuestion::changeBit(DataFile::Sounds, side)) {
+                to.sound = std::move(from.sound);
+            }
+            if (mask & EditQuestion::changeBit(DataFile::Supple, side)) {
+                to.supple = std::move(from.supple);
+            }
+        }
+        const std::string wanted = describe(edit);
+        edit.changeMask = mask;
+        book.change();
+
+        EXPECT_EQ(book.editIndex(), -1);
+        EXPECT_TRUE(book.dirty());
+        EXPECT_EQ(read(0), describe(fullQuestion("0")));
+        EXPECT_EQ(read(1), wanted);
+        EXPECT_EQ(read(2), describe(fullQuestion("2")));
+        const DataBytes after = bytesOf(files);
+        for (const DataFile file : kDataFiles) {
+            const auto i = static_cast<std::size_t>(file);
+            const bool touched = mask & (EditQuestion::changeBit(file, Question::Side::Question) |
+                                         EditQuestion::changeBit(file, Question::Side::Answer));
+            // The question's own start never moves, nor does anything before the first rewritten segment.
+            EXPECT_EQ(book.records()[1].questionOffset(file), records[1].questionOffset(file));
+            const std::uint32_t firstChanged = mask & EditQuestion::changeBit(file, Question::Side::Question)
+                                                   ? records[1].questionOffset(file)
+                                                   : records[1].answerOffset(file);
+            EXPECT_TRUE(std::equal(before[i].begin(), before[i].begin() + firstChanged, after[i].begin()));
+            if (!touched) {
+                EXPECT_EQ(after[i], before[i]) << i;
+                EXPECT_EQ(book.records()[1].answerOffset(file), records[1].answerOffset(file));
+                EXPECT_EQ(book.records()[2].questionOffset(file), records[2].questionOffset(file));
+            }
+            EXPECT_EQ(book.sentinel().questionOffset(file), after[i].size());
+        }
+    }
+}
+
+TEST_F(EditBookTest, ChangeWithAnEmptyMaskKeepsTheSelection)
+{
+    addFull(2);
+    const DataBytes before = bytesOf(files);
+    book.select(1).answerSide.text = makeText("not marked as changed");
+    book.change();
+    EXPECT_EQ(book.editIndex(), 1);
+    EXPECT_EQ(book.editQuestion().answerSide.text->text(), std::string("not marked as changed"));
+    EXPECT_EQ(bytesOf(files), before);
+    EXPECT_FALSE(book.dirty());
+}
+
+TEST_F(EditBookTest, RemoveTakesOutBothSegmentsAndMovesTheRecordsAfter)
+{
+    addFull(3);
+    const BookFiles pristine;
+    // Distinct counts, so that the records can be seen moving with their questions.
+    auto records = readIndex(files.index());
+    for (std::uint32_t i = 0; i < records.size(); ++i) {
+        records[i].rightCount = 10 + i;
+        records[i].askedCount = 20 + i;
+    }
+    book.close();
+    writeFile(files.index(), indexBytes(records));
+    copyBook(files, pristine);
+
+    for (std::int32_t removed = 0; removed < 3; ++removed) {
+        SCOPED_TRACE(removed);
+        copyBook(pristine, files);
+        book.open(files.index());
+        const DataBytes before = bytesOf(files);
+        book.select(removed);
+        book.remove();
+        EXPECT_EQ(book.editIndex(), -1);
+        EXPECT_EQ(book.count(), 2);
+        std::int32_t index = 0;
+        for (std::int32_t kept = 0; kept < 3; ++kept) {
+            if (kept == removed) {
+                continue;
+            }
+            EXPECT_EQ(read(index), describe(fullQuestion(std::to_string(kept))));
+            EXPECT_EQ(book.records()[index].rightCount, 10u + kept);
+            EXPECT_EQ(book.records()[index].askedCount, 20u + kept);
+            ++index;
+        }
+        for (const DataFile file : kDataFiles) {
+            const auto i = static_cast<std::size_t>(file);
+            const std::uint32_t start = records[removed].questionOffset(file);
+            const std::uint32_t end = removed == 2 ? before[i].size() : records[removed + 1].questionOffset(file);
+            EXPECT_EQ(lengthsOf(files)[i], before[i].size() - (end - start));
+            EXPECT_EQ(book.sentinel().questionOffset(file), lengthsOf(files)[i]);
+        }
+        book.close();
+        EXPECT_EQ(readIndex(files.index()).size(), 2u);
+    }
+}
+
+TEST_F(EditBookTest, RemovingTheLastQuestionNeedsNoTemporaryFile)
+{
+    addFull(2);
+    const std::uint32_t cut = book.records()[1].questionText;
+    // No temporary file can be made there, so only direct cuts can succeed.
+    ScopedTmpDir missing(files.index() + ".no-such-directory");
+    book.select(1);
+    book.remove();
+    EXPECT_EQ(lengthsOf(files)[0], cut);
+    EXPECT_EQ(read(0), describe(fullQuestion("0")));
+}
+
+TEST_F(EditBookTest, RemovingTheOnlyQuestionLeavesAnEmptyBook)
+{
+    addFull(1);
+    book.select(0);
+    book.remove();
+    EXPECT_EQ(book.count(), 0);
+    EXPECT_EQ(lengthsOf(files), (Lengths{0, 0, 0, 0}));
+    book.close();
+    EXPECT_TRUE(readFile(files.index()).empty());
+}
+
+// A failure at any platform call of one change or one remove: the code of the operation, no temporary
+// file left, nothing selected, the records and the index file as they were. Files rewritten before the
+// failure stay rewritten; the one it struck holds its bytes up to the point reached.
+TEST_F(EditBookTest, FailureAtAnyCallOfChangeOrRemoveIsReportedAndLeavesNoTemporaryFile)
+{
+    addFull(3);
+    const BookFiles pristine;
+    copyBook(files, pristine);
+    const TempDir tmp;
+    const ScopedTmpDir scopedTmp(tmp.path());
+    const Question replacement = fullQuestion("replacement", 2);
+
+    struct Operation {
+        const char* name;
+        int code;
+        std::function<void(EditBook&)> run;
+    };
+    const Operation operations[] = {
+        {"change", Book::ChangeFailed,
+         [&](EditBook& b) {
+             EditQuestion& edit = b.editQuestion();
+             edit.questionSide.text = makeText("new question text");
+             edit.answerSide.sound = makeSound(400);
+             edit.answerSide.supple = makeSupple("http://changed.example/");
+             edit.changeMask = EditQuestion::QuestionText | EditQuestion::AnswerSound | EditQuestion::AnswerSupple;
+             b.change();
+         }},
+        {"remove", Book::RemoveFailed, [](EditBook& b) { b.remove(); }},
+    };
+    for (const Operation& operation : operations) {
+        std::uint64_t n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(std::string(operation.name) + " " + std::to_string(n));
+            book.close();
+            copyBook(pristine, files);
+            book.open(files.index());
+            book.select(1);
+            const std::vector<IndexRecord> records(book.records().begin(), book.records().end());
+
+            FileFaults::failCall(n);
+            const int code = bookErrorCode([&] { operation.run(book); });
+            const bool hit = FileFaults::calls() >= n;
+            FileFaults::reset();
+            EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+            EXPECT_EQ(book.editIndex(), -1);
+            if (!hit) {
+                EXPECT_EQ(code, -1);
+                break;
+            }
+            EXPECT_EQ(code, operation.code);
+            EXPECT_EQ(std::vector<IndexRecord>(book.records().begin(), book.records().end()), records);
+            EXPECT_FALSE(book.dirty());
+            book.close();
+            EXPECT_EQ(readFile(files.index()), readFile(pristine.index()));
+        }
+        EXPECT_GT(n, 10u) << operation.name;
+    }
+}
+
+TEST_F(EditBookTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRewrite)
+{
+    addFull(2);
+    book.close();
+    const auto good = readIndex(files.index());
+    struct Case {
+        const char* what;
+        std::int32_t index;
+        std::function<void(std::vector<IndexRecord>&)> damage;
+    };
+    const Case cases[] = {
+        // Points at the first question's answer segment, which reads well.
+        {"answer side before question side", 1, [](auto& r) { r[1].answerSupple = r[0].answerSupple; }},
+        {"next question before the answer side", 0, [](auto& r) { r[1].questionImage = r[0].answerImage - 1; }},
+        {"next question past the end of its file", 0, [](auto& r) { r[1].questionSound = 0x7FFFFFFF; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto records = good;
+        c.damage(records);
+        writeFile(files.index(), indexBytes(records));
+        const DataBytes before = bytesOf(files);
+        book.open(files.index());
+        // Selecting reads only where the question's segments start, which is still sound.
+        book.select(c.index).changeMask = 0xFF;
+        EXPECT_EQ(bookErrorCode([&] { book.change(); }), Book::ChangeFailed);
+        book.select(c.index);
+        EXPECT_EQ(bookErrorCode([&] { book.remove(); }), Book::RemoveFailed);
+        EXPECT_EQ(bytesOf(files), before);
+        book.close();
+    }
+}
+
+TEST_F(EditBookTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQuestion)
+{
+    addFull(1);
+    book.close();
+    const IndexRecord record = readIndex(files.index())[0];
+    const BookFiles pristine;
+    copyBook(files, pristine);
+
+    struct Case {
+        const char* what;
+        DataFile file;
+        std::function<void(Bytes&, std::vector<IndexRecord>&)> damage;
+        int code;
+    };
+    auto setWord = [](Bytes& bytes, std::size_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    };
+    const Case cases[] = {
+        {"text length one past the end", DataFile::Texts,
+         [&](Bytes& b, auto&) {
+             setWord(b, record.answerText, static_cast<std::uint32_t>(b.size() - record.answerText - 3));
+         },
+         Book::TextsInvalid},
+        {"huge text length", DataFile::Texts, [&](Bytes& b, auto&) { setWord(b, record.questionText, 0xFFFFFFF0); },
+         Book::TextsInvalid},
+        {"text file cut inside a length word", DataFile::Texts,
+         [&](Bytes& b, auto&) { b.resize(record.answerText + 2); }, Book::TextsInvalid},
+        {"text offset past the end", DataFile::Texts, [&](Bytes&, auto& r) { r[0].answerText = 1000000; },
+         Book::TextsInvalid},
+        {"image length past the end", DataFile::Images,
+         [&](Bytes& b, auto&) { setWord(b, record.answerImage, 0x7FFFFFFF); }, Book::ImagesInvalid},
+        {"image format word 9", DataFile::Images, [&](Bytes& b, auto&) { setWord(b, record.questionImage + 4, 9); },
+         Book::ImagesInvalid},
+        {"image file cut inside the format word", DataFile::Images,
+         [&](Bytes& b, auto&) { b.resize(record.answerImage + 6); }, Book::ImagesInvalid},
+        {"sound length past the end", DataFile::Sounds,
+         [&](Bytes& b, auto&) { setWord(b, record.questionSound, 0x10000000); }, Book::SoundsInvalid},
+        {"sound that is not RIFF", DataFile::Sounds, [&](Bytes& b, auto&) { b[record.answerSound + 8] = 'X'; },
+         Book::SoundsInvalid},
+        {"URL length past the end", DataFile::Supple, [&](Bytes& b, auto&) { setWord(b, record.answerSupple, 1000); },
+         Book::SuppleInvalid},
+        {"URL without its terminator", DataFile::Supple,
+         [&](Bytes& b, auto&) {
+             b.resize(b.size() - 1);
+             setWord(b, record.answerSupple, static_cast<std::uint32_t>(b.size() - record.answerSupple - 4));
+         },
+         Book::SuppleInvalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyBook(pristine, files);
+        Bytes data = readFile(files.data(c.file));
+        auto records = readIndex(files.index());
+        c.damage(data, records);
+        writeFile(files.data(c.file), data);
+        writeFile(files.index(), indexBytes(records));
+
+        book.open(files.index());
+        Question question = textQuestion("old", "contents");
+        EXPECT_EQ(bookErrorCode([&] { book.readQuestion(0, question); }), c.code);
+        EXPECT_EQ(describe(question), "old | - | - | - || contents | - | - | -");
+        EXPECT_EQ(bookErrorCode([&] { book.select(0); }), c.code);
+        EXPECT_EQ(book.editIndex(), -1);
+        EXPECT_EQ(describe(book.editQuestion()), "- | - | - | - || - | - | - | -");
+        book.close();
+    }
+}

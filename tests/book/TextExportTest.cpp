@@ -1,0 +1,200 @@
+#include "BookFiles.h"
+#include "QuestionFixtures.h"
+
+#include "book/TextExport.h"
+#include "storage/FileReader.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+// `text` (UTF-8) in code page 932, as the export file holds it.
+std::string cp932(const std::string& text)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string in = text;
+    std::string out(in.size() * 2, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    EXPECT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string separator(int number)
+{
+    return cp932("＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：" + std::to_string(number) +
+                 "）\r\n");
+}
+
+// The file text of one question whose sides hold the given cp932 texts and URLs ("" for none).
+std::string exported(int number, const std::string& question, const std::string& questionUrl, const std::string& answer,
+                     const std::string& answerUrl)
+{
+    const auto side = [](const std::string& text, const std::string& url) {
+        return (text.empty() ? cp932("（問題文なし）") : text) + "\r\n\r\n" +
+               (url.empty() ? "" : "[" + url + "]\r\n\r\n");
+    };
+    return separator(number) + cp932("【問題】\r\n\r\n") + side(question, questionUrl) + cp932("【答え】\r\n\r\n") +
+           side(answer, answerUrl);
+}
+
+std::string fileText(const std::string& path)
+{
+    const Bytes bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> filesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+class TextExportTest : public testing::Test {
+protected:
+    void SetUp() override { book.open(files.index()); }
+    bool run(const std::string& path, std::vector<std::int32_t> indices)
+    {
+        TextExport textExport(book, presenter);
+        return textExport.run(path, indices);
+    }
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& message : presenter.shown) {
+            EXPECT_EQ(message.caption, "すみれ舎");
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+
+    BookFiles files;
+    EditBook book;
+    TempDir out;
+    RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(TextExportTest, FixedPiecesAreTheIntendedTextInCodePage932)
+{
+    std::string equals;
+    for (int i = 0; i < 30; ++i) {
+        equals += "\x81\x81";
+    }
+    EXPECT_EQ(separator(12), equals + "\x81\x69\x96\xE2\x91\xE8\x94\xD4\x8D\x86\x81\x46"
+                                      "12\x81\x6A\r\n");
+    EXPECT_EQ(cp932("【問題】（問題文なし）【答え】"),
+              "\x81\x79\x96\xE2\x91\xE8\x81\x7A\x81\x69\x96\xE2\x91\xE8\x95\xB6\x82\xC8\x82\xB5\x81\x6A"
+              "\x81\x79\x93\x9A\x82\xA6\x81\x7A");
+}
+
+TEST_F(TextExportTest, QuestionWithoutContentsIsTheSeparatorHeadingsAndPlaceholders)
+{
+    book.add(Question{});
+    // A side with a text object that holds no string counts as without text.
+    Question emptyText;
+    emptyText.answerSide.text = std::make_unique<Text>();
+    emptyText.questionSide.supple = makeSupple("   ");
+    book.add(emptyText);
+    const std::string path = out.file("LIST.TXT");
+    EXPECT_TRUE(run(path, {0, 1}));
+    EXPECT_EQ(fileText(path), exported(1, "", "", "", "") + exported(2, "", "", "", ""));
+    EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"LIST.TXT"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"ファイルへの出力が完了しました。"});
+    EXPECT_EQ(presenter.shown.back().icon, MessagePresenter::Icon::Information);
+    EXPECT_EQ(book.editIndex(), 1);
+}
+
+TEST_F(TextExportTest, ContentsGoToTheTextAndSideFilesNamedAfterIt)
+{
+    book.add(textQuestion("skipped", "skipped"));
+    Question full = fullQuestion("x");
+    // Book texts are cp932 bytes and go out as they are: 日本語 and a half-width katakana.
+    full.questionSide.text = makeText("\x93\xFA\x96\x7B\x8C\xEA\xB1\r\nline two");
+    book.add(full);
+    const std::string path = out.file("REVIEW.TXT");
+    EXPECT_TRUE(run(path, {1}));
+
+    EXPECT_EQ(fileText(path), exported(2, "\x93\xFA\x96\x7B\x8C\xEA\xB1\r\nline two", "http://q.example/x", "A x",
+                                       "http://a.example/x"));
+    EXPECT_EQ(filesIn(out.path()),
+              (std::vector<std::string>{"REVIEW.TXT", "REVIEW2A.JPG", "REVIEW2A.WAV", "REVIEW2Q.JPG", "REVIEW2Q.WAV"}));
+    const Bytes wav = readFile(out.file("REVIEW2A.WAV"));
+    EXPECT_EQ(wav,
+              Bytes(full.answerSide.sound->buffer(), full.answerSide.sound->buffer() + full.answerSide.sound->size()));
+    FileReader reader;
+    reader.Open(out.file("REVIEW2Q.JPG"));
+    Image image;
+    image.Load(Image::kFormatJpeg, reader);
+    EXPECT_EQ(image.width(), full.questionSide.image->width());
+    EXPECT_EQ(image.height(), full.questionSide.image->height());
+}
+
+TEST_F(TextExportTest, QuestionsGoOutInAscendingOrderAndSideFilesKeepDotsOfDirectories)
+{
+    for (int i = 0; i < 10; ++i) {
+        Question question = textQuestion("q" + std::to_string(i), "a" + std::to_string(i));
+        question.answerSide.sound = makeSound(10);
+        book.add(question);
+    }
+    std::filesystem::create_directory(out.file("A.B"));
+    const std::string path = out.file("A.B/LIST");
+    EXPECT_TRUE(run(path, {9, 1}));
+    EXPECT_EQ(fileText(path), exported(2, "q1", "", "a1", "") + exported(10, "q9", "", "a9", ""));
+    EXPECT_EQ(filesIn(out.file("A.B")), (std::vector<std::string>{"LIST", "LIST10A.WAV", "LIST2A.WAV"}));
+    EXPECT_EQ(book.editIndex(), 9);
+
+    EXPECT_EQ(TextExport::sideFileBase("/a.b/c.d.txt"), "/a.b/c.d");
+    EXPECT_EQ(TextExport::sideFileBase("/a.b/c"), "/a.b/c");
+    EXPECT_EQ(TextExport::sideFileBase("name.TXT"), "name");
+}
+
+TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
+{
+    book.add(fullQuestion("1"));
+    book.add(textQuestion("q2", "a2"));
+    book.add(textQuestion("q3", "a3"));
+    // Question 2 cannot be read: its answer text runs past the end of the file.
+    const std::uint32_t answerText = book.records()[1].answerText;
+    book.close();
+    Bytes texts = readFile(files.data(DataFile::Texts));
+    texts[answerText] = 0xFF;
+    writeFile(files.data(DataFile::Texts), texts);
+    book.open(files.index());
+    // The question side's image of question 1 cannot be created: a directory holds its name.
+    const std::string path = out.file("OUT.TXT");
+    std::filesystem::create_directory(out.file("OUT1Q.JPG"));
+
+    EXPECT_TRUE(run(path, {0, 1, 2}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "問題番号1の問題用画像の出力に失敗しました。\n(" + out.file("OUT1Q.JPG") + ")",
+                           "問題番号2の問題の出力に失敗しました。",
+                           "ファイルへの出力が完了しました。",
+                       }));
+    EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Warning);
+    EXPECT_EQ(presenter.shown[1].icon, MessagePresenter::Icon::Warning);
+    EXPECT_EQ(fileText(path),
+              exported(1, "Q 1", "http://q.example/1", "A 1", "http://a.example/1") + exported(3, "q3", "", "a3", ""));
+    EXPECT_TRUE(fileExists(out.file("OUT1Q.WAV")));
+    EXPECT_TRUE(fileExists(out.file("OUT1A.JPG")));
+
+    presenter.shown.clear();
+    const std::string unwritable = out.file("missing/OUT.TXT");
+    EXPECT_FALSE(run(unwritable, {2}));
+    EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(" + unwritable + ")"});
+}
