@@ -4,6 +4,7 @@
 #include "book/TextExport.h"
 #include "storage/FileReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iconv.h>
