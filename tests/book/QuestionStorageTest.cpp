@@ -71,7 +71,7 @@ private:
 };
 
 // An editing book on five fresh files, open.
-class EditBookTest : public testing::Test {
+class QuestionEditTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -107,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditBookTest, EmptyQuestionInAnEmptyBookGivesTheFirstLayout)
+TEST_F(QuestionEditTest, EmptyQuestionInAnEmptyBookGivesTheFirstLayout)
 {
     book.add(Question{});
 
@@ -130,7 +130,7 @@ TEST_F(EditBookTest, EmptyQuestionInAnEmptyBookGivesTheFirstLayout)
     EXPECT_EQ(readIndex(files.index()), std::vector<IndexRecord>{expected});
 }
 
-TEST_F(EditBookTest, AddedContentsReadBackAfterReopeningInTheirSegments)
+TEST_F(QuestionEditTest, AddedContentsReadBackAfterReopeningInTheirSegments)
 {
     const Question full = fullQuestion("one");
     book.add(full);
@@ -155,7 +155,7 @@ TEST_F(EditBookTest, AddedContentsReadBackAfterReopeningInTheirSegments)
                            sounds.begin() + record.answerSound + 8 + soundLength, full.answerSide.sound->buffer()));
 }
 
-TEST_F(EditBookTest, TheBookHoldsAtMost32766Questions)
+TEST_F(QuestionEditTest, TheBookHoldsAtMost32766Questions)
 {
     // 32,765 questions without contents, written directly.
     constexpr std::uint32_t kCount = 32765;
@@ -184,7 +184,7 @@ TEST_F(EditBookTest, TheBookHoldsAtMost32766Questions)
     EXPECT_EQ(read(32765), "last | - | - | - || one | - | - | -");
 }
 
-TEST_F(EditBookTest, CapacityDoublesWhenTheSentinelWouldHaveNoRoom)
+TEST_F(QuestionEditTest, CapacityDoublesWhenTheSentinelWouldHaveNoRoom)
 {
     for (int i = 0; i < 3; ++i) {
         book.add(textQuestion("q" + std::to_string(i), "a"));
@@ -202,16 +202,14 @@ TEST_F(EditBookTest, CapacityDoublesWhenTheSentinelWouldHaveNoRoom)
     }
 }
 
-TEST_F(EditBookTest, FailedAddLeavesTheFilesAtTheirOldLengths)
+TEST_F(QuestionEditTest, FailedAddLeavesTheFilesAtTheirOldLengths)
 {
     addFull(1);
     const DataBytes before = bytesOf(files);
 
-    // A content that cannot be stored: a 16-bit picture has no JPEG form.
+    // A content that cannot be stored, in the last file written: a URL too long to be read back.
     Question unstorable = fullQuestion("x");
-    unstorable.answerSide.image = std::make_unique<Image>();
-    unstorable.answerSide.image->setHeader(BitmapInfo::create(4, 4, 16, 0));
-    unstorable.answerSide.image->CreateBitmap();
+    unstorable.answerSide.supple = makeSupple("http://" + std::string(300, 'x'));
     EXPECT_EQ(bookErrorCode([&] { book.add(unstorable); }), Book::AddFailed);
     EXPECT_EQ(bytesOf(files), before);
     EXPECT_EQ(book.count(), 1);
@@ -242,7 +240,7 @@ TEST_F(EditBookTest, FailedAddLeavesTheFilesAtTheirOldLengths)
     EXPECT_EQ(read(1), describe(added));
 }
 
-TEST_F(EditBookTest, ClosedEmptyAndUnselectedBooksRefuseEditing)
+TEST_F(QuestionEditTest, ClosedEmptyAndUnselectedBooksRefuseEditing)
 {
     EXPECT_EQ(bookErrorCode([&] { book.select(0); }), Book::NoQuestions);
     EXPECT_EQ(bookErrorCode([&] { book.change(); }), Book::NothingSelected);
@@ -256,7 +254,7 @@ TEST_F(EditBookTest, ClosedEmptyAndUnselectedBooksRefuseEditing)
     EXPECT_EQ(bookErrorCode([&] { book.add(Question{}); }), Book::NotOpen);
 }
 
-TEST_F(EditBookTest, ChangeRewritesOnlyTheKindsItsMaskNames)
+TEST_F(QuestionEditTest, ChangeRewritesOnlyTheKindsItsMaskNames)
 {
     addFull(3);
     const BookFiles pristine;
@@ -327,7 +325,7 @@ TEST_F(EditBookTest, ChangeRewritesOnlyTheKindsItsMaskNames)
     }
 }
 
-TEST_F(EditBookTest, ChangeWithAnEmptyMaskKeepsTheSelection)
+TEST_F(QuestionEditTest, ChangeWithAnEmptyMaskKeepsTheSelection)
 {
     addFull(2);
     const DataBytes before = bytesOf(files);
@@ -339,7 +337,7 @@ TEST_F(EditBookTest, ChangeWithAnEmptyMaskKeepsTheSelection)
     EXPECT_FALSE(book.dirty());
 }
 
-TEST_F(EditBookTest, RemoveTakesOutBothSegmentsAndMovesTheRecordsAfter)
+TEST_F(QuestionEditTest, RemoveTakesOutBothSegmentsAndMovesTheRecordsAfter)
 {
     addFull(3);
     const BookFiles pristine;
@@ -384,19 +382,20 @@ TEST_F(EditBookTest, RemoveTakesOutBothSegmentsAndMovesTheRecordsAfter)
     }
 }
 
-TEST_F(EditBookTest, RemovingTheLastQuestionNeedsNoTemporaryFile)
+TEST_F(QuestionEditTest, RemovingTheLastQuestionNeedsNoTemporaryFile)
 {
     addFull(2);
     const std::uint32_t cut = book.records()[1].questionText;
+    const std::string first = describe(fullQuestion("0"));
     // No temporary file can be made there, so only direct cuts can succeed.
     ScopedTmpDir missing(files.index() + ".no-such-directory");
     book.select(1);
     book.remove();
     EXPECT_EQ(lengthsOf(files)[0], cut);
-    EXPECT_EQ(read(0), describe(fullQuestion("0")));
+    EXPECT_EQ(read(0), first);
 }
 
-TEST_F(EditBookTest, RemovingTheOnlyQuestionLeavesAnEmptyBook)
+TEST_F(QuestionEditTest, RemovingTheOnlyQuestionLeavesAnEmptyBook)
 {
     addFull(1);
     book.select(0);
@@ -410,31 +409,30 @@ TEST_F(EditBookTest, RemovingTheOnlyQuestionLeavesAnEmptyBook)
 // A failure at any platform call of one change or one remove: the code of the operation, no temporary
 // file left, nothing selected, the records and the index file as they were. Files rewritten before the
 // failure stay rewritten; the one it struck holds its bytes up to the point reached.
-TEST_F(EditBookTest, FailureAtAnyCallOfChangeOrRemoveIsReportedAndLeavesNoTemporaryFile)
+TEST_F(QuestionEditTest, FailureAtAnyCallOfChangeOrRemoveIsReportedAndLeavesNoTemporaryFile)
 {
     addFull(3);
     const BookFiles pristine;
     copyBook(files, pristine);
     const TempDir tmp;
-    const ScopedTmpDir scopedTmp(tmp.path());
-    const Question replacement = fullQuestion("replacement", 2);
 
     struct Operation {
         const char* name;
         int code;
+        // Puts the editor's contents into the selected question, outside the failing calls.
+        std::function<void(EditQuestion&)> edit;
         std::function<void(EditBook&)> run;
     };
     const Operation operations[] = {
         {"change", Book::ChangeFailed,
-         [&](EditBook& b) {
-             EditQuestion& edit = b.editQuestion();
+         [](EditQuestion& edit) {
              edit.questionSide.text = makeText("new question text");
              edit.answerSide.sound = makeSound(400);
              edit.answerSide.supple = makeSupple("http://changed.example/");
              edit.changeMask = EditQuestion::QuestionText | EditQuestion::AnswerSound | EditQuestion::AnswerSupple;
-             b.change();
-         }},
-        {"remove", Book::RemoveFailed, [](EditBook& b) { b.remove(); }},
+         },
+         [](EditBook& b) { b.change(); }},
+        {"remove", Book::RemoveFailed, [](EditQuestion&) {}, [](EditBook& b) { b.remove(); }},
     };
     for (const Operation& operation : operations) {
         std::uint64_t n = 1;
@@ -443,11 +441,15 @@ TEST_F(EditBookTest, FailureAtAnyCallOfChangeOrRemoveIsReportedAndLeavesNoTempor
             book.close();
             copyBook(pristine, files);
             book.open(files.index());
-            book.select(1);
+            operation.edit(book.select(1));
             const std::vector<IndexRecord> records(book.records().begin(), book.records().end());
 
             FileFaults::failCall(n);
-            const int code = bookErrorCode([&] { operation.run(book); });
+            int code = -1;
+            {
+                const ScopedTmpDir scopedTmp(tmp.path());
+                code = bookErrorCode([&] { operation.run(book); });
+            }
             const bool hit = FileFaults::calls() >= n;
             FileFaults::reset();
             EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
@@ -466,7 +468,7 @@ TEST_F(EditBookTest, FailureAtAnyCallOfChangeOrRemoveIsReportedAndLeavesNoTempor
     }
 }
 
-TEST_F(EditBookTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRewrite)
+TEST_F(QuestionEditTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRewrite)
 {
     addFull(2);
     book.close();
@@ -499,7 +501,7 @@ TEST_F(EditBookTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRewrite
     }
 }
 
-TEST_F(EditBookTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQuestion)
+TEST_F(QuestionEditTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQuestion)
 {
     addFull(1);
     book.close();
@@ -542,10 +544,12 @@ TEST_F(EditBookTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQuestion
          Book::SoundsInvalid},
         {"URL length past the end", DataFile::Supple, [&](Bytes& b, auto&) { setWord(b, record.answerSupple, 1000); },
          Book::SuppleInvalid},
-        {"URL without its terminator", DataFile::Supple,
+        {"URL of 256 bytes without its terminator", DataFile::Supple,
          [&](Bytes& b, auto&) {
-             b.resize(b.size() - 1);
-             setWord(b, record.answerSupple, static_cast<std::uint32_t>(b.size() - record.answerSupple - 4));
+             b.resize(record.answerSupple);
+             b.resize(b.size() + 8 + 256, 'x');
+             setWord(b, record.answerSupple, 4 + 256);
+             setWord(b, record.answerSupple + 4, 1);
          },
          Book::SuppleInvalid},
     };
