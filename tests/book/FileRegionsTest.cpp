@@ -1,3 +1,5 @@
+#include "QuestionFixtures.h"
+
 #include "book/FileRegions.h"
 #include "support/TempDir.h"
 
@@ -8,35 +10,10 @@
 
 using namespace sumire;
 using sumire::test::Bytes;
+using sumire::test::ScopedTmpDir;
 using sumire::test::TempDir;
 
 namespace {
-
-// Points the system's temporary directory at a directory of the test's own, so that a test can see
-// whether a rewrite left anything behind there.
-class ScopedTmpDir {
-public:
-    explicit ScopedTmpDir(const std::string& path)
-    {
-        if (const char* old = std::getenv("TMPDIR")) {
-            m_old = old;
-            m_hadOld = true;
-        }
-        ::setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~ScopedTmpDir()
-    {
-        if (m_hadOld) {
-            ::setenv("TMPDIR", m_old.c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-
-private:
-    std::string m_old;
-    bool m_hadOld = false;
-};
 
 Bytes pattern(std::size_t size)
 {

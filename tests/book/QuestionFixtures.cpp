@@ -3,6 +3,8 @@
 #include "storage/FileReader.h"
 #include "support/Wav.h"
 
+#include <cstdlib>
+
 namespace sumire::test {
 
 std::unique_ptr<Text> makeText(const std::string& text)
@@ -66,6 +68,32 @@ Question textQuestion(const std::string& question, const std::string& answer)
     result.questionSide.text = makeText(question);
     result.answerSide.text = makeText(answer);
     return result;
+}
+
+std::vector<IndexRecord> readIndex(const std::string& path)
+{
+    const Bytes bytes = readFile(path);
+    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
+    IndexRecord::decode(bytes, records);
+    return records;
+}
+
+ScopedTmpDir::ScopedTmpDir(const std::string& path)
+{
+    if (const char* old = std::getenv("TMPDIR")) {
+        m_old = old;
+        m_hadOld = true;
+    }
+    ::setenv("TMPDIR", path.c_str(), 1);
+}
+
+ScopedTmpDir::~ScopedTmpDir()
+{
+    if (m_hadOld) {
+        ::setenv("TMPDIR", m_old.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
 }
 
 std::uint32_t wordAt(const Bytes& bytes, std::size_t offset)

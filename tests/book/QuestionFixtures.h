@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sumire::test {
 
@@ -22,6 +23,23 @@ std::unique_ptr<Image> makeImage(std::int32_t width, std::int32_t height);
 Question fullQuestion(const std::string& tag, std::int32_t size = 1);
 // A question with a text on each side and nothing else.
 Question textQuestion(const std::string& question, const std::string& answer);
+
+// The records of the index file at `path`.
+std::vector<IndexRecord> readIndex(const std::string& path);
+
+// Points the system's temporary directory (TMPDIR) at `path` while it lives, so that a test can see what
+// a rewrite leaves there, or make temporary files impossible.
+class ScopedTmpDir {
+public:
+    explicit ScopedTmpDir(const std::string& path);
+    ~ScopedTmpDir();
+    ScopedTmpDir(const ScopedTmpDir&) = delete;
+    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
+
+private:
+    std::string m_old;
+    bool m_hadOld = false;
+};
 
 // The 32-bit little-endian word at `offset` of `bytes`.
 std::uint32_t wordAt(const Bytes& bytes, std::size_t offset);

@@ -34,14 +34,6 @@ DataBytes bytesOf(const BookFiles& files)
     return bytes;
 }
 
-std::vector<IndexRecord> readIndex(const std::string& path)
-{
-    const Bytes bytes = readFile(path);
-    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
-    IndexRecord::decode(bytes, records);
-    return records;
-}
-
 void copyBook(const BookFiles& from, const BookFiles& to)
 {
     writeFile(to.index(), readFile(from.index()));
@@ -49,26 +41,6 @@ void copyBook(const BookFiles& from, const BookFiles& to)
         writeFile(to.data(file), readFile(from.data(file)));
     }
 }
-
-// Points the system's temporary directory elsewhere while it lives.
-class ScopedTmpDir {
-public:
-    explicit ScopedTmpDir(const std::string& path) : m_old(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "")
-    {
-        ::setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~ScopedTmpDir()
-    {
-        if (m_old.empty()) {
-            ::unsetenv("TMPDIR");
-        } else {
-            ::setenv("TMPDIR", m_old.c_str(), 1);
-        }
-    }
-
-private:
-    std::string m_old;
-};
 
 // An editing book on five fresh files, open.
 class QuestionEditTest : public testing::Test {

@@ -12,14 +12,6 @@ using namespace sumire::test;
 
 namespace {
 
-std::vector<IndexRecord> readIndex(const std::string& path)
-{
-    const Bytes bytes = readFile(path);
-    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
-    IndexRecord::decode(bytes, records);
-    return records;
-}
-
 // A quiz over a book of text questions "q0", "q1"... whose right counts are given.
 class QuizTest : public testing::Test {
 protected:
