@@ -98,19 +98,17 @@ void EditBook::add(const Question& question)
         m_records.resize(2 * m_records.size());
     }
     try {
-        m_dirty = true;
-        IndexRecord& record = m_records[static_cast<std::size_t>(m_count)];
-        record = IndexRecord{};
-        for (const DataFile file : kDataFiles) {
-            appendSides(file, question, record);
-        }
-        ++m_count;
-        writeSentinel();
+        platformCall(AddFailed, [&] {
+            m_dirty = true;
+            IndexRecord& record = m_records[static_cast<std::size_t>(m_count)];
+            record = IndexRecord{};
+            for (const DataFile file : kDataFiles) {
+                appendSides(file, question, record);
+            }
+            ++m_count;
+            writeSentinel();
+        });
     } catch (const sumire::Error&) {
-        m_dirty = wasDirty;
-        undoAdd(oldCount, lengths);
-        throw Error(AddFailed);
-    } catch (const File::Failure&) {
         m_dirty = wasDirty;
         undoAdd(oldCount, lengths);
         throw Error(AddFailed);
@@ -157,26 +155,29 @@ void EditBook::change()
         return;
     }
     try {
-        std::array<KindChange, kDataFiles.size()> changes;
-        for (const DataFile file : kDataFiles) {
-            planChange(file, changes[static_cast<std::size_t>(file)]);
-        }
-        for (const DataFile file : kDataFiles) {
-            applyChange(file, changes[static_cast<std::size_t>(file)]);
-        }
-        for (const DataFile file : kDataFiles) {
-            moveOffsets(file, changes[static_cast<std::size_t>(file)]);
-        }
-        m_dirty = true;
-        writeSentinel();
+        platformCall(ChangeFailed, [&] { changeSelected(); });
     } catch (const sumire::Error&) {
-        deselect();
-        throw Error(ChangeFailed);
-    } catch (const File::Failure&) {
         deselect();
         throw Error(ChangeFailed);
     }
     deselect();
+}
+
+// All kinds are planned before any file is touched; the records move only once every file is rewritten.
+void EditBook::changeSelected()
+{
+    std::array<KindChange, kDataFiles.size()> changes;
+    for (const DataFile file : kDataFiles) {
+        planChange(file, changes[static_cast<std::size_t>(file)]);
+    }
+    for (const DataFile file : kDataFiles) {
+        applyChange(file, changes[static_cast<std::size_t>(file)]);
+    }
+    for (const DataFile file : kDataFiles) {
+        moveOffsets(file, changes[static_cast<std::size_t>(file)]);
+    }
+    m_dirty = true;
+    writeSentinel();
 }
 
 // Stores the new segments of one kind in memory and works out the region they replace. Everything that
@@ -240,17 +241,15 @@ void EditBook::remove()
         throw Error(NothingSelected);
     }
     try {
-        removeSelected();
+        platformCall(RemoveFailed, [&] { removeSelected(); });
     } catch (const sumire::Error&) {
-        deselect();
-        throw Error(RemoveFailed);
-    } catch (const File::Failure&) {
         deselect();
         throw Error(RemoveFailed);
     }
     deselect();
 }
 
+// Every file is checked before the first is cut; the records move only once all four are cut.
 void EditBook::removeSelected()
 {
     const std::int32_t i = m_editIndex;

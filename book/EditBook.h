@@ -50,6 +50,7 @@ private:
 
     void appendSides(DataFile file, const Question& question, IndexRecord& record);
     void undoAdd(std::int32_t count, const std::array<std::uint64_t, kDataFiles.size()>& lengths);
+    void changeSelected();
     void planChange(DataFile file, KindChange& change);
     void applyChange(DataFile file, const KindChange& change);
     void moveOffsets(DataFile file, const KindChange& change);
