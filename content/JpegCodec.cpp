@@ -30,8 +30,6 @@ struct ErrorManager : jpeg_error_mgr {
     std::exception_ptr failure;
     // The reader had no more bytes, so the decoder was fed an end-of-image marker of our own.
     bool sourceEnded = false;
-    // The decoder complained after that: the picture was cut short, not merely missing its end marker.
-    bool truncated = false;
 };
 
 ErrorManager& errorManager(j_common_ptr info)
@@ -44,15 +42,7 @@ ErrorManager& errorManager(j_common_ptr info)
     std::longjmp(errorManager(info).jump, 1);
 }
 
-// Warnings are never shown; one that comes after the data ran out means the file was truncated.
-void onMessage(j_common_ptr info, int level)
-{
-    ErrorManager& manager = errorManager(info);
-    if (level < 0 && manager.sourceEnded) {
-        manager.truncated = true;
-    }
-}
-
+// Warnings (damaged but readable data) are never shown.
 void silent(j_common_ptr) {}
 
 // Runs a stream call inside a library hook; a failure leaves the library by its fatal-error path.
@@ -74,7 +64,7 @@ public:
     {
         m_info.err = jpeg_std_error(&m_error);
         m_error.error_exit = onFatalError;
-        m_error.emit_message = onMessage;
+        m_error.emit_message = [](j_common_ptr, int) {};
         m_error.output_message = silent;
     }
     ~JpegSession() { jpeg_destroy(common()); }
@@ -263,9 +253,6 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
         }
         jpeg_finish_decompress(&info);
     });
-    if (session.error().truncated) {
-        throw Image::Error(Image::BadData);
-    }
 }
 
 void JpegCodec::SaveJpeg(const Image& image, DataWriter& writer)

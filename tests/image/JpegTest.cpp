@@ -129,6 +129,22 @@ TEST(JpegTest, AFileThatOnlyLacksItsEndMarkerLoads)
     EXPECT_TRUE(hasPixels(image, 40, 24, smooth, kTolerance));
 }
 
+// A picture cut short in its image data loads at its full size: the decoder completes the missing rows
+// itself, and the rows it had keep their pixels.
+TEST(JpegTest, AFileCutInThePictureLoadsWhatItHas)
+{
+    const Bytes good = makeJpeg(64, 64, 3, smooth);
+    Image image;
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, Bytes(good.begin(), good.begin() + good.size() * 3 / 4)), -1);
+    ASSERT_TRUE(image.hasImage());
+    EXPECT_EQ(image.width(), 64);
+    EXPECT_EQ(image.height(), 64);
+    Image whole;
+    ASSERT_EQ(loadError(whole, Image::kFormatJpeg, good), -1);
+    const int top = image.height() - 1;
+    EXPECT_TRUE(std::equal(image.row(top), image.row(top) + image.stride(), whole.row(top)));
+}
+
 TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
 {
     const Bytes good = makeJpeg(64, 64, 3, gradient);
@@ -149,7 +165,6 @@ TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
         {"not a JPEG", makeBmp24(2, 2, gradient, false), Image::LoadFailed},
         {"cut in the header", cut(sof + 4), Image::BadData},
         {"cut before the image data", cut(sof), Image::BadData},
-        {"cut in the middle of the picture", cut(good.size() / 2), Image::BadData},
         {"width 0", withBytes(sof + 7, {0, 0}), Image::LoadFailed},
         {"two components", withBytes(sof + 9, {2}), Image::LoadFailed},
     };
