@@ -10,7 +10,9 @@ FileWriter::~FileWriter()
 void FileWriter::Open(const std::string& path)
 {
     Close();
-    m_file = platformCall(OpenFailed, [&] { return std::make_unique<File>(path, File::Mode::CreateTruncate); });
+    // Held exclusively, like a book's files, so that writing never empties a file that an open book holds.
+    m_file = platformCall(
+        OpenFailed, [&] { return std::make_unique<File>(path, File::Mode::CreateTruncate, File::Share::Exclusive); });
 }
 
 void FileWriter::Close()

@@ -89,7 +89,11 @@ void File::open(const std::string& path, Mode mode, Share share)
 {
     close();
     FileFaults::count();
-    const int fd = ::open(path.c_str(), flagsFor(mode) | O_CLOEXEC, 0644);
+    // An exclusive opener empties the file only once it holds the lock, so that it never cuts a file that
+    // someone else holds.
+    const int flags = flagsFor(mode);
+    const bool truncate = (flags & O_TRUNC) != 0 && share == Share::Exclusive;
+    const int fd = ::open(path.c_str(), (truncate ? flags & ~O_TRUNC : flags) | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail();
     }
@@ -99,7 +103,7 @@ void File::open(const std::string& path, Mode mode, Share share)
         fail(EISDIR);
     }
     // A book's files are held by one opener at a time, in this process or any other.
-    if (share == Share::Exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (share == Share::Exclusive && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0))) {
         const int error = errno;
         ::close(fd);
         fail(error);

@@ -173,9 +173,9 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
     // Question 2 cannot be read: its answer text runs past the end of the file.
     const std::uint32_t answerText = book.records()[1].answerText;
     book.close();
-    Bytes texts = readFile(files.data(DataFile::Texts));
-    texts[answerText] = 0xFF;
-    writeFile(files.data(DataFile::Texts), texts);
+    Bytes damaged = readFile(files.data(DataFile::Texts));
+    damaged[answerText] = 0xFF;
+    writeFile(files.data(DataFile::Texts), damaged);
     book.open(files.index());
     // The question side's image of question 1 cannot be created: a directory holds its name.
     const std::string path = out.file("OUT.TXT");
@@ -198,4 +198,12 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
     const std::string unwritable = out.file("missing/OUT.TXT");
     EXPECT_FALSE(run(unwritable, {2}));
     EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(" + unwritable + ")"});
+
+    // The book's own files are held by the book: choosing one of them is refused, and it keeps its bytes.
+    presenter.shown.clear();
+    const std::string held = files.data(DataFile::Texts);
+    const Bytes texts = readFile(held);
+    EXPECT_FALSE(run(held, {2}));
+    EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(" + held + ")"});
+    EXPECT_EQ(readFile(held), texts);
 }
