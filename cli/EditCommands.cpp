@@ -1,8 +1,12 @@
 #include "cli/EditCommands.h"
 
 #include "cli/BookPath.h"
+#include "cli/ContentOptions.h"
+#include "cli/OpenedBook.h"
+#include "cli/ToolError.h"
 #include "library/Library.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace sumire::cli {
@@ -18,6 +22,74 @@ int EditCommands::newBook(const Arguments& arguments)
         created.erase(0, directory.size());
     }
     std::printf("%s\n", created.c_str());
+    return 0;
+}
+
+int EditCommands::add(const Arguments& arguments)
+{
+    arguments.expectPositional(1, 1);
+    const std::string& path = BookPath::checked(arguments.positional()[0]);
+    if (!arguments.has("--question") || !arguments.has("--answer")) {
+        throw ToolError::usage("--question と --answer を指定してください (文章がなければ空の文字列)。");
+    }
+    ContentOptions contents(arguments);
+    Question question;
+    contents.moveInto(question);
+
+    OpenedBook opened(path);
+    opened.book().add(question);
+    const std::int32_t number = opened.book().count();
+    opened.close();
+    std::printf("%d\n", number);
+    return 0;
+}
+
+int EditCommands::change(const Arguments& arguments)
+{
+    arguments.expectPositional(2, 2);
+    const std::string& path = BookPath::checked(arguments.positional()[0]);
+    ContentOptions contents(arguments);
+    if (contents.given() == 0) {
+        throw ToolError::usage("変える内容をオプションで指定してください。");
+    }
+
+    OpenedBook opened(path);
+    EditQuestion& question = opened.book().select(opened.index(arguments.positional()[1]));
+    contents.moveInto(question);
+    question.changeMask = contents.given();
+    opened.book().change();
+    opened.close();
+    return 0;
+}
+
+int EditCommands::remove(const Arguments& arguments)
+{
+    arguments.expectPositional(2, 2);
+    OpenedBook opened(arguments.positional()[0]);
+    opened.book().select(opened.index(arguments.positional()[1]));
+    opened.book().remove();
+    opened.close();
+    return 0;
+}
+
+int EditCommands::reset(const Arguments& arguments)
+{
+    arguments.expectPositional(1, SIZE_MAX);
+    const bool all = arguments.has("--all");
+    if (all == (arguments.positional().size() > 1)) {
+        throw ToolError::usage("問題番号か --all のどちらか一方を指定してください。");
+    }
+    OpenedBook opened(arguments.positional()[0]);
+    std::vector<std::int32_t> indices;
+    if (all) {
+        indices = opened.allIndices();
+    } else {
+        for (std::size_t i = 1; i < arguments.positional().size(); ++i) {
+            indices.push_back(opened.index(arguments.positional()[i]));
+        }
+    }
+    opened.book().resetCounts(indices);
+    opened.close();
     return 0;
 }
 

@@ -13,7 +13,8 @@ namespace {
 // The fixed pieces of the export, in the file's code page.
 const std::string& separatorPrefix()
 {
-    static const std::string prefix = Cp932::fromUtf8("＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：");
+    static const std::string prefix =
+        Cp932::fromUtf8("＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：");
     return prefix;
 }
 

@@ -19,7 +19,8 @@ std::vector<ImportedQuestion> TabSeparatedParser::parse(std::string_view text, c
             throw ToolError::atLine(name, line, "タブがありません。問題文と答えをタブで区切ってください。");
         }
         if (content.find('\t', tab + 1) != std::string_view::npos) {
-            throw ToolError::atLine(name, line, "タブが2つ以上あります。1行には問題文と答えの2列だけを書いてください。");
+            throw ToolError::atLine(name, line,
+                                    "タブが2つ以上あります。1行には問題文と答えの2列だけを書いてください。");
         }
         ImportedQuestion question;
         question.question.text = content.substr(0, tab);

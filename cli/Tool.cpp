@@ -1,22 +1,23 @@
 #include "cli/Tool.h"
 
+#include "cli/CheckCommand.h"
+#include "cli/ConsolePresenter.h"
+#include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
+#include "cli/InspectCommands.h"
 #include "cli/ToolError.h"
+#include "cli/TransferCommands.h"
 #include "storage/Error.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 namespace sumire::cli {
 
 namespace {
 
 constexpr const char* kProgram = "sumire-book";
-
-void printError(const std::string& message)
-{
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
-}
 
 } // namespace
 
@@ -35,7 +36,8 @@ int Tool::run(std::span<const std::string> args)
     const std::string& name = helpCommand ? args[1] : first;
     const Command* command = find(name);
     if (!command) {
-        printError("不明なコマンドです: " + name + "\n使えるコマンドは " + kProgram + " --help で表示されます。");
+        ConsolePresenter::printError("不明なコマンドです: " + name + "\n使えるコマンドは " + kProgram +
+                                     " --help で表示されます。");
         return ToolError::kUsage;
     }
     if (helpCommand) {
@@ -59,13 +61,19 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         }
         return status;
     } catch (const ToolError& error) {
-        printError(error.message);
+        if (!error.message.empty()) {
+            ConsolePresenter::printError(error.message);
+        }
         if (error.status == ToolError::kUsage) {
             std::fprintf(stderr, "使い方は %s %s --help で表示されます。\n", kProgram, command.name);
         }
         return error.status;
     } catch (const sumire::Error& error) {
-        printError(error.message);
+        ConsolePresenter::printError(error.message);
+        return ToolError::kFailed;
+    } catch (const std::exception& error) {
+        // Out of memory and the like: the work stops, and the book closes as its owner unwinds.
+        ConsolePresenter::printError(std::string("処理を続けられません (") + error.what() + ")。");
         return ToolError::kFailed;
     }
 }
@@ -107,7 +115,8 @@ std::string Tool::overview()
 const std::vector<Tool::Command>& Tool::commands()
 {
     static const std::vector<Command> all = {
-        {"new", "空の問題集を作る",
+        {"new",
+         "空の問題集を作る",
          "使い方: sumire-book new BOOK.IDX\n"
          "\n"
          "空の問題集を作ります。BOOK.IDX と、同じ名前の .Q_A .FIG .SND .ETC の5つの空のファイルを作り、\n"
@@ -116,7 +125,136 @@ const std::vector<Tool::Command>& Tool::commands()
          "\n"
          "例:\n"
          "  sumire-book new ~/Sumire/DATA/英単語/基本.IDX\n",
-         {}, EditCommands::newBook},
+         {},
+         EditCommands::newBook},
+        {"list",
+         "問題の一覧を表示する",
+         "使い方: sumire-book list BOOK.IDX [--json]\n"
+         "\n"
+         "問題ごとに、問題番号、正解数、出題数、問題文の始めの部分をタブで区切って1行に表示します。\n"
+         "\n"
+         "  --json  全ての問題の全ての項目を、show --json と同じ形の JSON の配列で出力します。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book list 基本.IDX\n"
+         "  sumire-book list 基本.IDX --json | jq '.[] | select(.rightCount == 0) | .number'\n",
+         {{"--json", false}},
+         InspectCommands::list},
+        {"show",
+         "1問の内容を表示する",
+         "使い方: sumire-book show BOOK.IDX N [--json]\n"
+         "\n"
+         "問題番号 N の問題の、問題側と答え側の内容を表示します: 文章の全体、画像の幅と高さ、\n"
+         "音声の長さ (バイト数)、URL。\n"
+         "\n"
+         "  --json  JSON で出力します。形は次のとおりで、ない内容は null です。\n"
+         "          {\"number\": N, \"rightCount\": 正解数, \"askedCount\": 出題数,\n"
+         "           \"question\": 側, \"answer\": 側}\n"
+         "          側 = {\"text\": 文章, \"image\": {\"width\": 幅, \"height\": 高さ},\n"
+         "                \"sound\": {\"bytes\": バイト数}, \"url\": URL}\n"
+         "\n"
+         "例:\n"
+         "  sumire-book show 基本.IDX 3\n",
+         {{"--json", false}},
+         InspectCommands::show},
+        {"add", "問題を追加する",
+         "使い方: sumire-book add BOOK.IDX --question 文章 --answer 文章 [オプション...]\n"
+         "\n"
+         "問題集の最後に問題を1問追加し、その問題番号を表示します。\n"
+         "\n"
+         "  --question 文章          問題文 (空の文字列なら問題文なし)\n"
+         "  --answer 文章            答えの文章 (空の文字列なら文章なし)\n"
+         "  --question-image FILE    問題側の画像 (BMP, PNG, JPEG、または画像プラグインが読める形式)\n"
+         "  --answer-image FILE      答え側の画像\n"
+         "  --question-sound FILE    問題側の音声 (WAV)\n"
+         "  --answer-sound FILE      答え側の音声\n"
+         "  --question-url URL       問題側の URL (250 バイトまで)\n"
+         "  --answer-url URL         答え側の URL\n"
+         "\n"
+         "文章の改行はそのまま改行として保存されます。問題集の文字コード (cp932) で表せない文字が\n"
+         "あると、その文字を示して何も追加しません。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book add 基本.IDX --question 'りんご' --answer 'apple' --answer-sound apple.wav\n",
+         ContentOptions::specs(), EditCommands::add},
+        {"change", "問題を変更する",
+         "使い方: sumire-book change BOOK.IDX N [オプション...]\n"
+         "\n"
+         "問題番号 N の問題の、指定した内容だけを変えます。オプションは add と同じです。\n"
+         "空の値を指定すると、その内容を削除します (例: --question-image '')。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book change 基本.IDX 3 --answer 'an apple' --question-image ''\n",
+         ContentOptions::specs(), EditCommands::change},
+        {"remove",
+         "問題を削除する",
+         "使い方: sumire-book remove BOOK.IDX N\n"
+         "\n"
+         "問題番号 N の問題を削除します。後ろの問題の番号は1つずつ前に詰まります。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book remove 基本.IDX 3\n",
+         {},
+         EditCommands::remove},
+        {"reset",
+         "出題数と正解数を 0 にする",
+         "使い方: sumire-book reset BOOK.IDX N...\n"
+         "        sumire-book reset BOOK.IDX --all\n"
+         "\n"
+         "指定した問題 (--all なら全ての問題) の出題数と正解数を 0 にします。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book reset 基本.IDX 1 5 7\n"
+         "  sumire-book reset 基本.IDX --all\n",
+         {{"--all", false}},
+         EditCommands::reset},
+        {"export",
+         "問題をテキストファイルに書き出す",
+         "使い方: sumire-book export BOOK.IDX OUT.TXT [N...]\n"
+         "\n"
+         "指定した問題 (省略すると全ての問題) を問題番号の順に、すみれ舎の「問題をテキストで出力」と\n"
+         "同じ形のテキストファイル (cp932、改行 CR LF) に書き出します。画像は OUT<番号>Q.JPG と\n"
+         "OUT<番号>A.JPG に、音声は OUT<番号>Q.WAV と OUT<番号>A.WAV に、同じフォルダへ書き出します。\n"
+         "既にあるファイルは上書きします。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book export 基本.IDX 復習.TXT 1 2 3\n",
+         {},
+         TransferCommands::exportBook},
+        {"import",
+         "ファイルから問題を取り込む",
+         "使い方: sumire-book import BOOK.IDX FILE\n"
+         "\n"
+         "FILE の問題を問題集の最後に追加します。FILE は次のどちらかです。\n"
+         "  - export で書き出したファイル。同じフォルダの画像と音声 (FILE<番号>Q.JPG など) も取り込みます。\n"
+         "  - タブ区切りのテキスト。1行に「問題文<タブ>答え」を書きます。空行は読み飛ばします。\n"
+         "文字コードは UTF-8 (BOM があってもよい) か cp932 で、自動で判別します。ファイルに誤りが\n"
+         "あると、その行番号を示して何も取り込みません。途中で失敗したときも、それまでに追加した\n"
+         "問題を取り消します。\n"
+         "\n"
+         "書き出したファイルには文章の区切りを示す印がないため、次の問題は元どおりには戻りません:\n"
+         "  - 文章の中に区切り行 (＝＝…（問題番号：N）) や「【答え】」の見出しと同じ行がある問題。\n"
+         "    どこが区切りか決められないため、取り込みを拒否します。\n"
+         "  - 文章の最後の段落が [ ] で囲んだ1行だけの問題。その行は URL として読みます。\n"
+         "  - 文章が「（問題文なし）」だけの問題。文章なしとして読みます。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book import 基本.IDX 単語.tsv\n"
+         "  sumire-book import 新しい.IDX 復習.TXT\n",
+         {},
+         TransferCommands::importFile},
+        {"check",
+         "問題集のファイルを検査する",
+         "使い方: sumire-book check BOOK.IDX\n"
+         "\n"
+         "全ての問題の全ての部分を読み、4つのデータファイルの並びが問題情報ファイルと合っているか\n"
+         "(部分が隙間なく続くこと、最初の位置が 0 であること、最後の部分がファイルの終わりで終わること)\n"
+         "を調べます。見つけた誤りを問題番号とともに1行ずつ表示し、誤りがあれば終了状態 1 で終わります。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book check 基本.IDX && echo 正常です\n",
+         {},
+         CheckCommand::run},
     };
     return all;
 }

@@ -6,7 +6,8 @@
 namespace sumire::cli {
 
 // A failure of the tool itself, with a message composed for the user (it may name a file, a line or a
-// character), and the exit status it ends the tool with.
+// character), and the exit status it ends the tool with. An empty message means that the failure has
+// been told on standard error already.
 struct ToolError {
     // Exit statuses: 1 for a failure of the work, 2 for a command line the tool does not understand.
     static constexpr int kFailed = 1;

@@ -23,8 +23,8 @@ std::string errorOf(const std::function<void()>& action)
 TEST(Cp932Test, EncodesTheCharactersWhoseMappingDiffersBetweenTables)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"～", "\x81\x60"}, {"〜", "\x81\x60"}, {"\\", "\x5C"}, {"~", "\x7E"},
-        {"①", "\x87\x40"}, {"ｱ", "\xB1"},     {"abc\r\n", "abc\r\n"},
+        {"～", "\x81\x60"}, {"〜", "\x81\x60"}, {"\\", "\x5C"},         {"~", "\x7E"},
+        {"①", "\x87\x40"},  {"ｱ", "\xB1"},      {"abc\r\n", "abc\r\n"},
     };
     for (const auto& [utf8, cp932] : cases) {
         EXPECT_EQ(Cp932::fromUtf8(utf8), cp932) << utf8;
@@ -50,7 +50,10 @@ TEST(Cp932Test, RefusesBytesThatAreNotUtf8)
 
 TEST(Cp932Test, ShowsBytesThatStartNoCharacterAsReplacement)
 {
-    EXPECT_EQ(Cp932::toUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Cp932::toUtf8("a\xFF"
+                            "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Cp932::toUtf8("a\x82"), "a\xEF\xBF\xBD");
     EXPECT_FALSE(Cp932::isCp932("a\xFF"));
     EXPECT_TRUE(Cp932::isCp932("\x83\x5D"));

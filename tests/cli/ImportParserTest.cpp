@@ -27,8 +27,7 @@ std::string section(int number, const std::string& question, const std::string& 
     return separator(number) + cp("【問題】\r\n\r\n") + question + cp("【答え】\r\n\r\n") + answer;
 }
 
-template <typename Parse>
-std::string errorOf(Parse parse)
+template <typename Parse> std::string errorOf(Parse parse)
 {
     try {
         parse();

@@ -1,0 +1,76 @@
+#include "cli/InspectCommands.h"
+
+#include "cli/JsonWriter.h"
+#include "cli/OpenedBook.h"
+#include "cli/QuestionPrinter.h"
+#include "cli/ToolError.h"
+
+#include <cstdio>
+
+namespace sumire::cli {
+
+namespace {
+
+// Reads question `index`; a failure names the question.
+void readQuestion(EditBook& book, std::int32_t index, Question& question)
+{
+    try {
+        book.readQuestion(index, question);
+    } catch (const Book::Error& error) {
+        throw ToolError{"問題 " + std::to_string(index + 1) + ": " + error.message};
+    }
+}
+
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+} // namespace
+
+int InspectCommands::list(const Arguments& arguments)
+{
+    arguments.expectPositional(1, 1);
+    OpenedBook opened(arguments.positional()[0]);
+    EditBook& book = opened.book();
+    const bool json = arguments.has("--json");
+    JsonWriter out;
+    out.beginArray();
+    Question question;
+    for (std::int32_t index = 0; index < book.count(); ++index) {
+        readQuestion(book, index, question);
+        const IndexRecord& record = book.records()[static_cast<std::size_t>(index)];
+        if (json) {
+            QuestionPrinter::json(out, index + 1, record, question);
+        } else {
+            print(QuestionPrinter::summary(index + 1, record, question));
+        }
+    }
+    out.endArray();
+    if (json) {
+        print(out.text());
+    }
+    opened.close();
+    return 0;
+}
+
+int InspectCommands::show(const Arguments& arguments)
+{
+    arguments.expectPositional(2, 2);
+    OpenedBook opened(arguments.positional()[0]);
+    const std::int32_t index = opened.index(arguments.positional()[1]);
+    Question question;
+    readQuestion(opened.book(), index, question);
+    const IndexRecord& record = opened.book().records()[static_cast<std::size_t>(index)];
+    if (arguments.has("--json")) {
+        JsonWriter out;
+        QuestionPrinter::json(out, index + 1, record, question);
+        print(out.text());
+    } else {
+        print(QuestionPrinter::details(index + 1, record, question));
+    }
+    opened.close();
+    return 0;
+}
+
+} // namespace sumire::cli

@@ -1,0 +1,61 @@
+#include "BookFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace sumire::cli::test {
+namespace {
+
+using sumire::test::Bytes;
+using sumire::test::readFile;
+using sumire::test::writeFile;
+
+// Gives every question of the book `right` right answers of `asked`, as quizzes would.
+void setCounts(const std::string& book, std::uint8_t right, std::uint8_t asked)
+{
+    Bytes index = readFile(book);
+    for (std::size_t record = 0; record < index.size(); record += 40) {
+        index[record] = right;
+        index[record + 4] = asked;
+    }
+    writeFile(book, index);
+}
+
+TEST(EditTest, ChangeReplacesOnlyWhatIsGivenAndRemoveAndResetWorkByNumber)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const std::string picture = fixture.writeBmp("p.bmp", 8, 6);
+    fixture.ok({"add", book, "--question", "一", "--answer", "1", "--question-image", picture});
+    fixture.ok({"add", book, "--question", "二", "--answer", "2"});
+    fixture.ok({"add", book, "--question", "三", "--answer", "3"});
+
+    fixture.ok({"change", book, "1", "--answer", "one\nuno", "--answer-url", "http://example.com/"});
+    EXPECT_EQ(fixture.ok({"show", book, "1"}), "問題番号: 1\n正解数: 0\n出題数: 0\n\n【問題】\n一\n画像: 8 x 6\n\n"
+                                               "【答え】\none\nuno\nURL: http://example.com/\n");
+    fixture.ok({"change", book, "1", "--question-image", "", "--answer-url", ""});
+    EXPECT_EQ(fixture.ok({"show", book, "1"}), "問題番号: 1\n正解数: 0\n出題数: 0\n\n【問題】\n一\n\n"
+                                               "【答え】\none\nuno\n");
+
+    fixture.ok({"remove", book, "2"});
+    setCounts(book, 2, 5);
+    fixture.ok({"reset", book, "2"});
+    EXPECT_EQ(fixture.ok({"list", book}), "1\t2\t5\t一\n2\t0\t0\t三\n");
+    fixture.ok({"reset", book, "--all"});
+    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\t一\n2\t0\t0\t三\n");
+    EXPECT_EQ(fixture.ok({"check", book}), "誤りはありません (問題数 2)。\n");
+}
+
+TEST(EditTest, ListShowsEachQuestionOnOneLineAndNoControlCharacters)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    fixture.ok({"add", book, "--question", "あいうえおかきくけこ\tさしすせそたちつてと\nなにぬねのはひふへほまみむめも",
+                "--answer", ""});
+    fixture.ok({"add", book, "--question", "\x1B[2Jcleared\rback", "--answer", "\x1B[31mred"});
+    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tあいうえおかきくけこ さしすせそたちつてと なにぬねのはひふ…\n"
+                                          "2\t0\t0\t\uFFFD[2Jcleared back\n");
+    EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\n\uFFFD[31mred\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace sumire::cli::test
