@@ -57,5 +57,25 @@ TEST(EditTest, ListShowsEachQuestionOnOneLineAndNoControlCharacters)
     EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\n\uFFFD[31mred\n"), std::string::npos);
 }
 
+TEST(EditTest, ImagesComeInEveryFormatTheProgramReadsPlugInsIncluded)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    // One white pixel, through the GIF plug-in beside the tool.
+    const std::string gif = fixture.path("dot.gif");
+    writeFile(gif, Bytes{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
+                         0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02,
+                         0x02, 0x44, 0x01, 0x00, 0x3B});
+    fixture.ok({"add", book, "--question", "gif", "--answer", "", "--question-image", gif});
+    EXPECT_NE(fixture.ok({"show", book, "1"}).find("画像: 1 x 1\n"), std::string::npos);
+
+    writeFile(fixture.path("notes.png"), "no picture");
+    const ToolResult refused =
+        runTool({"add", book, "--question", "q", "--answer", "a", "--answer-image", fixture.path("notes.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "sumire-book: --answer-image: " + fixture.path("notes.png") + ": データが違います。\n");
+    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tgif\n");
+}
+
 } // namespace
 } // namespace sumire::cli::test
