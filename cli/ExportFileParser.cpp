@@ -1,5 +1,6 @@
 #include "cli/ExportFileParser.h"
 
+#include "book/TextExport.h"
 #include "cli/Cp932.h"
 #include "cli/ToolError.h"
 #include "cli/UrlLimit.h"
@@ -86,10 +87,7 @@ std::vector<ImportedQuestion> ExportFileParser::parse(std::string_view text, con
 
 std::string ExportFileParser::sideFilePath(const std::string& path, int number, char side, const char* extension)
 {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return path.substr(0, hasExtension ? dot : path.size()) + std::to_string(number) + side + extension;
+    return TextExport::sideFileBase(path) + std::to_string(number) + side + extension;
 }
 
 ExportFileParser::Lines ExportFileParser::splitLines(std::string_view text)

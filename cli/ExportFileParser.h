@@ -22,7 +22,7 @@ public:
     // line where the file stops following the export's form.
     static std::vector<ImportedQuestion> parse(std::string_view text, const std::string& path);
 
-    // The path of a side file: `path` without its extension (a "." after the last "/"), the question
+    // The path of a side file, named as the export names it: `path` without its extension, the question
     // number, 'Q' or 'A', and the extension.
     static std::string sideFilePath(const std::string& path, int number, char side, const char* extension);
 
