@@ -1,0 +1,50 @@
+#include "FuzzFile.h"
+#include "book/CompanionPaths.h"
+#include "book/EditBook.h"
+#include "book/Question.h"
+
+#include <algorithm>
+#include <array>
+
+// A damaged book: the input holds the five files, framed by four 16-bit little-endian lengths for the index,
+// texts, images and sounds files; the rest is the supplementary file. Every question is read, an empty one
+// is added and the last one removed again, so that the layout checks of the edits meet the damage too.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace sumire;
+    constexpr std::size_t kHeader = 8;
+    if (size < kHeader) {
+        return 0;
+    }
+    const std::string index = fuzz::FuzzFile::instance().directory() + "/BOOK.IDX";
+    const std::array<std::string, 4> companions = companionPaths(index);
+    const std::array<std::string, 5> paths = {index, companions[0], companions[1], companions[2], companions[3]};
+    std::size_t offset = kHeader;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::size_t wanted = i < 4 ? std::size_t{data[2 * i]} | std::size_t{data[2 * i + 1]} << 8 : size;
+        const std::size_t length = std::min(wanted, size - offset);
+        File file(paths[i], File::Mode::CreateTruncate);
+        file.write(data + offset, length);
+        offset += length;
+    }
+
+    EditBook book;
+    try {
+        book.open(index);
+    } catch (const Error&) {
+        return 0;
+    }
+    for (std::int32_t i = 0; i < std::min(book.count(), 64); ++i) {
+        try {
+            book.select(i);
+        } catch (const Error&) {
+        }
+    }
+    try {
+        book.add(Question());
+        book.select(book.count() - 1);
+        book.remove();
+    } catch (const Error&) {
+    }
+    return 0;
+}
