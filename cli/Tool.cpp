@@ -4,7 +4,7 @@
 #include "cli/ConsolePresenter.h"
 #include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
-#include "cli/InspectCommands.h"
+#include "cli/ViewCommands.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
 #include "storage/Error.h"
@@ -139,7 +139,7 @@ const std::vector<Tool::Command>& Tool::commands()
          "  sumire-book list 基本.IDX\n"
          "  sumire-book list 基本.IDX --json | jq '.[] | select(.rightCount == 0) | .number'\n",
          {{"--json", false}},
-         InspectCommands::list},
+         ViewCommands::list},
         {"show",
          "1問の内容を表示する",
          "使い方: sumire-book show BOOK.IDX N [--json]\n"
@@ -156,7 +156,7 @@ const std::vector<Tool::Command>& Tool::commands()
          "例:\n"
          "  sumire-book show 基本.IDX 3\n",
          {{"--json", false}},
-         InspectCommands::show},
+         ViewCommands::show},
         {"add", "問題を追加する",
          "使い方: sumire-book add BOOK.IDX --question 文章 --answer 文章 [オプション...]\n"
          "\n"

@@ -1,5 +1,6 @@
 #include "content/Image.h"
 
+#include "content/ContentRestore.h"
 #include "content/AsciiCase.h"
 #include "content/BmpCodec.h"
 #include "content/ImagePlugins.h"
@@ -33,7 +34,7 @@ Image::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages
 void Image::Load(std::int32_t format, DataReader& reader)
 {
     Clear();
-    try {
+    restoreOrEmpty(*this, ReadFailed, [&] {
         switch (format) {
         case kFormatBmp:
             BmpCodec::LoadBmp(*this, reader);
@@ -50,13 +51,7 @@ void Image::Load(std::int32_t format, DataReader& reader)
         default:
             throw Error(UnknownFormat);
         }
-    } catch (const DataStream::Error&) {
-        Clear();
-        throw Error(ReadFailed);
-    } catch (const Error&) {
-        Clear();
-        throw;
-    }
+    });
 }
 
 void Image::Save(std::int32_t format, DataWriter& writer) const

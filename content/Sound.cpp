@@ -1,5 +1,6 @@
 #include "content/Sound.h"
 
+#include "content/ContentRestore.h"
 #include "content/AsciiCase.h"
 #include "content/SoundPlayer.h"
 
@@ -47,7 +48,7 @@ void Sound::Load(std::int32_t format, DataReader& reader)
     if (format != kFormatWav) {
         throw Error(UnknownFormat);
     }
-    try {
+    restoreOrEmpty(*this, ReadFailed, [&] {
         if (reader.ReadLong() != kRiff) {
             throw Error(BadData);
         }
@@ -64,13 +65,7 @@ void Sound::Load(std::int32_t format, DataReader& reader)
         }
         m_buffer = std::move(buffer);
         m_size = size;
-    } catch (const DataStream::Error&) {
-        Clear();
-        throw Error(ReadFailed);
-    } catch (const Error&) {
-        Clear();
-        throw;
-    }
+    });
 }
 
 void Sound::Save(std::int32_t format, DataWriter& writer) const

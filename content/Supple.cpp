@@ -1,5 +1,7 @@
 #include "content/Supple.h"
 
+#include "content/ContentRestore.h"
+
 namespace sumire {
 
 namespace {
@@ -49,7 +51,7 @@ UrlOpener::Result Supple::OpenUrl() const
 void Supple::Read(DataReader& reader)
 {
     Clear();
-    try {
+    restoreOrEmpty(*this, ReadFailed, [&] {
         m_flags = reader.ReadLong();
         if (HasUrl()) {
             char buffer[kMaxUrlLength + 1];
@@ -62,13 +64,7 @@ void Supple::Read(DataReader& reader)
                 m_flags &= ~kHasUrl;
             }
         }
-    } catch (const DataStream::Error&) {
-        Clear();
-        throw Error(ReadFailed);
-    } catch (const Error&) {
-        Clear();
-        throw;
-    }
+    });
 }
 
 void Supple::Write(DataWriter& writer) const

@@ -1,5 +1,7 @@
 #include "content/Text.h"
 
+#include "content/ContentRestore.h"
+
 #include <cstring>
 #include <zlib.h>
 
@@ -91,7 +93,7 @@ const char* Text::text() const
 void Text::Read(DataReader& reader)
 {
     Clear();
-    try {
+    restoreOrEmpty(*this, ReadFailed, [&] {
         const std::uint32_t size = reader.ReadLong();
         const std::uint32_t length = reader.GetLength();
         if (length < 4) {
@@ -102,13 +104,7 @@ void Text::Read(DataReader& reader)
         } else {
             readCompressed(reader, length - 4, size);
         }
-    } catch (const DataStream::Error&) {
-        Clear();
-        throw Error(ReadFailed);
-    } catch (const Error&) {
-        Clear();
-        throw;
-    }
+    });
 }
 
 void Text::readRaw(DataReader& reader, std::uint32_t length)

@@ -1,4 +1,4 @@
-#include "cli/InspectCommands.h"
+#include "cli/ViewCommands.h"
 
 #include "cli/JsonWriter.h"
 #include "cli/OpenedBook.h"
@@ -28,7 +28,7 @@ void print(const std::string& text)
 
 } // namespace
 
-int InspectCommands::list(const Arguments& arguments)
+int ViewCommands::list(const Arguments& arguments)
 {
     arguments.expectPositional(1, 1);
     OpenedBook opened(arguments.positional()[0]);
@@ -54,7 +54,7 @@ int InspectCommands::list(const Arguments& arguments)
     return 0;
 }
 
-int InspectCommands::show(const Arguments& arguments)
+int ViewCommands::show(const Arguments& arguments)
 {
     arguments.expectPositional(2, 2);
     OpenedBook opened(arguments.positional()[0]);

@@ -5,7 +5,7 @@
 namespace sumire::cli {
 
 // The commands that show a book's questions without changing them.
-class InspectCommands {
+class ViewCommands {
 public:
     static int list(const Arguments& arguments);
     static int show(const Arguments& arguments);
