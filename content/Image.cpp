@@ -1,8 +1,8 @@
 #include "content/Image.h"
 
-#include "content/ContentRestore.h"
 #include "content/AsciiCase.h"
 #include "content/BmpCodec.h"
+#include "content/ContentRestore.h"
 #include "content/ImagePlugins.h"
 #include "content/JpegCodec.h"
 #include "content/PngCodec.h"

@@ -1,7 +1,7 @@
 #include "content/Sound.h"
 
-#include "content/ContentRestore.h"
 #include "content/AsciiCase.h"
+#include "content/ContentRestore.h"
 #include "content/SoundPlayer.h"
 
 namespace sumire {
