@@ -173,6 +173,15 @@ Bytes makeBmp24(int width, int height, const PixelFunction& pixels, bool topDown
     return makeBmp(spec);
 }
 
+Bytes makeWideBmp24(int width)
+{
+    Bytes file = makeBmp24(1, 1, [](int, int) { return Rgb{}; }, false);
+    putLe32(file, 18, static_cast<std::uint32_t>(width));
+    file.resize(54 + (3 * static_cast<std::size_t>(width) + 3) / 4 * 4);
+    putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
+    return file;
+}
+
 namespace {
 
 void appendPng(png_structp png, png_bytep data, png_size_t length)

@@ -91,6 +91,8 @@ struct BmpSpec {
 Bytes makeBmp(const BmpSpec& spec);
 // A 24-bit BMP of `pixels`, bottom-up or top-down.
 Bytes makeBmp24(int width, int height, const PixelFunction& pixels, bool topDown);
+// A one-row 24-bit BMP of `width` black pixels, wider than an encoder may accept.
+Bytes makeWideBmp24(int width);
 
 // A PNG written by libpng; `rows` top first, packed as the colour type and depth say.
 struct PngSpec {

@@ -193,13 +193,8 @@ TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
 // The library's fatal errors while writing carry 6, as they do while reading.
 TEST(JpegTest, APictureTooWideForJpegGivesSix)
 {
-    const int width = 65501;
-    Bytes file = makeBmp24(1, 1, gradient, false);
-    putLe32(file, 18, width);
-    file.resize(54 + (3 * width + 3) / 4 * 4);
-    putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, file), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(65501)), -1);
     BytesWriter writer;
     EXPECT_EQ(saveError(image, Image::kFormatJpeg, writer), Image::LoadFailed);
     EXPECT_TRUE(image.hasImage());

@@ -186,13 +186,8 @@ TEST(PngTest, RgbAndPaletteRoundTripLosslessly)
 // libpng refuses to write a picture wider than its limit of a million pixels: its fatal error arrives as 7.
 TEST(PngTest, ALibraryFailureWhileWritingGivesSeven)
 {
-    const int width = 1000001;
-    Bytes file = makeBmp24(1, 1, gradient, false);
-    putLe32(file, 18, width);
-    file.resize(54 + (3 * width + 3) / 4 * 4);
-    putLe32(file, 2, static_cast<std::uint32_t>(file.size()));
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, file), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(1000001)), -1);
     BytesWriter writer;
     EXPECT_EQ(saveError(image, Image::kFormatPng, writer), Image::SaveFailed);
     EXPECT_TRUE(image.hasImage());
