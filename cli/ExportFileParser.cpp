@@ -1,9 +1,9 @@
 #include "cli/ExportFileParser.h"
 
 #include "book/TextExport.h"
-#include "cli/Cp932.h"
 #include "cli/ToolError.h"
 #include "cli/UrlLimit.h"
+#include "content/Cp932.h"
 
 #include <filesystem>
 

@@ -1,8 +1,9 @@
 #include "cli/ImportText.h"
 
-#include "cli/Cp932.h"
 #include "cli/LineBreaks.h"
 #include "cli/ToolError.h"
+#include "cli/Utf8.h"
+#include "content/Cp932.h"
 
 #include <functional>
 
@@ -49,8 +50,8 @@ std::string ImportText::decode(std::string_view bytes, const std::string& name)
         bytes.remove_prefix(kByteOrderMark.size());
     }
     std::string cp932;
-    if (marked || Cp932::isUtf8(bytes)) {
-        cp932 = convertLines(bytes, name, [](std::string_view line) { return Cp932::fromUtf8(line); });
+    if (marked || Utf8::isUtf8(bytes)) {
+        cp932 = convertLines(bytes, name, [](std::string_view line) { return Utf8::toCp932(line); });
     } else {
         cp932 = convertLines(bytes, name, [](std::string_view line) {
             if (!Cp932::isCp932(line)) {

@@ -1,7 +1,8 @@
 #include "cli/QuestionPrinter.h"
 
-#include "cli/Cp932.h"
 #include "cli/LineBreaks.h"
+#include "cli/Utf8.h"
+#include "content/Cp932.h"
 
 #include <algorithm>
 
@@ -44,8 +45,8 @@ std::string QuestionPrinter::summary(std::int32_t number, const IndexRecord& rec
     // One line a question: breaks and tabs inside the text become spaces.
     std::replace_if(
         start.begin(), start.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-    if (Cp932::characterCount(start) > kSummaryCharacters) {
-        start = std::string(Cp932::firstCharacters(start, kSummaryCharacters)) + "…";
+    if (Utf8::characterCount(start) > kSummaryCharacters) {
+        start = std::string(Utf8::firstCharacters(start, kSummaryCharacters)) + "…";
     }
     return std::to_string(number) + '\t' + std::to_string(record.rightCount) + '\t' +
            std::to_string(record.askedCount) + '\t' + forTerminal(start) + '\n';

@@ -171,8 +171,9 @@ const std::vector<Tool::Command>& Tool::commands()
          "  --question-url URL       問題側の URL (250 バイトまで)\n"
          "  --answer-url URL         答え側の URL\n"
          "\n"
-         "文章の改行はそのまま改行として保存されます。問題集の文字コード (cp932) で表せない文字が\n"
-         "あると、その文字を示して何も追加しません。\n"
+         "文章の改行はそのまま改行として保存されます。文字は NFC に正規化してから問題集の文字コード\n"
+         "(cp932) にします。日本語入力が出す 〜 − ‖ — ¢ £ ¬ ¥ は、cp932 の ～ － ∥ ― ￠ ￡ ￢ ￥ として\n"
+         "保存します。それ以外の cp932 で表せない文字があると、その文字を示して何も追加しません。\n"
          "\n"
          "例:\n"
          "  sumire-book add 基本.IDX --question 'りんご' --answer 'apple' --answer-sound apple.wav\n",

@@ -1,7 +1,7 @@
-#include "cli/Cp932.h"
 #include "cli/ExportFileParser.h"
 #include "cli/TabSeparatedParser.h"
 #include "cli/ToolError.h"
+#include "content/Cp932.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sumire {
+
+// Books keep their texts and URLs in code page 932; the tool and the windows speak Unicode. This is the one
+// converter between the two, on ICU's "windows-31j" (0x8160 is U+FF5E, 0x8740 is ①, 0x5C a backslash).
+class Cp932 {
+public:
+    // A character that cp932 cannot hold; `character` is its UTF-8 form and `codePoint` its value.
+    // For bytes that are not UTF-8 at all, `character` is empty.
+    struct Unencodable {
+        std::string character;
+        char32_t codePoint = 0;
+    };
+
+    // The cp932 form of `utf8` (NFC first, the explicit table for the few look-alikes). Throws Unencodable.
+    static std::string fromUtf8(std::string_view utf8);
+    // The UTF-8 form of `cp932`; a byte that starts no cp932 character shows as U+FFFD.
+    static std::string toUtf8(std::string_view cp932);
+    static bool isCp932(std::string_view bytes);
+    // The first byte of a two-byte character; the second byte may then look like any ASCII symbol.
+    static bool isLeadByte(unsigned char byte);
+};
+
+} // namespace sumire
