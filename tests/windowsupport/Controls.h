@@ -7,6 +7,8 @@
 
 namespace sumire::test {
 
+void reportMissingControl(const QWidget* root, int id);
+
 // The control with id `id` (its object name) below `root`; fails the test when there is none.
 template <typename T = QWidget> T* control(const QWidget* root, int id)
 {
@@ -16,8 +18,6 @@ template <typename T = QWidget> T* control(const QWidget* root, int id)
     }
     return found;
 }
-
-void reportMissingControl(const QWidget* root, int id);
 
 // A left click in the middle of `widget`, as the user makes it.
 void click(QWidget* widget);
