@@ -17,6 +17,8 @@ namespace {
 
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(192, 192, 192);
+// Disabled texts drawn in the platform's usual grey would vanish on the grey ground.
+const QColor kDisabledText(128, 128, 128);
 
 const QFont& captionFont()
 {
@@ -217,12 +219,14 @@ void QuizPanel::applyColours()
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         caption.setColor(group, QPalette::Window, active ? m_colour : kGrey);
     }
+    caption.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
     m_caption->setPalette(caption);
 
     QPalette text = m_text->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         text.setColor(group, QPalette::Base, active ? kWhite : kGrey);
     }
+    text.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
     m_text->setPalette(text);
 }
 
