@@ -4,6 +4,7 @@
 #include "cli/ConsolePresenter.h"
 #include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
+#include "cli/Report.h"
 #include "cli/ViewCommands.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
@@ -28,6 +29,10 @@ int Tool::run(std::span<const std::string> args)
         return ToolError::kUsage;
     }
     const std::string& first = args[0];
+    if (first == "--version") {
+        std::printf("%s %s\n", kProgram, SUMIRE_VERSION);
+        return 0;
+    }
     if (first == "--help" || first == "-h" || (first == "help" && args.size() == 1)) {
         std::fputs(overview().c_str(), stdout);
         return 0;
@@ -50,7 +55,11 @@ int Tool::run(std::span<const std::string> args)
 int Tool::runCommand(const Command& command, std::span<const std::string> args)
 {
     try {
-        const Arguments arguments(args, command.options);
+        // Every command understands --quiet: no line saying what was done.
+        std::vector<OptionSpec> options = command.options;
+        options.push_back({"--quiet", false});
+        const Arguments arguments(args, options);
+        Report::setQuiet(arguments.has("--quiet"));
         if (arguments.helpRequested()) {
             std::fputs(command.help, stdout);
             return 0;
@@ -224,15 +233,27 @@ const std::vector<Tool::Command>& Tool::commands()
          TransferCommands::exportBook},
         {"import",
          "ファイルから問題を取り込む",
-         "使い方: sumire-book import BOOK.IDX FILE\n"
+         "使い方: sumire-book import BOOK.IDX FILE [--encoding 文字コード]\n"
          "\n"
-         "FILE の問題を問題集の最後に追加します。FILE は次のどちらかです。\n"
+         "FILE の問題を問題集の最後に追加し、追加した問題数を表示します。FILE が - なら標準入力から\n"
+         "読みます。FILE は次のどちらかです。\n"
+         "  - 表計算ソフトの単語リスト。1行に問題文と答えの2列を、コンマ区切り (CSV) かタブ区切り\n"
+         "    (TSV) で書きます。拡張子 .csv はコンマ、.tsv はタブ、それ以外は最初の行にタブがあれば\n"
+         "    タブ、なければコンマで区切ります。値は \" で囲めば、区切り文字や改行を含められます\n"
+         "    (\" 自体は \"\" と書きます)。空行と空白だけの行は読み飛ばします。3列目以降は空に\n"
+         "    してください。問題文も答えも空の行は誤りです。\n"
          "  - export で書き出したファイル。同じフォルダの画像と音声も、書き出したときの名前\n"
-         "    (REVIEW.TXT なら REVIEW1Q.JPG、REVIEW1A.WAV など) で探して取り込みます。\n"
-         "  - タブ区切りのテキスト。1行に「問題文<タブ>答え」を書きます。空行は読み飛ばします。\n"
-         "文字コードは UTF-8 (BOM があってもよい) か cp932 で、自動で判別します。ファイルに誤りが\n"
-         "あると、その行番号を示して何も取り込みません。途中で失敗したときも、それまでに追加した\n"
-         "問題を取り消します。\n"
+         "    (REVIEW.TXT なら REVIEW1Q.JPG、REVIEW1A.WAV など、大文字小文字は問わない) で探して\n"
+         "    取り込みます。その名前のファイルが読めないときは何も取り込みません。\n"
+         "文字コードは UTF-8 (BOM があってもよい)、BOM 付きの UTF-16 (表計算ソフトの「Unicode テキスト」)、\n"
+         "cp932 (Shift_JIS) を自動で判別します。改行は CR LF、LF、CR のどれでも読めます。\n"
+         "\n"
+         "  --encoding 文字コード  utf-8、utf-16、cp932、euc-jp のどれかに決めて読みます。\n"
+         "                         EUC-JP は自動では判別しません (cp932 として読めてしまい、\n"
+         "                         半角カナばかりになったときは警告します)。\n"
+         "\n"
+         "ファイルに誤りがあると、その行番号を示して何も取り込みません。途中で失敗したときも、\n"
+         "それまでに追加した問題を取り消します。\n"
          "\n"
          "書き出したファイルには文章の区切りを示す印がないため、次の問題は元どおりには戻りません:\n"
          "  - 文章の中に区切り行 (＝＝…（問題番号：N）) や「【答え】」の見出しと同じ行がある問題。\n"
@@ -241,9 +262,10 @@ const std::vector<Tool::Command>& Tool::commands()
          "  - 文章が「（問題文なし）」だけの問題。文章なしとして読みます。\n"
          "\n"
          "例:\n"
-         "  sumire-book import 基本.IDX 単語.tsv\n"
+         "  sumire-book import 基本.IDX 単語.csv\n"
+         "  sumire-book import 基本.IDX 単語.txt --encoding euc-jp\n"
          "  sumire-book import 新しい.IDX 復習.TXT\n",
-         {},
+         {{"--encoding", true}},
          TransferCommands::importFile},
         {"check",
          "問題集のファイルを検査する",
