@@ -1,5 +1,6 @@
 #include "cli/ContentLoader.h"
 
+#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "cli/UrlLimit.h"
 #include "storage/FileReader.h"
@@ -8,18 +9,25 @@ namespace sumire::cli {
 
 namespace {
 
-// Loads `path` into `content` with the format its name gives; the core's error becomes one that names
-// the file.
-template <typename Content> std::unique_ptr<Content> loadFile(const std::string& path, std::int32_t format)
+// Loads `path` into `content` with the format `formatOf` finds; a file that cannot be opened is named with
+// the system's reason, and the core's error becomes one that names the file.
+template <typename Content, typename FormatOf>
+std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
 {
     if (path.empty()) {
         return nullptr;
     }
+    SystemMessage::checkReadable(path);
     auto content = std::make_unique<Content>();
     try {
         FileReader reader;
         reader.Open(path);
-        content->Load(format, reader);
+        content->Load(formatOf(reader), reader);
+    } catch (const Image::Error& error) {
+        if (error.code == Image::UnknownFormat) {
+            throw ToolError{path + ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
+        }
+        throw ToolError{path + ": " + error.message};
     } catch (const sumire::Error& error) {
         throw ToolError{path + ": " + error.message};
     }
@@ -51,12 +59,13 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
 
 std::unique_ptr<Image> ContentLoader::image(const std::string& path)
 {
-    return loadFile<Image>(path, ImageFormatFromPath(path));
+    // The first bytes tell the format, whatever the file's name says.
+    return loadFile<Image>(path, [](DataReader& reader) { return ImageFormatFromContent(reader); });
 }
 
 std::unique_ptr<Sound> ContentLoader::sound(const std::string& path)
 {
-    return loadFile<Sound>(path, SoundFormatFromPath(path));
+    return loadFile<Sound>(path, [&](DataReader&) { return SoundFormatFromPath(path); });
 }
 
 } // namespace sumire::cli

@@ -5,9 +5,7 @@
 #include "cli/ToolError.h"
 #include "cli/UrlLimit.h"
 #include "content/Cp932.h"
-#include "platform/posix/File.h"
 
-#include <cerrno>
 #include <filesystem>
 
 namespace sumire::cli {
@@ -86,14 +84,7 @@ std::string ExportFileParser::SideFiles::find(const std::string& path) const
         found = (wanted.parent_path() / it->second).string();
     }
     // There is a side file under this name: it must be readable, or the import would lose it.
-    try {
-        File file(found, File::Mode::Read);
-        if (!std::filesystem::is_regular_file(found, error)) {
-            throw File::Failure{EISDIR};
-        }
-    } catch (const File::Failure& failure) {
-        throw ToolError{found + ": " + SystemMessage::reading(failure.error)};
-    }
+    SystemMessage::checkReadable(found);
     return found;
 }
 

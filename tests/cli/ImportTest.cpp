@@ -16,7 +16,7 @@ TEST(ImportTest, ReadsCp932ListsAndAppendsToTheBook)
     // "犬<TAB>dog" and "～<TAB>wave" in cp932, which is not UTF-8.
     writeFile(fixture.path("words.tsv"), "\x8C\xA2\tdog\r\n\x81\x60\twave\r\n");
     fixture.ok({"import", book, fixture.path("words.tsv")});
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\t前\n2\t0\t0\t犬\n3\t0\t0\t～\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\t前\n2\t0\t0\t犬\n3\t0\t0\t～\n");
 }
 
 TEST(ImportTest, AFaultyFileImportsNothing)

@@ -2,6 +2,7 @@
 #include "ToolRunner.h"
 #include "book/EditBook.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace sumire::cli::test {
@@ -66,7 +67,7 @@ TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
 
     const ToolResult missing = runTool({"show", book, "2"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "sumire-book: 問題番号 2 の問題はありません (問題数 1)。\n");
+    EXPECT_EQ(missing.err, "sumire-book: 問題番号2の問題はありません (問題数 1)。\n");
 }
 
 TEST(ToolTest, NewCreatesFiveEmptyFilesAndRefusesAnExistingBook)
@@ -105,13 +106,25 @@ TEST(ToolTest, ACharacterOutsideCp932IsRefusedByNameAndTheBookStaysAsItWas)
     EXPECT_EQ(fixture.bookFiles(book), before);
 }
 
-TEST(ToolTest, RefusesABookThatIsOpenElsewhere)
+TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
 {
     BookFixture fixture;
     const std::string book = fixture.newBook("B");
     fixture.ok({"add", book, "--question", "q", "--answer", "a"});
     const auto before = fixture.bookFiles(book);
+    const auto readOnly = [&](bool on) {
+        namespace fs = std::filesystem;
+        // The folder is the test's own, readable by no one else; an ordinary user must reach the book.
+        fs::permissions(fixture.path(""), on ? fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec
+                                             : fs::perms::owner_all);
+        for (const std::string& file : {book, fixture.path("B.Q_A"), fixture.path("B.FIG"), fixture.path("B.SND"),
+                                        fixture.path("B.ETC")}) {
+            fs::permissions(file, on ? fs::perms::owner_read | fs::perms::others_read
+                                     : fs::perms::owner_read | fs::perms::owner_write);
+        }
+    };
     {
+        // Held by the program.
         EditBook program;
         program.open(book);
         for (const auto& args : {std::vector<std::string>{"list", book},
@@ -120,12 +133,27 @@ TEST(ToolTest, RefusesABookThatIsOpenElsewhere)
                                  {"check", book}}) {
             const ToolResult result = runTool(args);
             EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
-            EXPECT_TRUE(result.err.starts_with("sumire-book: 問題情報ファイルが見つかりません。\n")) << result.err;
+            EXPECT_TRUE(result.err.starts_with("sumire-book: " + book + ": 問題集を開けません (他のプログラムが使用中です。"))
+                << result.err;
             EXPECT_TRUE(result.out.empty());
         }
     }
+    readOnly(true);
+    const ToolResult locked = runTool({"reset", book, "--all"}, {.asOrdinaryUser = true});
+    readOnly(false);
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.err, "sumire-book: " + book + ": 問題集を開けません (書き込みの権限がありません)。\n");
+
+    const ToolResult noBook = runTool({"list", fixture.path("NONE.IDX")});
+    EXPECT_EQ(noBook.err, "sumire-book: " + fixture.path("NONE.IDX") + ": 問題集を開けません (ファイルがありません)。\n");
+
+    std::filesystem::rename(fixture.path("B.FIG"), fixture.path("B.FIG.away"));
+    const ToolResult noImages = runTool({"list", book});
+    EXPECT_EQ(noImages.err, "sumire-book: " + fixture.path("B.FIG") + ": 問題集を開けません (ファイルがありません)。\n");
+    std::filesystem::rename(fixture.path("B.FIG.away"), fixture.path("B.FIG"));
+
     EXPECT_EQ(fixture.bookFiles(book), before);
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tq\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
 }
 
 TEST(ToolTest, ExportNeverWritesOverTheBooksOwnFiles)
