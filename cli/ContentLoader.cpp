@@ -1,8 +1,10 @@
 #include "cli/ContentLoader.h"
 
+#include "cli/ConsolePresenter.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
-#include "cli/UrlLimit.h"
+#include "cli/UrlCheck.h"
+#include "content/Cp932.h"
 #include "storage/FileReader.h"
 
 namespace sumire::cli {
@@ -48,11 +50,15 @@ std::unique_ptr<Text> ContentLoader::text(const std::string& cp932)
 
 std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
 {
-    UrlLimit::check(cp932);
+    UrlCheck::check(cp932);
     auto supple = std::make_unique<Supple>();
     supple->Set(cp932.c_str());
     if (!supple->HasUrl()) {
         return nullptr;
+    }
+    if (!UrlCheck::opens(supple->url())) {
+        ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple->url()) +
+                                       "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
     return supple;
 }

@@ -3,7 +3,7 @@
 #include "book/TextExport.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
-#include "cli/UrlLimit.h"
+#include "cli/UrlCheck.h"
 #include "content/Cp932.h"
 
 #include <filesystem>
@@ -209,7 +209,7 @@ ImportedSide ExportFileParser::parseSide(const Lines& lines, std::size_t begin, 
     if (textBeforeUrl && lines[end - 2].text.empty()) {
         if (const auto url = bracketed(lines[end - 1].text)) {
             try {
-                UrlLimit::check(*url);
+                UrlCheck::check(*url);
             } catch (const ToolError& error) {
                 throw ToolError::atLine(path, lines[end - 1].number, error.message);
             }

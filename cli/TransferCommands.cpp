@@ -202,6 +202,12 @@ int TransferCommands::exportBook(const Arguments& arguments)
     if (isBookFile(out, opened.path())) {
         throw ToolError{out + " は問題集のファイルです。書き出し先には別のファイルを指定してください。"};
     }
+    // The text file must be writable before anything is written; the core would only say that it failed.
+    try {
+        File probe(out, File::Mode::CreateReadWrite);
+    } catch (const File::Failure& failure) {
+        throw ToolError{out + ": " + SystemMessage::writing(failure.error)};
+    }
     std::set<std::int32_t> chosen;
     for (std::size_t i = 2; i < positional.size(); ++i) {
         chosen.insert(opened.index(positional[i]));
