@@ -33,7 +33,7 @@ std::string controlName(unsigned char byte)
         return "NUL 文字";
     default: {
         char name[32];
-        std::snprintf(name, sizeof name, "制御文字 (U+%04X)", byte);
+        std::snprintf(name, sizeof name, "制御文字 (U+%04X) ", byte);
         return name;
     }
     }

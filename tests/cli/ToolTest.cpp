@@ -29,6 +29,57 @@ TEST(ToolTest, HelpOnTheToolAndEachCommandExplainsWithAnExample)
     }
 }
 
+TEST(ToolTest, EachCommandSaysWhatItDidInOneLineUnlessQuiet)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"add", book, "--question", "q", "--answer", "a"}, "1\n"},
+        {{"add", book, "--question", "r", "--answer", "b"}, "2\n"},
+        {{"change", book, "2", "--answer", "c"}, "問題番号2の問題を変更しました。\n"},
+        {{"reset", book, "--all"}, "2 問の出題数と正解数を 0 にしました。\n"},
+        {{"export", book, fixture.path("OUT.TXT")}, "2 問を " + fixture.path("OUT.TXT") + " に書き出しました。\n"},
+        {{"remove", book, "1"}, "問題番号1の問題を削除しました (問題数 1)。\n"},
+        {{"check", book}, "誤りはありません (問題数 1)。\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        EXPECT_EQ(fixture.ok(args), said) << testing::PrintToString(args);
+    }
+    std::vector<std::string> quiet = {"reset", book, "1", "--quiet"};
+    EXPECT_EQ(fixture.ok(quiet), "");
+    const ToolResult version = runTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("sumire-book ")) << version.out;
+}
+
+TEST(ToolTest, AUrlWithAControlCharacterIsRefusedAndOtherSchemesAreWarnedOf)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+    const std::pair<std::string, std::string> refused[] = {
+        {"http://example.com/\nanswer", "URL に改行があります。"},
+        {"http://example.com/\ta", "URL にタブがあります。"},
+        {"http://example.com/\x1B[2J", "URL に制御文字 (U+001B) があります。"},
+    };
+    for (const auto& [url, message] : refused) {
+        const ToolResult result = runTool({"add", book, "--question", "q", "--answer", "a", "--answer-url", url});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "sumire-book: --answer-url: " + message +
+                                  "URL は1行で、制御文字を含まないものにしてください。\n");
+    }
+    EXPECT_EQ(fixture.bookFiles(book), before);
+
+    const ToolResult script =
+        runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", "javascript:alert(1)"});
+    EXPECT_EQ(script.status, 0);
+    EXPECT_NE(script.err.find("警告: URL「javascript:alert(1)」は http でも https でもない"), std::string::npos);
+    const ToolResult web = runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", " example.com\n"});
+    EXPECT_EQ(web.status, 0);
+    EXPECT_EQ(web.err, "");
+    EXPECT_NE(fixture.ok({"show", book, "1"}).find("URL: javascript:alert(1)\n"), std::string::npos);
+}
+
 TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
 {
     BookFixture fixture;
@@ -55,6 +106,7 @@ TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
         {"reset", book, "1", "--all"},
         {"export", book},
         {"import", book},
+        {"import", book, "words.txt", "--encoding", "latin1"},
     };
     for (const auto& args : cases) {
         const ToolResult result = runTool(args);
