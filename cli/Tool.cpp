@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace sumire::cli {
 
@@ -80,9 +81,13 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
     } catch (const sumire::Error& error) {
         ConsolePresenter::printError(error.message);
         return ToolError::kFailed;
+    } catch (const std::bad_alloc&) {
+        // The work stops, and the book closes as its owner unwinds.
+        ConsolePresenter::printError("メモリが不足したため、処理を続けられません。");
+        return ToolError::kFailed;
     } catch (const std::exception& error) {
-        // Out of memory and the like: the work stops, and the book closes as its owner unwinds.
-        ConsolePresenter::printError(std::string("処理を続けられません (") + error.what() + ")。");
+        // A fault of a library below us: its own words are all there is to tell.
+        ConsolePresenter::printError(std::string("処理を続けられません (内部エラー: ") + error.what() + ")。");
         return ToolError::kFailed;
     }
 }
