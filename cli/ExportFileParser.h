@@ -19,8 +19,9 @@ class ExportFileParser {
 public:
     // Whether `text` (as ImportText gives it) starts like an export file.
     static bool recognizes(std::string_view text);
-    // `path` is the file's path: the side files are looked for beside it. Raises a ToolError naming the
-    // line where the file stops following the export's form.
+    // `path` is the file's path: the side files are looked for beside it, in any letter case. Raises a
+    // ToolError naming the line where the file stops following the export's form, or the side file that is
+    // there but cannot be read.
     static std::vector<ImportedQuestion> parse(std::string_view text, const std::string& path);
 
     // The path of a side file, named as the export names it: `path` without its extension, the question
