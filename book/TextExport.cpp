@@ -57,9 +57,13 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
     m_base = sideFileBase(path);
     try {
         m_out.Open(path);
+        std::size_t done = 0;
         for (const std::int32_t index : ascending) {
             if (!exportQuestion(index)) {
                 warn("問題番号" + questionNumber(index) + "の問題の出力に失敗しました。");
+            }
+            if (m_progress) {
+                m_progress(++done);
             }
         }
         // Completion is reported only once the bytes are known to be on the disk.

@@ -25,6 +25,9 @@ public:
     // stays selected. Returns whether the text file was written whole, after reporting completion.
     bool run(const std::string& path, std::span<const std::int32_t> indices);
 
+    // Called after each question with the number of questions done so far, for a progress display.
+    void setProgress(std::function<void(std::size_t done)> progress) { m_progress = std::move(progress); }
+
     // `path` without its extension: the text from the last "." on, when that "." is in the file name.
     static std::string sideFileBase(const std::string& path);
 
@@ -43,6 +46,7 @@ private:
     MessagePresenter& m_reporter;
     FileWriter m_out;
     std::string m_base;
+    std::function<void(std::size_t)> m_progress;
 };
 
 } // namespace sumire

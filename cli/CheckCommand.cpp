@@ -2,6 +2,8 @@
 
 #include "cli/LayoutCheck.h"
 #include "cli/OpenedBook.h"
+#include "cli/ProgressLine.h"
+#include "cli/QuestionNumber.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,21 +16,29 @@ namespace {
 void print(const LayoutCheck::Problem& problem)
 {
     if (problem.number > 0) {
-        std::printf("問題 %d: %s\n", problem.number, problem.message.c_str());
+        std::printf("%s: %s\n", QuestionNumber::of(problem.number - 1).c_str(), problem.message.c_str());
     } else {
         std::printf("問題集: %s\n", problem.message.c_str());
     }
 }
 
+// Reads every question, and finds the counts that cannot be: more right answers than times asked.
 std::vector<LayoutCheck::Problem> readAll(EditBook& book)
 {
     std::vector<LayoutCheck::Problem> problems;
+    ProgressLine progress("検査中", static_cast<std::size_t>(book.count()));
     Question question;
     for (std::int32_t index = 0; index < book.count(); ++index) {
+        progress.step(static_cast<std::size_t>(index));
         try {
             book.readQuestion(index, question);
         } catch (const Book::Error& error) {
             problems.push_back({index + 1, error.message});
+        }
+        const IndexRecord& record = book.records()[static_cast<std::size_t>(index)];
+        if (record.rightCount > record.askedCount) {
+            problems.push_back({index + 1, "正解数 (" + std::to_string(record.rightCount) + ") が出題数 (" +
+                                               std::to_string(record.askedCount) + ") より大きくなっています。"});
         }
     }
     return problems;

@@ -24,4 +24,9 @@ void ConsolePresenter::printError(const std::string& message) noexcept
     std::fprintf(stderr, "sumire-book: %s\n", message.c_str());
 }
 
+void ConsolePresenter::printWarning(const std::string& message) noexcept
+{
+    std::fprintf(stderr, "sumire-book: 警告: %s\n", message.c_str());
+}
+
 } // namespace sumire::cli

@@ -22,6 +22,8 @@ public:
 
     // "sumire-book: message" on standard error.
     static void printError(const std::string& message) noexcept;
+    // "sumire-book: 警告: message" on standard error; the work goes on.
+    static void printWarning(const std::string& message) noexcept;
 
 private:
     MessagePresenter* m_previous;

@@ -1,25 +1,35 @@
 #include "cli/ContentLoader.h"
 
+#include "cli/ConsolePresenter.h"
+#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
-#include "cli/UrlLimit.h"
+#include "cli/UrlCheck.h"
+#include "content/Cp932.h"
 #include "storage/FileReader.h"
 
 namespace sumire::cli {
 
 namespace {
 
-// Loads `path` into `content` with the format its name gives; the core's error becomes one that names
-// the file.
-template <typename Content> std::unique_ptr<Content> loadFile(const std::string& path, std::int32_t format)
+// Loads `path` into `content` with the format `formatOf` finds; a file that cannot be opened is named with
+// the system's reason, and the core's error becomes one that names the file.
+template <typename Content, typename FormatOf>
+std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
 {
     if (path.empty()) {
         return nullptr;
     }
+    SystemMessage::checkReadable(path);
     auto content = std::make_unique<Content>();
     try {
         FileReader reader;
         reader.Open(path);
-        content->Load(format, reader);
+        content->Load(formatOf(reader), reader);
+    } catch (const Image::Error& error) {
+        if (error.code == Image::UnknownFormat) {
+            throw ToolError{path + ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
+        }
+        throw ToolError{path + ": " + error.message};
     } catch (const sumire::Error& error) {
         throw ToolError{path + ": " + error.message};
     }
@@ -40,23 +50,28 @@ std::unique_ptr<Text> ContentLoader::text(const std::string& cp932)
 
 std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
 {
-    UrlLimit::check(cp932);
+    UrlCheck::check(cp932);
     auto supple = std::make_unique<Supple>();
     supple->Set(cp932.c_str());
     if (!supple->HasUrl()) {
         return nullptr;
+    }
+    if (!UrlCheck::opens(supple->url())) {
+        ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple->url()) +
+                                       "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
     return supple;
 }
 
 std::unique_ptr<Image> ContentLoader::image(const std::string& path)
 {
-    return loadFile<Image>(path, ImageFormatFromPath(path));
+    // The first bytes tell the format, whatever the file's name says.
+    return loadFile<Image>(path, [](DataReader& reader) { return ImageFormatFromContent(reader); });
 }
 
 std::unique_ptr<Sound> ContentLoader::sound(const std::string& path)
 {
-    return loadFile<Sound>(path, SoundFormatFromPath(path));
+    return loadFile<Sound>(path, [&](DataReader&) { return SoundFormatFromPath(path); });
 }
 
 } // namespace sumire::cli

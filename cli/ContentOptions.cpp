@@ -2,9 +2,9 @@
 
 #include "book/EditQuestion.h"
 #include "cli/ContentLoader.h"
+#include "cli/Encoding.h"
 #include "cli/LineBreaks.h"
 #include "cli/ToolError.h"
-#include "cli/Utf8.h"
 
 namespace sumire::cli {
 
@@ -67,13 +67,13 @@ void ContentOptions::load(const Arguments& arguments, Question::Side which, cons
         }
     };
     given(DataFile::Texts, prefix,
-          [&](const std::string& text) { side.text = ContentLoader::text(LineBreaks::toCrLf(Utf8::toCp932(text))); });
+          [&](const std::string& text) { side.text = ContentLoader::text(LineBreaks::toCrLf(Encoding::toCp932(text))); });
     given(DataFile::Images, prefix + "-image",
           [&](const std::string& path) { side.image = ContentLoader::image(path); });
     given(DataFile::Sounds, prefix + "-sound",
           [&](const std::string& path) { side.sound = ContentLoader::sound(path); });
     given(DataFile::Supple, prefix + "-url",
-          [&](const std::string& url) { side.supple = ContentLoader::url(Utf8::toCp932(url)); });
+          [&](const std::string& url) { side.supple = ContentLoader::url(Encoding::toCp932(url)); });
 }
 
 void ContentOptions::moveInto(Question& question)

@@ -3,6 +3,8 @@
 #include "cli/BookPath.h"
 #include "cli/ContentOptions.h"
 #include "cli/OpenedBook.h"
+#include "cli/QuestionNumber.h"
+#include "cli/Report.h"
 #include "cli/ToolError.h"
 #include "library/Library.h"
 
@@ -21,7 +23,9 @@ int EditCommands::newBook(const Arguments& arguments)
     if (path.find('/') == std::string::npos) {
         created.erase(0, directory.size());
     }
-    std::printf("%s\n", created.c_str());
+    if (!Report::quiet()) {
+        std::printf("%s\n", created.c_str());
+    }
     return 0;
 }
 
@@ -40,7 +44,9 @@ int EditCommands::add(const Arguments& arguments)
     opened.book().add(question);
     const std::int32_t number = opened.book().count();
     opened.close();
-    std::printf("%d\n", number);
+    if (!Report::quiet()) {
+        std::printf("%d\n", number);
+    }
     return 0;
 }
 
@@ -54,11 +60,13 @@ int EditCommands::change(const Arguments& arguments)
     }
 
     OpenedBook opened(path);
-    EditQuestion& question = opened.book().select(opened.index(arguments.positional()[1]));
+    const std::int32_t index = opened.index(arguments.positional()[1]);
+    EditQuestion& question = opened.book().select(index);
     contents.moveInto(question);
     question.changeMask = contents.given();
     opened.book().change();
     opened.close();
+    Report::done(QuestionNumber::of(index) + "を変更しました。");
     return 0;
 }
 
@@ -66,9 +74,12 @@ int EditCommands::remove(const Arguments& arguments)
 {
     arguments.expectPositional(2, 2);
     OpenedBook opened(arguments.positional()[0]);
-    opened.book().select(opened.index(arguments.positional()[1]));
+    const std::int32_t index = opened.index(arguments.positional()[1]);
+    opened.book().select(index);
     opened.book().remove();
+    const std::int32_t left = opened.book().count();
     opened.close();
+    Report::done(QuestionNumber::of(index) + "を削除しました (問題数 " + std::to_string(left) + ")。");
     return 0;
 }
 
@@ -90,6 +101,7 @@ int EditCommands::reset(const Arguments& arguments)
     }
     opened.book().resetCounts(indices);
     opened.close();
+    Report::done(std::to_string(indices.size()) + " 問の出題数と正解数を 0 にしました。");
     return 0;
 }
 

@@ -1,8 +1,9 @@
 #include "cli/ExportFileParser.h"
 
 #include "book/TextExport.h"
+#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
-#include "cli/UrlLimit.h"
+#include "cli/UrlCheck.h"
 #include "content/Cp932.h"
 
 #include <filesystem>
@@ -45,13 +46,47 @@ const std::string& noText()
 
 constexpr int kMaxNumberDigits = 9;
 
-bool isRegularFile(const std::string& path)
+std::string lowerAscii(std::string text)
 {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(path, ignored);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
 }
 
 } // namespace
+
+ExportFileParser::SideFiles::SideFiles(const std::string& exportPath)
+{
+    // The export names its side files in capitals, but files copied through other systems may come back in
+    // any letter case: the folder's names are looked up without regard to it, as the program does.
+    const std::filesystem::path directory = std::filesystem::path(exportPath).parent_path();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        m_names.emplace(lowerAscii(name), name);
+    }
+}
+
+std::string ExportFileParser::SideFiles::find(const std::string& path) const
+{
+    std::error_code error;
+    std::string found = path;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        const std::filesystem::path wanted(path);
+        const auto it = m_names.find(lowerAscii(wanted.filename().string()));
+        if (it == m_names.end()) {
+            return {};
+        }
+        found = (wanted.parent_path() / it->second).string();
+    }
+    // There is a side file under this name: it must be readable, or the import would lose it.
+    SystemMessage::checkReadable(found);
+    return found;
+}
 
 bool ExportFileParser::recognizes(std::string_view text)
 {
@@ -77,10 +112,11 @@ std::vector<ImportedQuestion> ExportFileParser::parse(std::string_view text, con
     if (separators.empty() || separators.front() != 0) {
         throw ToolError::atLine(path, 1, "書き出したファイルの区切り行で始まっていません。");
     }
+    const SideFiles sideFiles(path);
     std::vector<ImportedQuestion> questions;
     for (std::size_t s = 0; s < separators.size(); ++s) {
         const std::size_t end = s + 1 < separators.size() ? separators[s + 1] : lines.size();
-        questions.push_back(parseQuestion(lines, separators[s], end, numbers[s], path));
+        questions.push_back(parseQuestion(lines, separators[s], end, numbers[s], path, sideFiles));
     }
     return questions;
 }
@@ -119,7 +155,7 @@ std::optional<int> ExportFileParser::separatorNumber(const Line& line, const std
 }
 
 ImportedQuestion ExportFileParser::parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
-                                                 const std::string& path)
+                                                 const std::string& path, const SideFiles& sideFiles)
 {
     // The section: separator, "【問題】", blank, question block, "【答え】", blank, answer block.
     if (end - begin < 3 || lines[begin + 1].text != questionHeading() || !lines[begin + 2].text.empty()) {
@@ -146,10 +182,12 @@ ImportedQuestion ExportFileParser::parseQuestion(const Lines& lines, std::size_t
     question.question = parseSide(lines, begin + 3, headings[0], path);
     question.answer = parseSide(lines, headings[0] + 2, end, path);
     for (auto [side, content] : {std::pair{'Q', &question.question}, std::pair{'A', &question.answer}}) {
-        const std::string image = sideFilePath(path, number, side, ".JPG");
-        const std::string sound = sideFilePath(path, number, side, ".WAV");
-        content->imagePath = isRegularFile(image) ? image : std::string();
-        content->soundPath = isRegularFile(sound) ? sound : std::string();
+        try {
+            content->imagePath = sideFiles.find(sideFilePath(path, number, side, ".JPG"));
+            content->soundPath = sideFiles.find(sideFilePath(path, number, side, ".WAV"));
+        } catch (const ToolError& error) {
+            throw ToolError::atLine(path, lines[begin].number, error.message);
+        }
     }
     return question;
 }
@@ -171,7 +209,7 @@ ImportedSide ExportFileParser::parseSide(const Lines& lines, std::size_t begin, 
     if (textBeforeUrl && lines[end - 2].text.empty()) {
         if (const auto url = bracketed(lines[end - 1].text)) {
             try {
-                UrlLimit::check(*url);
+                UrlCheck::check(*url);
             } catch (const ToolError& error) {
                 throw ToolError::atLine(path, lines[end - 1].number, error.message);
             }

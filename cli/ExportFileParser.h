@@ -2,6 +2,7 @@
 
 #include "cli/ImportedQuestion.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ class ExportFileParser {
 public:
     // Whether `text` (as ImportText gives it) starts like an export file.
     static bool recognizes(std::string_view text);
-    // `path` is the file's path: the side files are looked for beside it. Raises a ToolError naming the
-    // line where the file stops following the export's form.
+    // `path` is the file's path: the side files are looked for beside it, in any letter case. Raises a
+    // ToolError naming the line where the file stops following the export's form, or the side file that is
+    // there but cannot be read.
     static std::vector<ImportedQuestion> parse(std::string_view text, const std::string& path);
 
     // The path of a side file, named as the export names it: `path` without its extension, the question
@@ -27,6 +29,19 @@ public:
     static std::string sideFilePath(const std::string& path, int number, char side, const char* extension);
 
 private:
+    // The side files beside an export file.
+    class SideFiles {
+    public:
+        explicit SideFiles(const std::string& exportPath);
+        // The side file named `path`, found in any letter case; empty when there is none. Raises a ToolError
+        // for one that is there but cannot be read.
+        std::string find(const std::string& path) const;
+
+    private:
+        // Lower-cased name to the name in the folder.
+        std::map<std::string, std::string> m_names;
+    };
+
     struct Line {
         std::string_view text;
         std::size_t number;
@@ -38,7 +53,7 @@ private:
     // like a separator and does not end like one.
     static std::optional<int> separatorNumber(const Line& line, const std::string& path);
     static ImportedQuestion parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
-                                          const std::string& path);
+                                          const std::string& path, const SideFiles& sideFiles);
     static ImportedSide parseSide(const Lines& lines, std::size_t begin, std::size_t end, const std::string& path);
     static std::optional<std::string_view> bracketed(std::string_view line);
 };

@@ -1,9 +1,8 @@
 #include "cli/LayoutCheck.h"
 
 #include "book/CompanionPaths.h"
+#include "cli/SystemMessage.h"
 #include "platform/posix/File.h"
-
-#include <cstring>
 
 namespace sumire::cli {
 
@@ -65,8 +64,8 @@ std::vector<LayoutCheck::Problem> LayoutCheck::run()
         try {
             checkFile(kind, path);
         } catch (const File::Failure& failure) {
-            m_problems.push_back({0, std::string(kFileNames[static_cast<std::size_t>(kind)]) + "を読み込めません (" +
-                                         std::strerror(failure.error) + ")。"});
+            m_problems.push_back({0, std::string(kFileNames[static_cast<std::size_t>(kind)]) + " " + path + " を" +
+                                         SystemMessage::reading(failure.error)});
         }
     }
     return m_problems;

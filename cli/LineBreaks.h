@@ -8,7 +8,7 @@ namespace sumire::cli {
 // The book keeps line breaks as the editor delivers them, CR LF; the command line and the output use LF.
 class LineBreaks {
 public:
-    // Every LF not already preceded by CR becomes CR LF.
+    // Every line break, LF, CR LF or a lone CR, becomes CR LF.
     static std::string toCrLf(std::string_view text);
     // Every CR LF becomes LF; a lone CR stays.
     static std::string toLf(std::string_view text);

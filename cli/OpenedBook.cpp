@@ -1,26 +1,54 @@
 #include "cli/OpenedBook.h"
 
+#include "book/CompanionPaths.h"
 #include "cli/BookPath.h"
+#include "cli/QuestionNumber.h"
+#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
+#include "platform/posix/File.h"
 
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <numeric>
 
 namespace sumire::cli {
+
+namespace {
+
+// Why the book's file `path` would not open as the book opens it: read and write, held by no one else.
+// Empty when it opens now.
+std::string whyNotOpen(const std::string& path)
+{
+    try {
+        File probe(path, File::Mode::ReadWrite, File::Share::Exclusive);
+    } catch (const File::Failure& failure) {
+        std::string reason = SystemMessage::reason(failure.error, true);
+        if (failure.error == EWOULDBLOCK) {
+            reason += "。すみれ舎か別の sumire-book がこの問題集を開いています";
+        }
+        return reason;
+    }
+    return {};
+}
+
+} // namespace
 
 OpenedBook::OpenedBook(const std::string& path) : m_path(BookPath::checked(path))
 {
     try {
         m_book.open(path);
     } catch (const Book::Error& error) {
-        // The book's own text says the index file is missing; when it is there, say what else it can be.
-        std::error_code ignored;
-        if (error.code == Book::IndexNotFound && std::filesystem::is_regular_file(path, ignored)) {
-            throw ToolError{std::string(error.message) + "\n(" + path +
-                            " は、すみれ舎か他の sumire-book が開いているか、読み書きできません。)"};
+        // The book's own text only says that a file was not found; name the file and the reason.
+        if (error.code < Book::IndexNotFound || error.code > Book::SuppleNotFound) {
+            throw;
         }
-        throw;
+        const std::string file =
+            error.code == Book::IndexNotFound ? path : companionPaths(path)[static_cast<std::size_t>(error.code) - 1];
+        const std::string reason = whyNotOpen(file);
+        if (reason.empty()) {
+            throw;
+        }
+        throw ToolError{file + ": 問題集を開けません (" + reason + ")。"};
     }
 }
 
@@ -32,7 +60,7 @@ std::int32_t OpenedBook::index(const std::string& number) const
         throw ToolError::usage("問題番号は 1 以上の整数で指定してください: " + number);
     }
     if (value > m_book.count()) {
-        throw ToolError{"問題番号 " + number + " の問題はありません (問題数 " + std::to_string(m_book.count()) + ")。"};
+        throw ToolError{QuestionNumber::of(value - 1) + "はありません (問題数 " + std::to_string(m_book.count()) + ")。"};
     }
     return value - 1;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace sumire::cli {
 
-// A line on standard error that counts the questions of a large import as they go into the book. It is
-// shown only on a terminal, where each step overwrites the last; logs and pipes stay clean.
+// A line on standard error that counts the questions of a long piece of work (import, export, check, list)
+// as they go. It appears only on a terminal, and only once the work has taken more than a second; each
+// step overwrites the last. Logs and pipes stay clean.
 class ProgressLine {
 public:
-    explicit ProgressLine(std::size_t total);
+    // `label` says what is being done: "取り込み中", "書き出し中" and so on.
+    ProgressLine(std::string label, std::size_t total);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -16,10 +20,13 @@ public:
     void step(std::size_t done);
 
 private:
-    static constexpr std::size_t kLargeImport = 1000;
+    static constexpr std::chrono::milliseconds kQuietTime{1000};
 
+    std::string m_label;
     std::size_t m_total;
-    bool m_shown;
+    bool m_terminal;
+    std::chrono::steady_clock::time_point m_start;
+    bool m_shown = false;
     std::size_t m_lastPercent = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "cli/QuestionPrinter.h"
 
 #include "cli/LineBreaks.h"
-#include "cli/Utf8.h"
 #include "content/Cp932.h"
+#include "content/Utf8.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "cli/ConsolePresenter.h"
 #include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
+#include "cli/Report.h"
 #include "cli/ViewCommands.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace sumire::cli {
 
@@ -28,6 +30,10 @@ int Tool::run(std::span<const std::string> args)
         return ToolError::kUsage;
     }
     const std::string& first = args[0];
+    if (first == "--version") {
+        std::printf("%s %s\n", kProgram, SUMIRE_VERSION);
+        return 0;
+    }
     if (first == "--help" || first == "-h" || (first == "help" && args.size() == 1)) {
         std::fputs(overview().c_str(), stdout);
         return 0;
@@ -50,7 +56,11 @@ int Tool::run(std::span<const std::string> args)
 int Tool::runCommand(const Command& command, std::span<const std::string> args)
 {
     try {
-        const Arguments arguments(args, command.options);
+        // Every command understands --quiet: no line saying what was done.
+        std::vector<OptionSpec> options = command.options;
+        options.push_back({"--quiet", false});
+        const Arguments arguments(args, options);
+        Report::setQuiet(arguments.has("--quiet"));
         if (arguments.helpRequested()) {
             std::fputs(command.help, stdout);
             return 0;
@@ -71,9 +81,13 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
     } catch (const sumire::Error& error) {
         ConsolePresenter::printError(error.message);
         return ToolError::kFailed;
+    } catch (const std::bad_alloc&) {
+        // The work stops, and the book closes as its owner unwinds.
+        ConsolePresenter::printError("メモリが不足したため、処理を続けられません。");
+        return ToolError::kFailed;
     } catch (const std::exception& error) {
-        // Out of memory and the like: the work stops, and the book closes as its owner unwinds.
-        ConsolePresenter::printError(std::string("処理を続けられません (") + error.what() + ")。");
+        // A fault of a library below us: its own words are all there is to tell.
+        ConsolePresenter::printError(std::string("処理を続けられません (内部エラー: ") + error.what() + ")。");
         return ToolError::kFailed;
     }
 }
@@ -160,16 +174,25 @@ const std::vector<Tool::Command>& Tool::commands()
         {"add", "問題を追加する",
          "使い方: sumire-book add BOOK.IDX --question 文章 --answer 文章 [オプション...]\n"
          "\n"
-         "問題集の最後に問題を1問追加し、その問題番号を表示します。\n"
+         "問題集の最後に問題を1問追加し、その問題番号を表示します (--quiet なら何も表示しません)。\n"
          "\n"
          "  --question 文章          問題文 (空の文字列なら問題文なし)\n"
          "  --answer 文章            答えの文章 (空の文字列なら文章なし)\n"
-         "  --question-image FILE    問題側の画像 (BMP, PNG, JPEG、または画像プラグインが読める形式)\n"
+         "  --question-image FILE    問題側の画像\n"
          "  --answer-image FILE      答え側の画像\n"
          "  --question-sound FILE    問題側の音声 (WAV)\n"
          "  --answer-sound FILE      答え側の音声\n"
          "  --question-url URL       問題側の URL (250 バイトまで)\n"
          "  --answer-url URL         答え側の URL\n"
+         "\n"
+         "画像の形式はファイルの先頭のバイトで判別します (拡張子は問いません):\n"
+         "  BMP   1・4・8・24 ビット、圧縮なし\n"
+         "  PNG   全ての色の種類とビット深度。透明な部分は白の上に重ねます\n"
+         "  JPEG  カラーとグレー (CMYK は不可)\n"
+         "  その他 画像プラグイン (*.SPI) が読める形式 (GIF など)\n"
+         "画像は展開して 256 MiB (24 ビットでおよそ 8900 万画素) までです。問題集には JPEG で保存します。\n"
+         "URL に改行やタブなどの制御文字があると拒否します。http、https、またはスキームのない URL\n"
+         "以外は、すみれ舎では開けないため、警告してから保存します。\n"
          "\n"
          "文章の改行はそのまま改行として保存されます。文字は NFC に正規化してから問題集の文字コード\n"
          "(cp932) にします。日本語入力が出す 〜 − ‖ — ¢ £ ¬ ¥ は、cp932 の ～ － ∥ ― ￠ ￡ ￢ ￥ として\n"
@@ -224,15 +247,27 @@ const std::vector<Tool::Command>& Tool::commands()
          TransferCommands::exportBook},
         {"import",
          "ファイルから問題を取り込む",
-         "使い方: sumire-book import BOOK.IDX FILE\n"
+         "使い方: sumire-book import BOOK.IDX FILE [--encoding 文字コード]\n"
          "\n"
-         "FILE の問題を問題集の最後に追加します。FILE は次のどちらかです。\n"
+         "FILE の問題を問題集の最後に追加し、追加した問題数を表示します。FILE が - なら標準入力から\n"
+         "読みます。FILE は次のどちらかです。\n"
+         "  - 表計算ソフトの単語リスト。1行に問題文と答えの2列を、コンマ区切り (CSV) かタブ区切り\n"
+         "    (TSV) で書きます。拡張子 .csv はコンマ、.tsv はタブ、それ以外は最初の行にタブがあれば\n"
+         "    タブ、なければコンマで区切ります。値は \" で囲めば、区切り文字や改行を含められます\n"
+         "    (\" 自体は \"\" と書きます)。空行と空白だけの行は読み飛ばします。3列目以降は空に\n"
+         "    してください。問題文も答えも空の行は誤りです。\n"
          "  - export で書き出したファイル。同じフォルダの画像と音声も、書き出したときの名前\n"
-         "    (REVIEW.TXT なら REVIEW1Q.JPG、REVIEW1A.WAV など) で探して取り込みます。\n"
-         "  - タブ区切りのテキスト。1行に「問題文<タブ>答え」を書きます。空行は読み飛ばします。\n"
-         "文字コードは UTF-8 (BOM があってもよい) か cp932 で、自動で判別します。ファイルに誤りが\n"
-         "あると、その行番号を示して何も取り込みません。途中で失敗したときも、それまでに追加した\n"
-         "問題を取り消します。\n"
+         "    (REVIEW.TXT なら REVIEW1Q.JPG、REVIEW1A.WAV など、大文字小文字は問わない) で探して\n"
+         "    取り込みます。その名前のファイルが読めないときは何も取り込みません。\n"
+         "文字コードは UTF-8 (BOM があってもよい)、BOM 付きの UTF-16 (表計算ソフトの「Unicode テキスト」)、\n"
+         "cp932 (Shift_JIS) を自動で判別します。改行は CR LF、LF、CR のどれでも読めます。\n"
+         "\n"
+         "  --encoding 文字コード  utf-8、utf-16、cp932、euc-jp のどれかに決めて読みます。\n"
+         "                         EUC-JP は自動では判別しません (cp932 として読めてしまい、\n"
+         "                         半角カナばかりになったときは警告します)。\n"
+         "\n"
+         "ファイルに誤りがあると、その行番号を示して何も取り込みません。途中で失敗したときも、\n"
+         "それまでに追加した問題を取り消します。\n"
          "\n"
          "書き出したファイルには文章の区切りを示す印がないため、次の問題は元どおりには戻りません:\n"
          "  - 文章の中に区切り行 (＝＝…（問題番号：N）) や「【答え】」の見出しと同じ行がある問題。\n"
@@ -241,9 +276,10 @@ const std::vector<Tool::Command>& Tool::commands()
          "  - 文章が「（問題文なし）」だけの問題。文章なしとして読みます。\n"
          "\n"
          "例:\n"
-         "  sumire-book import 基本.IDX 単語.tsv\n"
+         "  sumire-book import 基本.IDX 単語.csv\n"
+         "  sumire-book import 基本.IDX 単語.txt --encoding euc-jp\n"
          "  sumire-book import 新しい.IDX 復習.TXT\n",
-         {},
+         {{"--encoding", true}},
          TransferCommands::importFile},
         {"check",
          "問題集のファイルを検査する",

@@ -2,6 +2,8 @@
 
 #include "cli/JsonWriter.h"
 #include "cli/OpenedBook.h"
+#include "cli/ProgressLine.h"
+#include "cli/QuestionNumber.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/ToolError.h"
 
@@ -17,7 +19,7 @@ void readQuestion(EditBook& book, std::int32_t index, Question& question)
     try {
         book.readQuestion(index, question);
     } catch (const Book::Error& error) {
-        throw ToolError{"問題 " + std::to_string(index + 1) + ": " + error.message};
+        throw ToolError{QuestionNumber::of(index) + ": " + error.message};
     }
 }
 
@@ -36,8 +38,13 @@ int ViewCommands::list(const Arguments& arguments)
     const bool json = arguments.has("--json");
     JsonWriter out;
     out.beginArray();
+    if (!json) {
+        print("番号\t正解\t出題\t問題文\n");
+    }
+    ProgressLine progress("読み込み中", static_cast<std::size_t>(book.count()));
     Question question;
     for (std::int32_t index = 0; index < book.count(); ++index) {
+        progress.step(static_cast<std::size_t>(index));
         readQuestion(book, index, question);
         const IndexRecord& record = book.records()[static_cast<std::size_t>(index)];
         if (json) {

@@ -2,7 +2,9 @@
 
 #include "content/Image.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace sumire {
 
@@ -32,10 +34,13 @@ void readExactly(DataReader& reader, void* buffer, std::uint64_t count)
 }
 
 // The palette follows the information header, which newer files make longer than the 40 bytes we keep.
-void readPalette(DataReader& reader, BitmapInfo& info, std::uint32_t storedHeaderSize)
+// biClrUsed 0 means `entries`. At least `minimum` entries are made; those the file lacks stay black, so that
+// no pixel index of a 1- or 4-bit picture can reach past the palette.
+void readPalette(DataReader& reader, BitmapInfo& info, std::uint32_t storedHeaderSize, std::uint32_t entries,
+                 std::uint32_t minimum)
 {
-    const std::uint32_t entries = info.clrUsed() == 0 ? BitmapInfo::kMaxPaletteEntries : info.clrUsed();
-    if (entries > BitmapInfo::kMaxPaletteEntries) {
+    const std::uint32_t stored = info.clrUsed() == 0 ? entries : info.clrUsed();
+    if (stored > BitmapInfo::kMaxPaletteEntries) {
         throw Image::Error(Image::BadData);
     }
     if (storedHeaderSize > BitmapInfo::kHeaderSize) {
@@ -45,8 +50,35 @@ void readPalette(DataReader& reader, BitmapInfo& info, std::uint32_t storedHeade
         }
         reader.Seek(static_cast<std::uint32_t>(position));
     }
-    info.setPalette(entries);
-    readExactly(reader, info.palette(), info.paletteEntries() * BitmapInfo::kEntrySize);
+    info.setPalette(std::max(stored, minimum));
+    readExactly(reader, info.palette(), std::uint64_t{stored} * BitmapInfo::kEntrySize);
+}
+
+// A 1- or 4-bit picture, read row by row and widened to one palette index a byte.
+void loadPacked(Image& image, DataReader& reader, const BitmapInfo& file, std::uint32_t pixelOffset, bool topDown)
+{
+    const std::uint32_t bits = file.bitCount();
+    const std::uint64_t fileStride = (std::uint64_t{static_cast<std::uint32_t>(file.width())} * bits + 31) / 32 * 4;
+    if (pixelOffset + fileStride * static_cast<std::uint32_t>(file.height()) > reader.GetLength()) {
+        throw Image::Error(Image::BadData);
+    }
+    BitmapInfo widened = BitmapInfo::create(file.width(), file.height(), 8, file.paletteEntries());
+    std::copy(file.palette(), file.palette() + file.paletteEntries() * BitmapInfo::kEntrySize, widened.palette());
+    image.setHeader(std::move(widened));
+    image.CreateBitmap();
+
+    reader.Seek(pixelOffset);
+    std::vector<std::uint8_t> packed(fileStride);
+    const std::uint32_t perByte = 8 / bits;
+    const std::uint8_t mask = static_cast<std::uint8_t>((1u << bits) - 1);
+    for (std::int32_t i = 0; i < image.height(); ++i) {
+        readExactly(reader, packed.data(), fileStride);
+        std::uint8_t* row = image.row(topDown ? image.height() - 1 - i : i);
+        for (std::int32_t x = 0; x < image.width(); ++x) {
+            const std::uint32_t shift = 8 - bits - (static_cast<std::uint32_t>(x) % perByte) * bits;
+            row[x] = static_cast<std::uint8_t>(packed[static_cast<std::size_t>(x) / perByte] >> shift) & mask;
+        }
+    }
 }
 
 } // namespace
@@ -73,8 +105,16 @@ void BmpCodec::LoadBmp(Image& image, DataReader& reader)
         }
         info.setHeight(-info.height());
     }
+    if (info.bitCount() == 1 || info.bitCount() == 4) {
+        if (info.width() <= 0) {
+            throw Image::Error(Image::BadData);
+        }
+        readPalette(reader, info, le32(header), 1u << info.bitCount(), 1u << info.bitCount());
+        loadPacked(image, reader, info, pixelOffset, topDown);
+        return;
+    }
     if (info.bitCount() == 8) {
-        readPalette(reader, info, le32(header));
+        readPalette(reader, info, le32(header), BitmapInfo::kMaxPaletteEntries, 0);
     } else if (info.bitCount() != 24) {
         throw Image::Error(Image::Unsupported);
     }

@@ -25,6 +25,7 @@ const char* const kMessages[] = {
     "ロードに失敗しました。",
     "セーブに失敗しました。",
     "メモリが不足しました。",
+    "CMYK の JPEG には対応していません。画像ソフトで RGB の JPEG か PNG に保存し直してください。",
 };
 
 } // namespace
@@ -133,6 +134,34 @@ std::uint8_t* Image::row(std::int32_t row)
 const std::uint8_t* Image::row(std::int32_t row) const
 {
     return m_pixels.get() + std::size_t(row) * stride();
+}
+
+std::int32_t ImageFormatFromContent(const std::uint8_t* bytes, std::size_t size)
+{
+    const auto startsWith = [&](std::string_view magic) {
+        return size >= magic.size() && std::equal(magic.begin(), magic.end(), bytes, [](char m, std::uint8_t b) {
+                   return static_cast<std::uint8_t>(m) == b;
+               });
+    };
+    if (startsWith("BM")) {
+        return Image::kFormatBmp;
+    }
+    if (startsWith("\x89PNG\r\n\x1A\n")) {
+        return Image::kFormatPng;
+    }
+    if (startsWith("\xFF\xD8\xFF")) {
+        return Image::kFormatJpeg;
+    }
+    return Image::kFormatPlugin;
+}
+
+std::int32_t ImageFormatFromContent(DataReader& reader)
+{
+    std::uint8_t bytes[8] = {};
+    reader.Seek(0);
+    const std::uint32_t got = reader.Read(bytes, sizeof bytes);
+    reader.Seek(0);
+    return ImageFormatFromContent(bytes, got);
 }
 
 std::int32_t ImageFormatFromPath(const std::string& path)

@@ -30,6 +30,7 @@ public:
         LoadFailed = 6,
         SaveFailed = 7,
         OutOfMemory = 8,
+        CmykJpeg = 9,
     };
 
     // The format numbers stored in a book and passed to Load and Save; plug-ins only read.
@@ -75,6 +76,12 @@ private:
     std::unique_ptr<std::uint8_t[]> m_pixels;
     BitmapInfo m_header;
 };
+
+// The image format that the first bytes of a file show: BMP ("BM"), PNG (its signature), JPEG (a start of
+// image marker), and the plug-in format for anything else.
+std::int32_t ImageFormatFromContent(const std::uint8_t* bytes, std::size_t size);
+// The same for the picture `reader` holds from position 0; the reader is left at position 0.
+std::int32_t ImageFormatFromContent(DataReader& reader);
 
 // The image format for the extension of `path` ("bmp", "png", "jpg" or "jpeg" in any letter case), the
 // plug-in format for any other extension, and 0 for a path without ".".

@@ -229,8 +229,11 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
         info.src = &source;
         jpeg_read_header(&info, TRUE);
     });
-    // One or three components only; the library turns grey into colour, while CMYK and YCCK have no
-    // place in a 24-bit bitmap.
+    // One or three components only; the library turns grey into colour, while CMYK and YCCK (printing
+    // colours, as some photo and print software saves them) have no place in a 24-bit bitmap.
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        throw Image::Error(Image::CmykJpeg);
+    }
     if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
         info.jpeg_color_space != JCS_RGB) {
         throw Image::Error(Image::Unsupported);

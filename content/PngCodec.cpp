@@ -182,31 +182,72 @@ void PngCodec::LoadPng(Image& image, DataReader& reader)
         png_read_info(png, info);
         png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
     });
-    if (depth != 8) {
-        throw Image::Error(Image::Unsupported);
-    }
     // libpng has already refused dimensions beyond 31 bits.
     const auto w = static_cast<std::int32_t>(width);
     const auto h = static_cast<std::int32_t>(height);
-    if (colorType == PNG_COLOR_TYPE_RGB) {
-        image.setHeader(BitmapInfo::create(w, h, 24, 0));
-    } else if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        image.setHeader(paletteHeader(png, info, w, h));
-    } else {
-        throw Image::Error(Image::Unsupported);
-    }
+    // A palette picture without transparency stays a palette picture; everything else becomes 24-bit, its
+    // transparency composited onto white, the background of the panels that show it.
+    const bool transparent = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool palette = colorType == PNG_COLOR_TYPE_PALETTE && !transparent;
+    image.setHeader(palette ? paletteHeader(png, info, w, h) : BitmapInfo::create(w, h, 24, 0));
     image.CreateBitmap();
 
     std::vector<png_bytep> rows = topDownRows(image);
+    int passes = 1;
     session.run(Image::LoadFailed, [&] {
-        if (colorType == PNG_COLOR_TYPE_RGB) {
-            png_set_bgr(png);
+        if (palette) {
+            png_set_packing(png);
+        } else {
+            png_set_expand(png);
+            png_set_scale_16(png);
+            png_set_gray_to_rgb(png);
+            if (!transparent) {
+                png_set_bgr(png);
+            }
         }
-        png_set_interlace_handling(png);
+        passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
-        png_read_image(png, rows.data());
+    });
+    if (!transparent) {
+        session.run(Image::LoadFailed, [&] {
+            png_read_image(png, rows.data());
+            png_read_end(png, nullptr);
+        });
+        return;
+    }
+
+    // Red, green, blue and alpha arrive; one row at a time, or the whole picture when it is interlaced.
+    const std::size_t rgbaStride = std::size_t{width} * 4;
+    std::vector<png_byte> rgba(passes == 1 ? rgbaStride : rgbaStride * height);
+    const auto composite = [&](const png_byte* from, std::uint8_t* to) {
+        for (png_uint_32 x = 0; x < width; ++x, from += 4, to += 3) {
+            const unsigned alpha = from[3];
+            for (int c = 0; c < 3; ++c) {
+                to[2 - c] = static_cast<std::uint8_t>((from[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+            }
+        }
+    };
+    if (passes == 1) {
+        session.run(Image::LoadFailed, [&] {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                png_read_row(png, rgba.data(), nullptr);
+                composite(rgba.data(), rows[i]);
+            }
+            png_read_end(png, nullptr);
+        });
+        return;
+    }
+    std::vector<png_bytep> rgbaRows(height);
+    for (std::size_t i = 0; i < rgbaRows.size(); ++i) {
+        rgbaRows[i] = rgba.data() + i * rgbaStride;
+    }
+    session.run(Image::LoadFailed, [&] {
+        png_read_image(png, rgbaRows.data());
         png_read_end(png, nullptr);
     });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        composite(rgbaRows[i], rows[i]);
+    }
 }
 
 void PngCodec::SavePng(const Image& image, DataWriter& writer)

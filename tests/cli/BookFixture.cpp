@@ -3,6 +3,7 @@
 #include "book/CompanionPaths.h"
 #include "content/Image.h"
 #include "storage/FileReader.h"
+#include "storage/FileWriter.h"
 #include "support/Wav.h"
 
 #include <cstdlib>
@@ -76,6 +77,20 @@ std::string BookFixture::writeBmp(const std::string& name, int width, int height
     }
     const std::string file = path(name);
     sumire::test::writeFile(file, bytes);
+    return file;
+}
+
+std::string BookFixture::writePng(const std::string& name, int width, int height) const
+{
+    const std::string bmp = writeBmp(name + ".bmp", width, height);
+    Image image;
+    FileReader reader;
+    reader.Open(bmp);
+    image.Load(Image::kFormatBmp, reader);
+    const std::string file = path(name);
+    FileWriter writer;
+    writer.Open(file);
+    image.Save(Image::kFormatPng, writer);
     return file;
 }
 

@@ -9,6 +9,9 @@
 
 namespace sumire::cli::test {
 
+// The first line of `list`.
+inline const std::string kListHeader = "番号\t正解\t出題\t問題文\n";
+
 // A temporary folder to build books in through the tool, with the small files a user would hand it.
 class BookFixture {
 public:
@@ -22,6 +25,8 @@ public:
 
     // A 24-bit BMP of `width` x `height` with smooth colours, which JPEG keeps closely.
     std::string writeBmp(const std::string& name, int width, int height) const;
+    // The same picture as a PNG, written by the core.
+    std::string writePng(const std::string& name, int width, int height) const;
     std::string writeWav(const std::string& name, std::uint32_t frames) const;
 
     // The bytes of the book's five files, to show that a refused command changed nothing.

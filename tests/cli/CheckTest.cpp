@@ -50,18 +50,18 @@ TEST(CheckTest, NamesTheQuestionOfEachDamage)
              damage(f.path("B.IDX"),
                     [](Bytes& b) { setWord(b, kRecord + kAnswerText, wordAt(b, kRecord + kAnswerText) + 1); });
          },
-         "問題 2: 問題ファイル (.Q_A)の答え側の部分が位置 "},
+         "問題番号2の問題: 問題ファイル (.Q_A)の答え側の部分が位置 "},
         {"a sound file one byte short",
          [](BookFixture& f) {
              std::filesystem::resize_file(f.path("B.SND"), std::filesystem::file_size(f.path("B.SND")) - 1);
          },
-         "問題 3: 音声ファイル (.SND)の答え側の部分がファイルの終わり (47) を越えています。\n"},
+         "問題番号3の問題: 音声ファイル (.SND)の答え側の部分がファイルの終わり (47) を越えています。\n"},
         {"a supplementary file one byte long",
          [](BookFixture& f) { damage(f.path("B.ETC"), [](Bytes& b) { b.push_back(0); }); },
-         "問題 3: 追加データファイル (.ETC)の最後の部分が位置 "},
+         "問題番号3の問題: 追加データファイル (.ETC)の最後の部分が位置 "},
         {"a first image segment not at 0",
          [](BookFixture& f) { damage(f.path("B.IDX"), [](Bytes& b) { setWord(b, kQuestionImage, 12); }); },
-         "問題 1: 問題情報ファイルが異常です。\n"},
+         "問題番号1の問題: 問題情報ファイルが異常です。\n"},
         {"a compressed text whose data is damaged",
          [](BookFixture& f) {
              const std::uint32_t offset = wordAt(readFile(f.path("B.IDX")), kRecord + kQuestionText);
@@ -71,7 +71,15 @@ TEST(CheckTest, NamesTheQuestionOfEachDamage)
                  }
              });
          },
-         "問題 2: 問題ファイルが異常です。\n"},
+         "問題番号2の問題: 問題ファイルが異常です。\n"},
+        {"more right answers than times asked",
+         [](BookFixture& f) {
+             damage(f.path("B.IDX"), [](Bytes& b) {
+                 setWord(b, 2 * kRecord, 5);
+                 setWord(b, 2 * kRecord + 4, 3);
+             });
+         },
+         "問題番号3の問題: 正解数 (5) が出題数 (3) より大きくなっています。\n"},
     };
     for (const Case& c : cases) {
         BookFixture fixture;

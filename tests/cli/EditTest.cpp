@@ -1,5 +1,6 @@
 #include "BookFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace sumire::cli::test {
@@ -39,9 +40,9 @@ TEST(EditTest, ChangeReplacesOnlyWhatIsGivenAndRemoveAndResetWorkByNumber)
     fixture.ok({"remove", book, "2"});
     setCounts(book, 2, 5);
     fixture.ok({"reset", book, "2"});
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t2\t5\t一\n2\t0\t0\t三\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t2\t5\t一\n2\t0\t0\t三\n");
     fixture.ok({"reset", book, "--all"});
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\t一\n2\t0\t0\t三\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\t一\n2\t0\t0\t三\n");
     EXPECT_EQ(fixture.ok({"check", book}), "誤りはありません (問題数 2)。\n");
 }
 
@@ -52,7 +53,7 @@ TEST(EditTest, ListShowsEachQuestionOnOneLineAndNoControlCharacters)
     fixture.ok({"add", book, "--question", "あいうえおかきくけこ\tさしすせそたちつてと\nなにぬねのはひふへほまみむめも",
                 "--answer", ""});
     fixture.ok({"add", book, "--question", "\x1B[2Jcleared\rback", "--answer", "\x1B[31mred"});
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tあいうえおかきくけこ さしすせそたちつてと なにぬねのはひふ…\n"
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tあいうえおかきくけこ さしすせそたちつてと なにぬねのはひふ…\n"
                                           "2\t0\t0\t\uFFFD[2Jcleared back\n");
     EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\n\uFFFD[31mred\n"), std::string::npos);
 }
@@ -73,8 +74,13 @@ TEST(EditTest, ImagesComeInEveryFormatTheProgramReadsPlugInsIncluded)
     const ToolResult refused =
         runTool({"add", book, "--question", "q", "--answer", "a", "--answer-image", fixture.path("notes.png")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "sumire-book: --answer-image: " + fixture.path("notes.png") + ": データが違います。\n");
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tgif\n");
+    EXPECT_EQ(refused.err, "sumire-book: --answer-image: " + fixture.path("notes.png") + ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。\n");
+    // The first bytes tell the format, not the name: a PNG named .jpg loads.
+    const std::string png = fixture.path("photo.jpg");
+    std::filesystem::copy_file(fixture.writePng("p.png", 3, 2), png);
+    fixture.ok({"add", book, "--question", "png", "--answer", "", "--question-image", png});
+    EXPECT_NE(fixture.ok({"show", book, "2"}).find("画像: 3 x 2\n"), std::string::npos);
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tgif\n2\t0\t0\tpng\n");
 }
 
 } // namespace

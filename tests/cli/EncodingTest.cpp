@@ -21,23 +21,15 @@ std::string errorOf(const std::function<void()>& action)
 
 TEST(LineBreaksTest, ConvertsBetweenLfAndCrLf)
 {
-    EXPECT_EQ(LineBreaks::toCrLf("a\nb\r\nc\n\n"), "a\r\nb\r\nc\r\n\r\n");
+    EXPECT_EQ(LineBreaks::toCrLf("a\nb\r\nc\n\nd\re"), "a\r\nb\r\nc\r\n\r\nd\r\ne");
     EXPECT_EQ(LineBreaks::toLf("a\r\nb\rc\r\n"), "a\nb\rc\n");
-}
-
-TEST(ImportTextTest, DetectsTheEncodingAndEndsLinesWithCrLf)
-{
-    EXPECT_EQ(ImportText::decode("\xEF\xBB\xBFりんご\tapple\n", "f"), "\x82\xE8\x82\xF1\x82\xB2\tapple\r\n");
-    EXPECT_EQ(ImportText::decode("りんご\tapple", "f"), "\x82\xE8\x82\xF1\x82\xB2\tapple");
-    // cp932 that is not UTF-8 is taken as it is.
-    EXPECT_EQ(ImportText::decode("\x82\xE8\t\x83\x5D\r\n", "f"), "\x82\xE8\t\x83\x5D\r\n");
 }
 
 TEST(ImportTextTest, NamesTheLineOfWhatCannotBeImported)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"a\tb\nc\td\n𠮷\te\n", "words.tsv:3: 「𠮷」"},
-        {"a\tb\n\x82\xE8\t\xFF\n", "words.tsv:2: UTF-8 でも cp932 でもない"},
+        {"a\tb\n\x82\xE8\t\xFF\n", "words.tsv:2: UTF-8 でも cp932 (Shift_JIS) でもない"},
         {"a\tb\r\n\r\nc\t", std::string("words.tsv:3: NUL")},
     };
     for (const auto& [bytes, expected] : cases) {

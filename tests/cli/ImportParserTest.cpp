@@ -1,5 +1,4 @@
 #include "cli/ExportFileParser.h"
-#include "cli/TabSeparatedParser.h"
 #include "cli/ToolError.h"
 #include "content/Cp932.h"
 #include "support/TempDir.h"
@@ -35,24 +34,6 @@ template <typename Parse> std::string errorOf(Parse parse)
         return error.message;
     }
     return "(no error)";
-}
-
-TEST(TabSeparatedParserTest, TakesOneQuestionALineAndSkipsBlankLines)
-{
-    const auto questions = TabSeparatedParser::parse("a\tb\r\n\r\n\tonly answer\r\nq\t", "f");
-    ASSERT_EQ(questions.size(), 3u);
-    EXPECT_EQ(questions[0].question.text, "a");
-    EXPECT_EQ(questions[0].answer.text, "b");
-    EXPECT_EQ(questions[1].question.text, "");
-    EXPECT_EQ(questions[1].answer.text, "only answer");
-    EXPECT_EQ(questions[1].line, 3u);
-    EXPECT_EQ(questions[2].answer.text, "");
-}
-
-TEST(TabSeparatedParserTest, RefusesALineThatIsNotAQuestionAndAnAnswer)
-{
-    EXPECT_TRUE(errorOf([] { TabSeparatedParser::parse("a\tb\r\nno tab\r\n", "w.tsv"); }).starts_with("w.tsv:2: "));
-    EXPECT_TRUE(errorOf([] { TabSeparatedParser::parse("a\tb\tc\r\n", "w.tsv"); }).starts_with("w.tsv:1: "));
 }
 
 TEST(ExportFileParserTest, ReadsTextsUrlsAndSideFiles)

@@ -16,7 +16,7 @@ TEST(ImportTest, ReadsCp932ListsAndAppendsToTheBook)
     // "犬<TAB>dog" and "～<TAB>wave" in cp932, which is not UTF-8.
     writeFile(fixture.path("words.tsv"), "\x8C\xA2\tdog\r\n\x81\x60\twave\r\n");
     fixture.ok({"import", book, fixture.path("words.tsv")});
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\t前\n2\t0\t0\t犬\n3\t0\t0\t～\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\t前\n2\t0\t0\t犬\n3\t0\t0\t～\n");
 }
 
 TEST(ImportTest, AFaultyFileImportsNothing)
@@ -47,6 +47,81 @@ TEST(ImportTest, AFaultyFileImportsNothing)
     const ToolResult missing = runTool({"import", book, fixture.path("none.tsv")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(fixture.bookFiles(book), before);
+}
+
+std::string utf16Le(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+TEST(ImportTest, ASpreadsheetsCsvAndUnicodeTextGoIn)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    // "CSV UTF-8" as a spreadsheet saves it: a mark, quoted fields with commas, quotes and a line break.
+    writeFile(fixture.path("words.csv"), "\xEF\xBB\xBF\"apple, red\",りんご\r\n\"say \"\"hi\"\"\",\"やあ\nこんにちは\"\r\n");
+    EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.csv")}), "2 問を追加しました。\n");
+    // "Unicode text": UTF-16 LE with a mark, tab-separated, with a wave dash from Japanese input.
+    writeFile(fixture.path("words.txt"), utf16Le(u"犬\tdog\r\n\r\n〜\twave\r\n"));
+    EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.txt")}), "2 問を追加しました。\n");
+    // Standard input, CR-only line ends, said nothing with --quiet.
+    const ToolResult piped = runTool({"import", book, "-", "--quiet"}, {.input = "猫\tcat\r\t\rq\t\r"});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "");
+
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader +
+                                              "1\t0\t0\tapple, red\n2\t0\t0\tsay \"hi\"\n3\t0\t0\t犬\n"
+                                              "4\t0\t0\t～\n5\t0\t0\t猫\n6\t0\t0\tq\n");
+    EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\nやあ\nこんにちは\n"), std::string::npos);
+}
+
+TEST(ImportTest, EucJpIsSuspectedAndReadWhenNamed)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    // "りんご<TAB>りんごの実" in EUC-JP.
+    writeFile(fixture.path("old.txt"), "\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n");
+    const ToolResult guessed = runTool({"import", book, fixture.path("old.txt"), "--quiet"});
+    EXPECT_EQ(guessed.status, 0);
+    EXPECT_NE(guessed.err.find("警告: " + fixture.path("old.txt") + " は cp932"), std::string::npos) << guessed.err;
+    EXPECT_NE(guessed.err.find("--encoding euc-jp"), std::string::npos) << guessed.err;
+
+    fixture.ok({"import", book, fixture.path("old.txt"), "--encoding", "euc-jp"});
+    EXPECT_NE(fixture.ok({"show", book, "2"}).find("りんご\n\n【答え】\nりんごの実\n"), std::string::npos);
+}
+
+TEST(ImportTest, AnExportWhoseSidePictureCannotBeReadImportsNothing)
+{
+    BookFixture fixture;
+    std::filesystem::create_directory(fixture.path("out"));
+    const std::string source = fixture.newBook("SOURCE");
+    const std::string picture = fixture.writeBmp("p.bmp", 8, 8);
+    fixture.ok({"add", source, "--question", "one", "--answer", "1", "--answer-image", picture});
+    fixture.ok({"add", source, "--question", "two", "--answer", "2", "--question-image", picture});
+    fixture.ok({"export", source, fixture.path("out/E.TXT")});
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+
+    // A side file whose name came back in small letters is found all the same.
+    std::filesystem::rename(fixture.path("out/E1A.JPG"), fixture.path("out/e1a.jpg"));
+    // One that is there but cannot be read: a link to nothing.
+    std::filesystem::remove(fixture.path("out/E2Q.JPG"));
+    std::filesystem::create_symlink(fixture.path("gone.jpg"), fixture.path("out/E2Q.JPG"));
+    const ToolResult broken = runTool({"import", book, fixture.path("out/E.TXT")});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "sumire-book: " + fixture.path("out/E.TXT") + ":10: " + fixture.path("out/E2Q.JPG") +
+                              ": 読み込めません (ファイルがありません)。\n");
+    EXPECT_EQ(fixture.bookFiles(book), before);
+
+    std::filesystem::remove(fixture.path("out/E2Q.JPG"));
+    std::filesystem::copy_file(fixture.path("out/e1a.jpg"), fixture.path("out/E2Q.JPG"));
+    fixture.ok({"import", book, fixture.path("out/E.TXT")});
+    EXPECT_NE(fixture.ok({"show", book, "1"}).find("【答え】\n1\n画像: 8 x 8\n"), std::string::npos);
 }
 
 } // namespace

@@ -3,17 +3,34 @@
 #include "support/TempDir.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace sumire::cli::test {
 
-ToolResult runTool(const std::vector<std::string>& args)
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+void redirect(int fd, const std::string& path, int flags)
+{
+    const int opened = ::open(path.c_str(), flags, 0600);
+    if (opened < 0 || ::dup2(opened, fd) < 0) {
+        _exit(126);
+    }
+    ::close(opened);
+}
+
+} // namespace
+
+ToolResult runTool(const std::vector<std::string>& args, const ToolRun& run)
 {
     sumire::test::TempDir outputs;
+    const std::string inPath = outputs.file("in");
     const std::string outPath = outputs.file("out");
     const std::string errPath = outputs.file("err");
+    sumire::test::writeFile(inPath, run.input);
 
     std::vector<std::string> all = {SUMIRE_BOOK_TOOL};
     all.insert(all.end(), args.begin(), args.end());
@@ -23,16 +40,19 @@ ToolResult runTool(const std::vector<std::string>& args)
     }
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t pid = fork();
+    if (pid < 0) {
         throw std::runtime_error("cannot start " + all[0]);
+    }
+    if (pid == 0) {
+        redirect(0, inPath, O_RDONLY);
+        redirect(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
+        redirect(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
+        if (run.asOrdinaryUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(126);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);

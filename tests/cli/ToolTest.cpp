@@ -2,6 +2,7 @@
 #include "ToolRunner.h"
 #include "book/EditBook.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace sumire::cli::test {
@@ -26,6 +27,57 @@ TEST(ToolTest, HelpOnTheToolAndEachCommandExplainsWithAnExample)
             EXPECT_NE(help.out.find("例:"), std::string::npos) << command;
         }
     }
+}
+
+TEST(ToolTest, EachCommandSaysWhatItDidInOneLineUnlessQuiet)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"add", book, "--question", "q", "--answer", "a"}, "1\n"},
+        {{"add", book, "--question", "r", "--answer", "b"}, "2\n"},
+        {{"change", book, "2", "--answer", "c"}, "問題番号2の問題を変更しました。\n"},
+        {{"reset", book, "--all"}, "2 問の出題数と正解数を 0 にしました。\n"},
+        {{"export", book, fixture.path("OUT.TXT")}, "2 問を " + fixture.path("OUT.TXT") + " に書き出しました。\n"},
+        {{"remove", book, "1"}, "問題番号1の問題を削除しました (問題数 1)。\n"},
+        {{"check", book}, "誤りはありません (問題数 1)。\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        EXPECT_EQ(fixture.ok(args), said) << testing::PrintToString(args);
+    }
+    std::vector<std::string> quiet = {"reset", book, "1", "--quiet"};
+    EXPECT_EQ(fixture.ok(quiet), "");
+    const ToolResult version = runTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("sumire-book ")) << version.out;
+}
+
+TEST(ToolTest, AUrlWithAControlCharacterIsRefusedAndOtherSchemesAreWarnedOf)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+    const std::pair<std::string, std::string> refused[] = {
+        {"http://example.com/\nanswer", "URL に改行があります。"},
+        {"http://example.com/\ta", "URL にタブがあります。"},
+        {"http://example.com/\x1B[2J", "URL に制御文字 (U+001B) があります。"},
+    };
+    for (const auto& [url, message] : refused) {
+        const ToolResult result = runTool({"add", book, "--question", "q", "--answer", "a", "--answer-url", url});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "sumire-book: --answer-url: " + message +
+                                  "URL は1行で、制御文字を含まないものにしてください。\n");
+    }
+    EXPECT_EQ(fixture.bookFiles(book), before);
+
+    const ToolResult script =
+        runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", "javascript:alert(1)"});
+    EXPECT_EQ(script.status, 0);
+    EXPECT_NE(script.err.find("警告: URL「javascript:alert(1)」は http でも https でもない"), std::string::npos);
+    const ToolResult web = runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", " example.com\n"});
+    EXPECT_EQ(web.status, 0);
+    EXPECT_EQ(web.err, "");
+    EXPECT_NE(fixture.ok({"show", book, "1"}).find("URL: javascript:alert(1)\n"), std::string::npos);
 }
 
 TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
@@ -54,6 +106,7 @@ TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
         {"reset", book, "1", "--all"},
         {"export", book},
         {"import", book},
+        {"import", book, "words.txt", "--encoding", "latin1"},
     };
     for (const auto& args : cases) {
         const ToolResult result = runTool(args);
@@ -66,7 +119,7 @@ TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
 
     const ToolResult missing = runTool({"show", book, "2"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "sumire-book: 問題番号 2 の問題はありません (問題数 1)。\n");
+    EXPECT_EQ(missing.err, "sumire-book: 問題番号2の問題はありません (問題数 1)。\n");
 }
 
 TEST(ToolTest, NewCreatesFiveEmptyFilesAndRefusesAnExistingBook)
@@ -105,13 +158,25 @@ TEST(ToolTest, ACharacterOutsideCp932IsRefusedByNameAndTheBookStaysAsItWas)
     EXPECT_EQ(fixture.bookFiles(book), before);
 }
 
-TEST(ToolTest, RefusesABookThatIsOpenElsewhere)
+TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
 {
     BookFixture fixture;
     const std::string book = fixture.newBook("B");
     fixture.ok({"add", book, "--question", "q", "--answer", "a"});
     const auto before = fixture.bookFiles(book);
+    const auto readOnly = [&](bool on) {
+        namespace fs = std::filesystem;
+        // The folder is the test's own, readable by no one else; an ordinary user must reach the book.
+        fs::permissions(fixture.path(""), on ? fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec
+                                             : fs::perms::owner_all);
+        for (const std::string& file : {book, fixture.path("B.Q_A"), fixture.path("B.FIG"), fixture.path("B.SND"),
+                                        fixture.path("B.ETC")}) {
+            fs::permissions(file, on ? fs::perms::owner_read | fs::perms::others_read
+                                     : fs::perms::owner_read | fs::perms::owner_write);
+        }
+    };
     {
+        // Held by the program.
         EditBook program;
         program.open(book);
         for (const auto& args : {std::vector<std::string>{"list", book},
@@ -120,12 +185,27 @@ TEST(ToolTest, RefusesABookThatIsOpenElsewhere)
                                  {"check", book}}) {
             const ToolResult result = runTool(args);
             EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
-            EXPECT_TRUE(result.err.starts_with("sumire-book: 問題情報ファイルが見つかりません。\n")) << result.err;
+            EXPECT_TRUE(result.err.starts_with("sumire-book: " + book + ": 問題集を開けません (他のプログラムが使用中です。"))
+                << result.err;
             EXPECT_TRUE(result.out.empty());
         }
     }
+    readOnly(true);
+    const ToolResult locked = runTool({"reset", book, "--all"}, {.asOrdinaryUser = true});
+    readOnly(false);
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.err, "sumire-book: " + book + ": 問題集を開けません (書き込みの権限がありません)。\n");
+
+    const ToolResult noBook = runTool({"list", fixture.path("NONE.IDX")});
+    EXPECT_EQ(noBook.err, "sumire-book: " + fixture.path("NONE.IDX") + ": 問題集を開けません (ファイルがありません)。\n");
+
+    std::filesystem::rename(fixture.path("B.FIG"), fixture.path("B.FIG.away"));
+    const ToolResult noImages = runTool({"list", book});
+    EXPECT_EQ(noImages.err, "sumire-book: " + fixture.path("B.FIG") + ": 問題集を開けません (ファイルがありません)。\n");
+    std::filesystem::rename(fixture.path("B.FIG.away"), fixture.path("B.FIG"));
+
     EXPECT_EQ(fixture.bookFiles(book), before);
-    EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tq\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
 }
 
 TEST(ToolTest, ExportNeverWritesOverTheBooksOwnFiles)

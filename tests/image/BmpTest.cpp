@@ -28,6 +28,26 @@ BmpSpec eightBit(int height, std::uint32_t clrUsed, std::vector<Rgb> palette)
     return spec;
 }
 
+// A 1- or 4-bit BMP of width 9 whose pixel (x, y) has index (x + y) % 4 (of 2 for 1 bit); `clrUsed` 0
+// means the full palette.
+BmpSpec packed(std::uint16_t bits, int height, std::uint32_t clrUsed)
+{
+    const int colours = bits == 1 ? 2 : 4;
+    BmpSpec spec{.width = 9, .height = height, .bitCount = bits, .clrUsed = clrUsed};
+    spec.palette.assign(kFourColors.begin(), kFourColors.begin() + colours);
+    const int rows = std::abs(height);
+    for (int i = 0; i < rows; ++i) {
+        const int y = height < 0 ? i : rows - 1 - i;
+        Bytes row((9 * bits + 31) / 32 * 4, 0);
+        for (int x = 0; x < 9; ++x) {
+            const int bit = x * bits;
+            row[bit / 8] |= static_cast<std::uint8_t>(((x + y) % colours) << (8 - bits - bit % 8));
+        }
+        spec.rows.push_back(row);
+    }
+    return spec;
+}
+
 Rgb fourColors(int x, int y)
 {
     return kFourColors[(x + y) % 4];
@@ -108,6 +128,23 @@ TEST(BmpTest, APaletteAfterALongerHeaderIsFound)
     EXPECT_EQ(le32(saved(image, Image::kFormatBmp), 14), 40u);
 }
 
+TEST(BmpTest, OneAndFourBitPicturesLoadAsPalettePictures)
+{
+    for (const std::uint16_t bits : {1, 4}) {
+        for (const int height : {3, -3}) {
+            // 4 bits with only the 4 colours used given: the palette is made whole, the rest black.
+            const std::uint32_t clrUsed = bits == 1 ? 0 : 4;
+            Image image;
+            ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(packed(bits, height, clrUsed))), -1) << bits;
+            EXPECT_EQ(image.bitCount(), 8);
+            EXPECT_EQ(image.header().clrUsed(), 1u << bits);
+            const int colours = bits == 1 ? 2 : 4;
+            EXPECT_TRUE(hasPixels(image, 9, 3, [&](int x, int y) { return kFourColors[(x + y) % colours]; }))
+                << bits << " " << height;
+        }
+    }
+}
+
 TEST(BmpTest, BrokenFilesAreRefused)
 {
     const Bytes good = makeBmp24(4, 3, gradient, false);
@@ -120,6 +157,7 @@ TEST(BmpTest, BrokenFilesAreRefused)
     const auto eightBitWith = [](std::uint32_t clrUsed) { return makeBmp(eightBit(3, clrUsed, kFourColors)); };
     const Bytes eightBitFile = eightBitWith(4);
     const Bytes topDownFile = makeBmp24(4, 3, gradient, true);
+    const Bytes oneBitFile = makeBmp(packed(1, 3, 2));
     BmpSpec sixteen{.width = 2, .height = 2, .bitCount = 16, .rows = {Bytes(4), Bytes(4)}};
     BmpSpec thirtyTwo{.width = 2, .height = 2, .bitCount = 32, .rows = {Bytes(8), Bytes(8)}};
     BmpSpec rle{.width = 2,
@@ -142,7 +180,8 @@ TEST(BmpTest, BrokenFilesAreRefused)
         {"run-length encoded", makeBmp(rle), Image::Unsupported},
         {"16 bits", makeBmp(sixteen), Image::Unsupported},
         {"32 bits", makeBmp(thirtyTwo), Image::Unsupported},
-        {"1 bit", changed(28, 1), Image::Unsupported},
+        {"2 bits", changed(28, 2), Image::Unsupported},
+        {"1-bit pixels cut short", Bytes(oneBitFile.begin(), oneBitFile.end() - 1), Image::BadData},
         {"short palette", Bytes(eightBitFile.begin(), eightBitFile.begin() + 60), Image::BadData},
         {"palette of 257", eightBitWith(257), Image::BadData},
         {"palette of 2^32 - 1", eightBitWith(0xFFFFFFFF), Image::BadData},

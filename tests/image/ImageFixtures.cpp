@@ -216,6 +216,14 @@ Bytes makePng(const PngSpec& spec)
     if (!palette.empty()) {
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     }
+    if (!spec.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    }
+    if (spec.transparentColor) {
+        const Rgb c = *spec.transparentColor;
+        png_color_16 value{0, c.red, c.green, c.blue, c.red};
+        png_set_tRNS(png, info, nullptr, 0, &value);
+    }
     png_write_info(png, info);
     if (spec.interlaced) {
         png_set_interlace_handling(png);

@@ -103,6 +103,9 @@ struct PngSpec {
     bool interlaced = false;
     std::vector<Rgb> palette{};
     std::vector<Bytes> rows{};
+    // A tRNS chunk: the alpha of each palette entry, or the one grey or RGB value that is transparent.
+    std::vector<std::uint8_t> paletteAlpha{};
+    std::optional<Rgb> transparentColor{};
 };
 Bytes makePng(const PngSpec& spec);
 // An 8-bit RGB PNG of `pixels`.

@@ -46,10 +46,10 @@ TEST(JpegTest, GreyLoadsAsRgb)
     EXPECT_TRUE(hasPixels(image, 40, 24, greyBlocks, 3));
 }
 
-TEST(JpegTest, CmykIsRefusedWithFive)
+TEST(JpegTest, CmykIsRefusedByName)
 {
     Image image;
-    EXPECT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(16, 16, 4, smooth)), Image::Unsupported);
+    EXPECT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(16, 16, 4, smooth)), Image::CmykJpeg);
     EXPECT_FALSE(image.hasImage());
 }
 

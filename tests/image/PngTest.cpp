@@ -109,24 +109,142 @@ TEST(PngTest, EightBitPaletteLoadsInterlacedOrNot)
     }
 }
 
-TEST(PngTest, DepthsAndColourTypesTheImageCannotHoldAreRefusedWithFive)
+// A PNG of every colour type and bit depth that libpng writes, with the colour expected of each pixel once
+// loaded: samples widened to 8 bits, 16 bits scaled down, and transparency composited onto white.
+struct PngCase {
+    std::string what;
+    PngSpec spec;
+    PixelFunction expected;
+};
+
+std::uint8_t over(std::uint8_t colour, std::uint8_t alpha)
 {
-    const struct {
-        const char* what;
-        PngSpec spec;
-    } cases[] = {
-        {"1-bit palette", palettePng(5, 3, 1)},
-        {"2-bit palette", palettePng(5, 3, 2)},
-        {"4-bit palette", palettePng(5, 3, 4)},
-        {"16-bit RGB", plainPng(PNG_COLOR_TYPE_RGB, 16, 6)},
-        {"grey", plainPng(PNG_COLOR_TYPE_GRAY, 8, 1)},
-        {"grey with alpha", plainPng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2)},
-        {"RGBA", plainPng(PNG_COLOR_TYPE_RGB_ALPHA, 8, 4)},
+    return static_cast<std::uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+// Samples of 8 bits that vary by pixel and channel, alpha among them, with 0 and 255 appearing.
+std::uint8_t sample8(int x, int y, int channel)
+{
+    return static_cast<std::uint8_t>((x * 97 + y * 61 + channel * 53) % 256);
+}
+
+PngCase plainCase(int colorType, int depth, bool interlaced = false)
+{
+    const int channels = ((colorType & PNG_COLOR_MASK_COLOR) ? 3 : 1) + ((colorType & PNG_COLOR_MASK_ALPHA) ? 1 : 0);
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
+    const bool grey = (colorType & PNG_COLOR_MASK_COLOR) == 0;
+    const int maxValue = (1 << std::min(depth, 8)) - 1;
+    PngCase c{std::to_string(depth) + "-bit type " + std::to_string(colorType) + (interlaced ? " interlaced" : ""),
+              PngSpec{.width = 7, .height = 5, .bitDepth = depth, .colorType = colorType, .interlaced = interlaced},
+              {}};
+    // Low depths hold grey levels 0..maxValue, which load as level * 255 / maxValue.
+    const auto value = [=](int x, int y, int channel) {
+        return depth < 8 ? (x + 3 * y + channel) % (maxValue + 1) : sample8(x, y, channel);
     };
-    for (const auto& c : cases) {
+    for (int y = 0; y < 5; ++y) {
+        Bytes row((7 * channels * depth + 7) / 8, 0);
+        for (int x = 0; x < 7; ++x) {
+            for (int ch = 0; ch < channels; ++ch) {
+                const int v = value(x, y, ch);
+                const int bit = (x * channels + ch) * depth;
+                if (depth == 16) {
+                    // v * 257 scales back to v exactly.
+                    row[bit / 8] = static_cast<std::uint8_t>(v);
+                    row[bit / 8 + 1] = static_cast<std::uint8_t>(v);
+                } else {
+                    row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - depth - bit % 8));
+                }
+            }
+        }
+        c.spec.rows.push_back(row);
+    }
+    c.expected = [=](int x, int y) {
+        const auto level = [&](int ch) { return static_cast<std::uint8_t>(value(x, y, ch) * 255 / maxValue); };
+        Rgb colour = grey ? Rgb{level(0), level(0), level(0)} : Rgb{level(0), level(1), level(2)};
+        if (alpha) {
+            const std::uint8_t a = level(channels - 1);
+            colour = Rgb{over(colour.red, a), over(colour.green, a), over(colour.blue, a)};
+        }
+        return colour;
+    };
+    return c;
+}
+
+PngCase transparentPaletteCase()
+{
+    const auto entry = [](int i) {
+        return Rgb{static_cast<std::uint8_t>(i * 30), static_cast<std::uint8_t>(255 - i * 30), 99};
+    };
+    PngCase c{"palette with transparency",
+              PngSpec{.width = 7, .height = 5, .bitDepth = 8, .colorType = PNG_COLOR_TYPE_PALETTE},
+              [=](int x, int y) {
+                  const int index = (x + 2 * y) % 8;
+                  const Rgb colour = entry(index);
+                  const auto a = static_cast<std::uint8_t>(index * 255 / 7);
+                  return Rgb{over(colour.red, a), over(colour.green, a), over(colour.blue, a)};
+              }};
+    for (int i = 0; i < 8; ++i) {
+        c.spec.palette.push_back(entry(i));
+        c.spec.paletteAlpha.push_back(static_cast<std::uint8_t>(i * 255 / 7));
+    }
+    for (int y = 0; y < 5; ++y) {
+        Bytes row(7);
+        for (int x = 0; x < 7; ++x) {
+            row[x] = static_cast<std::uint8_t>((x + 2 * y) % 8);
+        }
+        c.spec.rows.push_back(row);
+    }
+    return c;
+}
+
+PngCase transparentGreyCase()
+{
+    PngCase c = plainCase(PNG_COLOR_TYPE_GRAY, 8);
+    c.what = "grey with one transparent level";
+    c.spec.transparentColor = Rgb{sample8(2, 1, 0), 0, 0};
+    c.expected = [](int x, int y) {
+        const std::uint8_t v = sample8(x, y, 0);
+        return v == sample8(2, 1, 0) ? Rgb{255, 255, 255} : Rgb{v, v, v};
+    };
+    return c;
+}
+
+TEST(PngTest, EveryColourTypeAndDepthLoadsWithTransparencyOverWhite)
+{
+    std::vector<PngCase> cases;
+    for (const int depth : {1, 2, 4, 8, 16}) {
+        cases.push_back(plainCase(PNG_COLOR_TYPE_GRAY, depth));
+    }
+    for (const int type : {PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        for (const int depth : {8, 16}) {
+            cases.push_back(plainCase(type, depth));
+        }
+    }
+    cases.push_back(plainCase(PNG_COLOR_TYPE_RGB_ALPHA, 8, true));
+    cases.push_back(plainCase(PNG_COLOR_TYPE_GRAY, 2, true));
+    cases.push_back(transparentPaletteCase());
+    cases.push_back(transparentGreyCase());
+    for (const PngCase& c : cases) {
         Image image;
-        EXPECT_EQ(loadError(image, Image::kFormatPng, makePng(c.spec)), Image::Unsupported) << c.what;
-        EXPECT_FALSE(image.hasImage());
+        ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(c.spec)), -1) << c.what;
+        EXPECT_EQ(image.bitCount(), 24) << c.what;
+        EXPECT_TRUE(hasPixels(image, 7, 5, c.expected)) << c.what;
+    }
+}
+
+TEST(PngTest, PalettesOfEveryDepthStayPalettes)
+{
+    for (const int depth : {1, 2, 4, 8}) {
+        for (const bool interlaced : {false, true}) {
+            Image image;
+            ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(palettePng(7, 5, depth, interlaced))), -1) << depth;
+            EXPECT_EQ(image.bitCount(), 8);
+            EXPECT_EQ(image.header().clrUsed(), 1u << depth);
+            EXPECT_TRUE(hasPixels(image, 7, 5, [&](int x, int y) {
+                const int index = (x + 2 * y) % (1 << depth);
+                return Rgb{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index), 99};
+            })) << depth;
+        }
     }
 }
 

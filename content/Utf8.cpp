@@ -1,37 +1,8 @@
-#include "cli/Utf8.h"
+#include "content/Utf8.h"
 
-#include "cli/ToolError.h"
-#include "content/Cp932.h"
+namespace sumire {
 
-#include <cstdio>
-
-namespace sumire::cli {
-
-namespace {
-
-std::string codePointName(char32_t codePoint)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return name;
-}
-
-} // namespace
-
-std::string Utf8::toCp932(std::string_view utf8)
-{
-    try {
-        return Cp932::fromUtf8(utf8);
-    } catch (const Cp932::Unencodable& unencodable) {
-        if (unencodable.character.empty()) {
-            throw ToolError{"UTF-8 として正しくないバイト列があります。"};
-        }
-        throw ToolError{"「" + unencodable.character + "」(" + codePointName(unencodable.codePoint) +
-                        ") は問題集の文字コード (cp932) で表せない文字です。"};
-    }
-}
-
-bool Utf8::isUtf8(std::string_view bytes)
+bool Utf8::isValid(std::string_view bytes)
 {
     char32_t codePoint = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
@@ -101,4 +72,4 @@ std::size_t Utf8::decode(std::string_view bytes, std::size_t pos, char32_t& code
     return length;
 }
 
-} // namespace sumire::cli
+} // namespace sumire

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace sumire::cli {
+
+// Why the system refused to open, read or write a file, in our own Japanese words: never the C library's
+// English text.
+class SystemMessage {
+public:
+    // "ファイルがありません" and so on, for the errno value `error`; `writing` picks the permission wording.
+    static std::string reason(int error, bool writing = false);
+    // "読み込めません (reason)。"
+    static std::string reading(int error);
+    // "書き込めません (reason)。"
+    static std::string writing(int error);
+    // Raises a ToolError "path: 読み込めません (reason)。" unless `path` is a file that opens for reading.
+    static void checkReadable(const std::string& path);
+};
+
+} // namespace sumire::cli

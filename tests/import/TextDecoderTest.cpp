@@ -1,0 +1,103 @@
+#include "import/TextDecoder.h"
+
+#include <gtest/gtest.h>
+
+namespace sumire {
+namespace {
+
+using Encoding = TextDecoder::Encoding;
+
+std::string utf16(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+TextDecoder::Error errorOf(std::string_view bytes, Encoding encoding = Encoding::Detect)
+{
+    try {
+        TextDecoder::decode(bytes, encoding);
+    } catch (const TextDecoder::Error& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no error";
+    return TextDecoder::Error(-1, 0);
+}
+
+TEST(TextDecoderTest, DetectsEachEncodingAndKeepsTheLineEnds)
+{
+    // りんご<TAB>apple, then 〜 (which maps to 0x8160) on a line ended by CR only.
+    const std::string expected = "\x82\xE8\x82\xF1\x82\xB2\tapple\r\n\x81\x60\r";
+    const std::tuple<std::string, std::string, Encoding> cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBFりんご\tapple\r\n〜\r", Encoding::Utf8},
+        {"UTF-8", "りんご\tapple\r\n〜\r", Encoding::Utf8},
+        {"UTF-16 LE", utf16(u"りんご\tapple\r\n〜\r", false), Encoding::Utf16},
+        {"UTF-16 BE", utf16(u"りんご\tapple\r\n〜\r", true), Encoding::Utf16},
+        {"cp932", expected, Encoding::Cp932},
+    };
+    for (const auto& [name, bytes, encoding] : cases) {
+        const TextDecoder::Result result = TextDecoder::decode(bytes);
+        EXPECT_EQ(result.cp932, expected) << name;
+        EXPECT_EQ(result.encoding, encoding) << name;
+        EXPECT_FALSE(result.maybeEucJp) << name;
+    }
+}
+
+TEST(TextDecoderTest, NamesTheLineOfTheFirstFault)
+{
+    const std::tuple<std::string, Encoding, std::int32_t, std::size_t> cases[] = {
+        {"a\nb\r\n𠮷\n", Encoding::Detect, TextDecoder::Unencodable, 3},
+        {"a\rb\r\x82\xE8\xFF\n", Encoding::Detect, TextDecoder::NeitherUtf8NorCp932, 3},
+        {std::string("a\nb\0c\n", 6), Encoding::Detect, TextDecoder::HasNul, 2},
+        {std::string("a\0\n\0", 4), Encoding::Detect, TextDecoder::HasNul, 1},
+        {"a\n\xE3\x81\x82\n\x82\xA0\n", Encoding::Detect, TextDecoder::NotUtf8, 3},
+        {"a\n\x82\xE8\n", Encoding::Utf8, TextDecoder::NotUtf8, 2},
+        {"a\nりんご\n", Encoding::Cp932, TextDecoder::NotCp932, 2},
+        {utf16(u"a\nb\xD800", false), Encoding::Detect, TextDecoder::NotUtf16, 2},
+        {utf16(u"a\r\nb", true) + "x", Encoding::Detect, TextDecoder::NotUtf16, 2},
+        {utf16(u"a\n𠮷", false), Encoding::Detect, TextDecoder::Unencodable, 2},
+        {"a\n\xA4\xA2\n\xFF\xFF\n", Encoding::EucJp, TextDecoder::NotEucJp, 3},
+    };
+    for (const auto& [bytes, encoding, code, line] : cases) {
+        const TextDecoder::Error error = errorOf(bytes, encoding);
+        EXPECT_EQ(error.code, code) << bytes;
+        EXPECT_EQ(error.line, line) << bytes;
+    }
+    const TextDecoder::Error unencodable = errorOf("x\n吉と𠮷");
+    EXPECT_EQ(unencodable.character, "𠮷");
+    EXPECT_EQ(unencodable.codePoint, U'\U00020BB7');
+}
+
+TEST(TextDecoderTest, SuspectsEucJpTakenForCp932AndReadsItWhenAsked)
+{
+    // "りんご\tりんごの実\n" in EUC-JP.
+    const std::string eucJp = "\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n";
+    const TextDecoder::Result detected = TextDecoder::decode(eucJp);
+    EXPECT_EQ(detected.encoding, Encoding::Cp932);
+    EXPECT_TRUE(detected.maybeEucJp);
+
+    const TextDecoder::Result chosen = TextDecoder::decode(eucJp, Encoding::EucJp);
+    EXPECT_EQ(chosen.cp932, "\x82\xE8\x82\xF1\x82\xB2\t\x82\xE8\x82\xF1\x82\xB2\x82\xCC\x8E\xC0\n");
+    EXPECT_FALSE(chosen.maybeEucJp);
+
+    // Ordinary cp932 with a few half-width katakana is not suspected.
+    EXPECT_FALSE(TextDecoder::decode("\x82\xE8\x82\xF1\x82\xB2\t\xB1\xB2\xB3\n\x8C\xA2\tdog\n").maybeEucJp);
+}
+
+TEST(TextDecoderTest, KnowsTheEncodingsByName)
+{
+    EXPECT_EQ(TextDecoder::encodingFromName("UTF-8"), Encoding::Utf8);
+    EXPECT_EQ(TextDecoder::encodingFromName("Shift_JIS"), Encoding::Cp932);
+    EXPECT_EQ(TextDecoder::encodingFromName("euc-jp"), Encoding::EucJp);
+    EXPECT_EQ(TextDecoder::encodingFromName("utf-16"), Encoding::Utf16);
+    EXPECT_EQ(TextDecoder::encodingFromName("latin1"), std::nullopt);
+}
+
+} // namespace
+} // namespace sumire
