@@ -152,7 +152,9 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent)
     m_tree->setIconSize(QSize(kIconSize, kIconSize));
     m_tree->setFont(JapaneseFonts::pixelFont(16, true));
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setExpandsOnDoubleClick(false);
+    // Groups open by being selected, one branch at a time, so the tree shows no expand buttons of its own.
+    m_tree->setItemsExpandable(false);
+    m_tree->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
 
     m_ok->setObjectName(QStringLiteral("1"));
     m_ok->setEnabled(false);
