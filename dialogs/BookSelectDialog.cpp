@@ -10,6 +10,7 @@
 
 #include <QBitmap>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTreeWidget>
@@ -218,6 +219,18 @@ int BookSelectDialog::exec()
         return Rejected;
     }
     return QDialog::exec();
+}
+
+void BookSelectDialog::keyPressEvent(QKeyEvent* event)
+{
+    // The picture buttons are no push buttons a dialog would press on Enter: Enter chooses as OK does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_ok->isEnabled()) {
+            choose();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void BookSelectDialog::fillTree()

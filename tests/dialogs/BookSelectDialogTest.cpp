@@ -190,7 +190,16 @@ TEST_F(BookSelectDialogTest, OkFollowsTheSelectionAndOneGroupIsOpenAtATime)
         EXPECT_FALSE(ok->isEnabled());
         EXPECT_FALSE(item(&dialog, QStringLiteral("G"))->isExpanded());
         EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+
+        // Enter chooses as OK does, and like OK only a book.
+        QTest::keyClick(treeOf(&dialog), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        clickItem(&dialog, item(&dialog, QStringLiteral("deeper")));
+        QTest::keyClick(treeOf(&dialog), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
     });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenName(), "deeper");
 }
 
 TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndKeepsTheOrder)
@@ -299,6 +308,10 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
                 EXPECT_EQ(lastBox().defaultButton, QMessageBox::No);
                 EXPECT_EQ(outline(&dialog), answer == QMessageBox::Yes ? c.outlineAfterYes
                                                                        : QStringList({"G", " two", "one", "three"}));
+                // Whatever is selected afterwards decides OK, as any selection does.
+                const QTreeWidgetItem* now = selected(&dialog);
+                EXPECT_EQ(control(&dialog, kOk)->isEnabled(), now != nullptr && now->childCount() == 0 &&
+                                                                  now->text(0) != QStringLiteral("G"));
             });
             for (const std::string& gone : c.goneAfterYes) {
                 EXPECT_EQ(fs::exists(m_data + gone), answer == QMessageBox::No) << gone;
