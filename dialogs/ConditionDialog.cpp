@@ -61,7 +61,8 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
         m_thresholds[row]->setValidator(new QRegularExpressionValidator(digits, m_thresholds[row]));
         m_thresholds[row]->setAlignment(Qt::AlignRight);
         m_thresholds[row]->setFixedWidth(units.x(40));
-        m_units[row] = new QLabel(row == rowOf(ConditionKind::RightRate) ? QStringLiteral("％") : QStringLiteral("回"), this);
+        m_units[row] =
+            new QLabel(row == rowOf(ConditionKind::RightRate) ? QStringLiteral("％") : QStringLiteral("回"), this);
         m_units[row]->setObjectName(id(kFirstUnit + row));
         m_comparisons[row] = new QComboBox(this);
         m_comparisons[row]->setObjectName(id(kFirstComparison + row));

@@ -63,8 +63,8 @@ void SoundPage::browse(int row)
     }
     // The settings file holds a path of limited length; a longer one would not survive the next start.
     if (ByteLimit::utf8Bytes(path) > kPathBytes) {
-        MessageBox::warning(this, QStringLiteral("ファイルのパスが長すぎます。\n%1バイトまでのパスを選んで下さい。")
-                                      .arg(kPathBytes));
+        MessageBox::warning(
+            this, QStringLiteral("ファイルのパスが長すぎます。\n%1バイトまでのパスを選んで下さい。").arg(kPathBytes));
         return;
     }
     m_entries[row]->setText(path);

@@ -1,8 +1,8 @@
 // The book selection driven as the user does: menu commands, clicks in the tree, names typed into the new entry
 // and search dialogs; message boxes answered through the program's wrapper.
 #include "dialogs/BookSelectDialog.h"
-#include "platform/qt/MessageBox.h"
 #include "dialogs/QtPrinting.h"
+#include "platform/qt/MessageBox.h"
 #include "support/TempDir.h"
 #include "windowsupport/Controls.h"
 
@@ -277,11 +277,21 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
         std::vector<std::string> goneAfterYes;
     };
     const Case cases[] = {
-        {"one", "問題集【one】を削除します。\nよろしいですか？", QMessageBox::Question, {"G", " two", "three"},
+        {"one",
+         "問題集【one】を削除します。\nよろしいですか？",
+         QMessageBox::Question,
+         {"G", " two", "three"},
          {"one.idx", "one.Q_A", "one.ETC"}},
-        {"G", "グループ【G】に含まれる問題データを削除します。\nよろしいですか？", QMessageBox::Question,
-         {"one", "three"}, {"G"}},
-        {nullptr, "全問題データを削除します。\nよろしいですか？", QMessageBox::Warning, {}, {"G", "one.idx", "three.idx"}},
+        {"G",
+         "グループ【G】に含まれる問題データを削除します。\nよろしいですか？",
+         QMessageBox::Question,
+         {"one", "three"},
+         {"G"}},
+        {nullptr,
+         "全問題データを削除します。\nよろしいですか？",
+         QMessageBox::Warning,
+         {},
+         {"G", "one.idx", "three.idx"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
@@ -306,12 +316,12 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
                 EXPECT_EQ(lastBox().icon, c.icon);
                 EXPECT_EQ(lastBox().buttons, QMessageBox::Yes | QMessageBox::No);
                 EXPECT_EQ(lastBox().defaultButton, QMessageBox::No);
-                EXPECT_EQ(outline(&dialog), answer == QMessageBox::Yes ? c.outlineAfterYes
-                                                                       : QStringList({"G", " two", "one", "three"}));
+                EXPECT_EQ(outline(&dialog),
+                          answer == QMessageBox::Yes ? c.outlineAfterYes : QStringList({"G", " two", "one", "three"}));
                 // Whatever is selected afterwards decides OK, as any selection does.
                 const QTreeWidgetItem* now = selected(&dialog);
-                EXPECT_EQ(control(&dialog, kOk)->isEnabled(), now != nullptr && now->childCount() == 0 &&
-                                                                  now->text(0) != QStringLiteral("G"));
+                EXPECT_EQ(control(&dialog, kOk)->isEnabled(),
+                          now != nullptr && now->childCount() == 0 && now->text(0) != QStringLiteral("G"));
             });
             for (const std::string& gone : c.goneAfterYes) {
                 EXPECT_EQ(fs::exists(m_data + gone), answer == QMessageBox::No) << gone;

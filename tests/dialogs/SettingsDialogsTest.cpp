@@ -41,10 +41,7 @@ protected:
         ASSERT_EQ(m_settings.changePassword("", bytes, bytes), PasswordChange::Changed);
     }
 
-    bool passwordIs(const QString& password) const
-    {
-        return m_settings.checkPassword(Cp932Text::encode(password));
-    }
+    bool passwordIs(const QString& password) const { return m_settings.checkPassword(Cp932Text::encode(password)); }
 
     Settings m_settings;
 };
