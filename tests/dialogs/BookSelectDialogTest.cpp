@@ -145,6 +145,29 @@ TEST_F(BookSelectDialogTest, QuizRefusesWithoutShowingWhenNoBookHasQuestions)
     }
 }
 
+TEST_F(BookSelectDialogTest, TheEditorGetsAnEmptyLibraryAndCreatesItsFirstBookAtTheTop)
+{
+    BookSelectDialog dialog(m_data, nullptr);
+    const int result = run(dialog, [&] {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(treeOf(&dialog)->topLevelItemCount(), 0);
+        command(&dialog, kCreateBook, [](QDialog& entry) {
+            type(control(&entry, 1001), QStringLiteral("最初"));
+            click(control(&entry, 1));
+        });
+        EXPECT_EQ(outline(&dialog), QStringList({"最初"}));
+        // The new book is not selected: OK waits for the user's choice.
+        EXPECT_EQ(selected(&dialog), nullptr);
+        EXPECT_FALSE(control(&dialog, kOk)->isEnabled());
+        clickItem(&dialog, item(&dialog, QStringLiteral("最初")));
+        click(control(&dialog, kOk));
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), m_data + "最初.IDX");
+    EXPECT_EQ(fs::file_size(m_data + "最初.IDX"), 0u);
+    EXPECT_TRUE(MessageBox::history().empty());
+}
+
 TEST_F(BookSelectDialogTest, PreselectedEmptyBookAmongFilledOnesIsShownSelectedInsideItsExpandedGroups)
 {
     book("filled.idx");
