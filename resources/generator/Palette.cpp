@@ -22,7 +22,10 @@ QImage toIndexed8(const QImage& image)
     std::vector<std::pair<int, QRgb>> byFrequency;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         byFrequency.emplace_back(it.value(), it.key());
-    std::sort(byFrequency.begin(), byFrequency.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Most frequent first; equal counts by colour, so that the same picture always gets the same palette.
+    std::sort(byFrequency.begin(), byFrequency.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
 
     QList<QRgb> palette;
     for (const auto& [count, colour] : byFrequency) {

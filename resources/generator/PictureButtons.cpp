@@ -80,6 +80,7 @@ QImage padlock(bool grey)
             *it = buttonGround.rgb();
         legend['K'] = qRgb(128, 128, 128);
     }
+    // clang-format off
     return pixelArt({"....KKKKKK....",
                      "...KSHHHHSK...",
                      "..KSHKKKKSSK..",
@@ -97,6 +98,7 @@ QImage padlock(bool grey)
                      "KBDDDDDDDDDDDK",
                      "KKKKKKKKKKKKKK"},
                     legend);
+    // clang-format on
 }
 
 QImage centredOnKey(const QImage& lock)

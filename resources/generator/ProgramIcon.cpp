@@ -77,8 +77,7 @@ void paintLeaf(QPainter& painter, const QPointF& base, double angle, double leng
 }
 
 // One petal reaching `length` from the flower's heart in the direction `angle` (0 = up, clockwise).
-void paintPetal(QPainter& painter, double angle, double length, double width, const QColor& inner,
-                const QColor& outer)
+void paintPetal(QPainter& painter, double angle, double length, double width, const QColor& inner, const QColor& outer)
 {
     painter.save();
     painter.rotate(angle);

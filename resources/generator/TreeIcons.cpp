@@ -32,6 +32,7 @@ const QHash<char, QRgb> legend = {
 
 QImage closedBook()
 {
+    // clang-format off
     return pixelArt({"................",
                      "..KKKKKKKKKKKKK.",
                      "..KDPPPPPPPPPPK.",
@@ -49,10 +50,12 @@ QImage closedBook()
                      "..KDDDDDDDDDDDK.",
                      "...KKKKKKKKKKKK."},
                     legend);
+    // clang-format on
 }
 
 QImage openBook()
 {
+    // clang-format off
     return pixelArt({"................",
                      "................",
                      "..KKKK....KKKK..",
@@ -70,11 +73,13 @@ QImage openBook()
                      ".KKKKKKKKKKKKKK.",
                      "................"},
                     legend);
+    // clang-format on
 }
 
 // The pad every book icon starts from; the others draw on top of it.
 QImage blankPad()
 {
+    // clang-format off
     return pixelArt({"................",
                      "..KKKKKKKKKKKK..",
                      "..KRRRRRRRRRRKA.",
@@ -92,10 +97,12 @@ QImage blankPad()
                      "..KKKKKKKKKKKKA.",
                      "...AAAAAAAAAAAA."},
                     legend);
+    // clang-format on
 }
 
 QImage ruledLines()
 {
+    // clang-format off
     return pixelArt({"................",
                      "................",
                      "................",
@@ -113,10 +120,12 @@ QImage ruledLines()
                      "................",
                      "................"},
                     legend);
+    // clang-format on
 }
 
 QImage questionMark()
 {
+    // clang-format off
     return pixelArt({"................",
                      "................",
                      "................",
@@ -134,10 +143,12 @@ QImage questionMark()
                      "................",
                      "................"},
                     legend);
+    // clang-format on
 }
 
 QImage pencil()
 {
+    // clang-format off
     return pixelArt({"................",
                      "............KK..",
                      "...........KEEK.",
@@ -155,6 +166,7 @@ QImage pencil()
                      "................",
                      "................"},
                     legend);
+    // clang-format on
 }
 
 QImage padWith(const QImage& overlay)
@@ -169,8 +181,8 @@ QImage padWith(const QImage& overlay)
 
 Pictures drawTreeIcons()
 {
-    const QImage icons[] = {closedBook(), openBook(),   padWith(ruledLines()),
-                            padWith(questionMark()), blankPad(), padWith(pencil())};
+    const QImage icons[] = {closedBook(), openBook(),       padWith(ruledLines()), padWith(questionMark()),
+                            blankPad(),   padWith(pencil())};
     QImage strip(iconSize * 6, iconSize, QImage::Format_RGB32);
     strip.fill(Qt::white);
     QPainter painter(&strip);

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     const QDir output(QString::fromLocal8Bit(argv[1]));
 
     Pictures pictures;
-    for (Pictures part : {drawAnswerFaces(), drawTreeIcons(), drawPictureButtons(), drawProgramIcon()})
+    for (const Pictures& part : {drawAnswerFaces(), drawTreeIcons(), drawPictureButtons(), drawProgramIcon()})
         pictures.insert(pictures.end(), part.begin(), part.end());
 
     for (const Picture& picture : pictures) {
