@@ -199,6 +199,22 @@ TEST_F(SettingsDialogsTest, EntriesKeepWithinWhatTheSettingsFileHolds)
     EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong).size(), 250u);
 }
 
+TEST_F(SettingsDialogsTest, AStoredPathLongerThanTheEntryTakesCanStillBeShortened)
+{
+    // The settings file holds up to 255 bytes.
+    m_settings.setCueSoundPath(CueSound::Right, "/" + std::string(254, 'a'));
+    SettingsSheet sheet(m_settings, nullptr);
+    sheet.show();
+    showSoundPage(&sheet);
+    QLineEdit* entry = edit(&sheet, kRightPath);
+    entry->setFocus();
+    entry->end(false);
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    EXPECT_EQ(entry->text().size(), 254);
+    click(control(&sheet, 1));
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), "/" + std::string(253, 'a'));
+}
+
 TEST_F(SettingsDialogsTest, StoredPathsTheSheetCannotShowSurviveItUnchanged)
 {
     // A path from an older settings file, in bytes that are not UTF-8.
