@@ -74,7 +74,12 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
         grid->addWidget(m_thresholds[row], row, 1);
         grid->addWidget(m_units[row], row, 2);
         grid->addWidget(m_comparisons[row], row, 3);
-        connect(m_buttons[row], &QRadioButton::clicked, this, [this, row] { choose(row); });
+        // Toggled rather than clicked: the arrow keys move the check within the column too.
+        connect(m_buttons[row], &QRadioButton::toggled, this, [this, row](bool checked) {
+            if (checked) {
+                choose(row);
+            }
+        });
     }
     // The kinds without a threshold keep their row's controls, unseen.
     for (ConditionKind plain : {ConditionKind::All, ConditionKind::NotYetRight}) {

@@ -126,6 +126,12 @@ TEST_F(QuizDialogsTest, ConditionOfAnUnknownKindOpensAsNotYetRightAndCancelEndsW
     for (int kind = 2; kind <= 4; ++kind) {
         EXPECT_EQ(rowEnabled(&dialog, kind), kOff) << kind;
     }
+    // The arrow keys move the check as a click does.
+    QApplication::setActiveWindow(&dialog);
+    control(&dialog, 1007)->setFocus();
+    QTest::keyClick(control(&dialog, 1007), Qt::Key_Down);
+    EXPECT_TRUE(control<QAbstractButton>(&dialog, 1008)->isChecked());
+    EXPECT_EQ(rowEnabled(&dialog, 2), kOn);
     click(control(&dialog, 2));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
