@@ -10,8 +10,8 @@
 
 #include <QBitmap>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
-#include <QPainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,21 +29,13 @@ constexpr int kItemHeight = 20;
 constexpr int kIndent = 32;
 
 // The six tree icons side by side: group collapsed, group expanded, book, book selected, empty book, empty book
-// selected. Until the picture is in the resources, plain squares in the same places stand in for them.
+// selected, with white as the background. Without the picture the items simply show no icon.
 QPixmap treeIcons()
 {
     QPixmap strip(QStringLiteral(":/images/tree103.png"));
-    if (strip.isNull()) {
-        strip = QPixmap(6 * kIconSize, kIconSize);
-        strip.fill(Qt::white);
-        QPainter painter(&strip);
-        const std::array<QColor, 6> colours{QColor(128, 0, 128), QColor(186, 85, 211), QColor(70, 110, 180),
-                                            QColor(200, 60, 60),  QColor(170, 170, 170), QColor(60, 150, 60)};
-        for (int i = 0; i < 6; ++i) {
-            painter.fillRect(i * kIconSize + 2, 2, kIconSize - 4, kIconSize - 4, colours[i]);
-        }
+    if (!strip.isNull()) {
+        strip.setMask(strip.createMaskFromColor(Qt::white));
     }
-    strip.setMask(strip.createMaskFromColor(Qt::white));
     return strip;
 }
 
@@ -67,8 +59,10 @@ bool isGroup(const QTreeWidgetItem* item)
 
 LibraryEntry entryOf(const QTreeWidgetItem* item)
 {
-    return LibraryEntry{bytesOf(item, kNameRole), bytesOf(item, kPathRole),
-                        static_cast<EntryKind>(item->data(0, kKindRole).toInt()), {}};
+    return LibraryEntry{bytesOf(item, kNameRole),
+                        bytesOf(item, kPathRole),
+                        static_cast<EntryKind>(item->data(0, kKindRole).toInt()),
+                        {}};
 }
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
@@ -152,7 +146,9 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent)
     m_tree->setIconSize(QSize(kIconSize, kIconSize));
     m_tree->setFont(JapaneseFonts::pixelFont(16, true));
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setExpandsOnDoubleClick(false);
+    // Groups open by being selected, one branch at a time, so the tree shows no expand buttons of its own.
+    m_tree->setItemsExpandable(false);
+    m_tree->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
 
     m_ok->setObjectName(QStringLiteral("1"));
     m_ok->setEnabled(false);
@@ -209,13 +205,26 @@ int BookSelectDialog::exec()
 {
     fillTree();
     if (m_checkQuestions && !m_sawFilledBook) {
-        MessageBox::warning(parentWidget(), m_sawEmptyBook
-                                                ? QStringLiteral("問題集に問題が登録されていません。\n先に問題を作成して下さい。")
-                                                : QStringLiteral("問題集がありません。\n先に問題を作成して下さい。"));
+        MessageBox::warning(parentWidget(),
+                            m_sawEmptyBook
+                                ? QStringLiteral("問題集に問題が登録されていません。\n先に問題を作成して下さい。")
+                                : QStringLiteral("問題集がありません。\n先に問題を作成して下さい。"));
         setResult(Rejected);
         return Rejected;
     }
     return QDialog::exec();
+}
+
+void BookSelectDialog::keyPressEvent(QKeyEvent* event)
+{
+    // The picture buttons are no push buttons a dialog would press on Enter: Enter chooses as OK does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_ok->isEnabled()) {
+            choose();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void BookSelectDialog::fillTree()
@@ -331,13 +340,13 @@ void BookSelectDialog::createEntry(bool isBook)
     if (target != nullptr) {
         target->setExpanded(true);
     }
-    NewEntryDialog dialog(m_library, target != nullptr ? bytesOf(target, kPathRole) : m_library.dataDirectory(),
-                          isBook, this);
+    NewEntryDialog dialog(m_library, target != nullptr ? bytesOf(target, kPathRole) : m_library.dataDirectory(), isBook,
+                          this);
     if (dialog.exec() != Accepted) {
         return;
     }
-    const LibraryEntry entry{dialog.entryName(), dialog.entryPath(),
-                             dialog.isBook() ? EntryKind::EmptyBook : EntryKind::Group, {}};
+    const LibraryEntry entry{
+        dialog.entryName(), dialog.entryPath(), dialog.isBook() ? EntryKind::EmptyBook : EntryKind::Group, {}};
     insertSorted(target, makeItem(entry));
 }
 
@@ -355,8 +364,8 @@ void BookSelectDialog::deleteSelection()
     }
     const QString name = item->text(0);
     if (isGroup(item)) {
-        if (!MessageBox::askYesNo(this, QStringLiteral("グループ【%1】に含まれる問題データを削除します。\nよろしいですか？")
-                                            .arg(name))) {
+        if (!MessageBox::askYesNo(
+                this, QStringLiteral("グループ【%1】に含まれる問題データを削除します。\nよろしいですか？").arg(name))) {
             return;
         }
         m_library.removeTree(bytesOf(item, kPathRole), true);
@@ -389,7 +398,9 @@ void BookSelectDialog::search(bool forward, const QString& searchText)
     QTreeWidgetItem* item = selected;
     if (selected == nullptr) {
         const int count = m_tree->topLevelItemCount();
-        item = count == 0 ? nullptr : forward ? m_tree->topLevelItem(0) : lastDescendant(m_tree->topLevelItem(count - 1));
+        item = count == 0 ? nullptr
+               : forward  ? m_tree->topLevelItem(0)
+                          : lastDescendant(m_tree->topLevelItem(count - 1));
     } else if (fresh && !forward) {
         item = lastDescendant(selected);
     }

@@ -33,6 +33,9 @@ public:
     const std::string& chosenPath() const { return m_chosenPath; }
     const std::string& chosenName() const { return m_chosenName; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void fillTree();
     void addEntries(const std::vector<LibraryEntry>& entries, QTreeWidgetItem* parent);

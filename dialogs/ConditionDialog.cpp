@@ -61,7 +61,8 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
         m_thresholds[row]->setValidator(new QRegularExpressionValidator(digits, m_thresholds[row]));
         m_thresholds[row]->setAlignment(Qt::AlignRight);
         m_thresholds[row]->setFixedWidth(units.x(40));
-        m_units[row] = new QLabel(row == rowOf(ConditionKind::RightRate) ? QStringLiteral("％") : QStringLiteral("回"), this);
+        m_units[row] =
+            new QLabel(row == rowOf(ConditionKind::RightRate) ? QStringLiteral("％") : QStringLiteral("回"), this);
         m_units[row]->setObjectName(id(kFirstUnit + row));
         m_comparisons[row] = new QComboBox(this);
         m_comparisons[row]->setObjectName(id(kFirstComparison + row));
@@ -73,7 +74,12 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
         grid->addWidget(m_thresholds[row], row, 1);
         grid->addWidget(m_units[row], row, 2);
         grid->addWidget(m_comparisons[row], row, 3);
-        connect(m_buttons[row], &QRadioButton::clicked, this, [this, row] { choose(row); });
+        // Toggled rather than clicked: the arrow keys move the check within the column too.
+        connect(m_buttons[row], &QRadioButton::toggled, this, [this, row](bool checked) {
+            if (checked) {
+                choose(row);
+            }
+        });
     }
     // The kinds without a threshold keep their row's controls, unseen.
     for (ConditionKind plain : {ConditionKind::All, ConditionKind::NotYetRight}) {

@@ -73,8 +73,8 @@ void NewEntryDialog::create()
     // Library names are the file system's own, UTF-8 on this platform.
     const std::string entryName = name.toStdString();
     try {
-        m_entryPath = m_isBook ? m_library.createBook(m_parentPath, entryName)
-                               : m_library.createGroup(m_parentPath, entryName);
+        m_entryPath =
+            m_isBook ? m_library.createBook(m_parentPath, entryName) : m_library.createGroup(m_parentPath, entryName);
     } catch (const Library::Error& error) {
         MessageBox::warning(this, QString::fromUtf8(error.message));
         m_name->setFocus();

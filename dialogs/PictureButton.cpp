@@ -19,10 +19,9 @@ QPixmap loadPicture(const QString& name)
 
 } // namespace
 
-PictureButton::PictureButton(const QString& text, const QString& up, const QString& pressed,
-                             const QString& disabled, QWidget* parent)
-    : QAbstractButton(parent), m_up(loadPicture(up)), m_pressed(loadPicture(pressed)),
-      m_disabled(loadPicture(disabled))
+PictureButton::PictureButton(const QString& text, const QString& up, const QString& pressed, const QString& disabled,
+                             QWidget* parent)
+    : QAbstractButton(parent), m_up(loadPicture(up)), m_pressed(loadPicture(pressed)), m_disabled(loadPicture(disabled))
 {
     setText(text);
     setFocusPolicy(Qt::StrongFocus);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace sumire {
 
 namespace {
@@ -33,9 +35,11 @@ SoundPage::SoundPage(Settings& settings, QWidget* parent) : QWidget(parent), m_s
     for (int row = 0; row < kCues; ++row) {
         auto* entry = new QLineEdit(this);
         entry->setObjectName(QString::number(kFirstEntry + row));
-        entry->setValidator(new ByteLimit(kPathBytes, ByteLimit::utf8Bytes, entry));
-        entry->setMinimumWidth(units.x(170));
         m_filled[row] = QString::fromUtf8(settings.cueSoundPath(static_cast<CueSound>(row)));
+        // A longer path from the settings file stays editable: the limit never refuses shortening it.
+        const qsizetype limit = std::max(kPathBytes, ByteLimit::utf8Bytes(m_filled[row]));
+        entry->setValidator(new ByteLimit(limit, ByteLimit::utf8Bytes, entry));
+        entry->setMinimumWidth(units.x(170));
         entry->setText(m_filled[row]);
         m_entries[row] = entry;
         auto* button = new QPushButton(QStringLiteral("参照"), this);
@@ -63,8 +67,8 @@ void SoundPage::browse(int row)
     }
     // The settings file holds a path of limited length; a longer one would not survive the next start.
     if (ByteLimit::utf8Bytes(path) > kPathBytes) {
-        MessageBox::warning(this, QStringLiteral("ファイルのパスが長すぎます。\n%1バイトまでのパスを選んで下さい。")
-                                      .arg(kPathBytes));
+        MessageBox::warning(
+            this, QStringLiteral("ファイルのパスが長すぎます。\n%1バイトまでのパスを選んで下さい。").arg(kPathBytes));
         return;
     }
     m_entries[row]->setText(path);

@@ -167,6 +167,13 @@ TEST_F(LibraryTest, CreateBookOverAnExistingIndexTouchesNothing)
 
     fs::create_directory(m_data + "/B.IDX");
     EXPECT_EQ(libraryErrorCode([&] { m_library.createBook(root(), "B"); }), Library::AlreadyExists);
+
+    // "c.iDx" shares its companions with the "c.IDX" that would be made: cutting them would empty that book.
+    test::writeFile(m_data + "/c.iDx", "index");
+    test::writeFile(m_data + "/c.Q_A", "texts");
+    EXPECT_EQ(libraryErrorCode([&] { m_library.createBook(root(), "c"); }), Library::AlreadyExists);
+    EXPECT_EQ(test::readFile(m_data + "/c.Q_A").size(), 5u);
+    EXPECT_FALSE(test::fileExists(m_data + "/c.IDX"));
 }
 
 TEST_F(LibraryTest, CreateBookCutsALeftoverCompanionToZero)
