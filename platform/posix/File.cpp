@@ -16,6 +16,7 @@ namespace {
 
 std::uint64_t g_calls = 0;
 std::uint64_t g_failAt = 0;
+bool g_failAfter = false;
 
 [[noreturn]] void fail(int error = errno)
 {
@@ -43,12 +44,20 @@ void FileFaults::failCall(std::uint64_t n)
 {
     g_calls = 0;
     g_failAt = n;
+    g_failAfter = false;
+}
+
+void FileFaults::failFrom(std::uint64_t n)
+{
+    failCall(n);
+    g_failAfter = true;
 }
 
 void FileFaults::reset()
 {
     g_calls = 0;
     g_failAt = 0;
+    g_failAfter = false;
 }
 
 std::uint64_t FileFaults::calls()
@@ -59,7 +68,7 @@ std::uint64_t FileFaults::calls()
 void FileFaults::count()
 {
     ++g_calls;
-    if (g_failAt != 0 && g_calls == g_failAt) {
+    if (g_failAt != 0 && (g_calls == g_failAt || (g_failAfter && g_calls > g_failAt))) {
         fail(EIO);
     }
 }
@@ -225,6 +234,23 @@ void File::rename(const std::string& from, const std::string& to)
     if (::rename(from.c_str(), to.c_str()) != 0) {
         fail();
     }
+}
+
+void File::syncDirectoryOf(const std::string& path)
+{
+    FileFaults::count();
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail();
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        fail(error);
+    }
+    ::close(fd);
 }
 
 File File::createTemporary(std::string& path, const std::string& directory)
