@@ -81,12 +81,13 @@ Book::~Book()
 
 void Book::close() noexcept
 {
-    if (m_dirty) {
+    if (m_dirty && !m_readOnly) {
         writeBack();
     }
     m_records = {};
     m_count = 0;
     m_dirty = false;
+    m_readOnly = false;
     m_indexPath.clear();
     m_index.close();
     for (File& file : m_dataFiles) {
@@ -131,6 +132,11 @@ bool Book::dirty() const
     return m_dirty;
 }
 
+bool Book::readOnly() const
+{
+    return m_readOnly;
+}
+
 void Book::resetCounts(std::span<const std::int32_t> indices)
 {
     if (!isOpen()) {
@@ -159,16 +165,21 @@ void Book::readQuestion(std::int32_t index, Question& question)
     question = std::move(read);
 }
 
-void Book::openIndex(const std::string& path)
+void Book::openIndex(const std::string& path, bool readOnly)
 {
     m_indexPath = path;
+    m_readOnly = readOnly;
     // The journal is named like the data files; an index with its name would be overwritten by it.
     if (journalPath(path) == path) {
         throw Error(IndexNotFound);
     }
     recoverJournal(path);
     const std::uint64_t size = platformCall(IndexNotFound, [&] {
-        m_index.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        if (readOnly) {
+            m_index.open(path, File::Mode::Read, File::Share::Readers);
+        } else {
+            m_index.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        }
         return m_index.length();
     });
     // No book holds more questions than the limit, so an index that claims more is not one of ours, and
@@ -197,7 +208,13 @@ void Book::openDataFiles(File::Mode mode)
     const auto paths = companionPaths(m_indexPath);
     for (const DataFile file : kDataFiles) {
         const auto i = static_cast<std::size_t>(file);
-        platformCall(notFoundCode(file), [&] { m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive); });
+        platformCall(notFoundCode(file), [&] {
+            if (m_readOnly) {
+                m_dataFiles[i].open(paths[i], File::Mode::Read, File::Share::Readers);
+            } else {
+                m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive);
+            }
+        });
     }
 }
 

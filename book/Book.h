@@ -68,6 +68,8 @@ public:
     std::span<const IndexRecord> records() const;
     const std::string& indexPath() const;
     bool dirty() const;
+    // Opened for reading only, alongside other readers: nothing is written back, not even the counts.
+    bool readOnly() const;
 
     // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed book and
     // 17 at the first index outside the book, keeping the questions reset before it but not marking
@@ -94,7 +96,8 @@ protected:
     // and the number of questions (codes 0, 5);
     // the records, in an array of `capacity` (at least count()) records (codes 5, 6); the four data
     // files (codes 1-4).
-    void openIndex(const std::string& path);
+    // With `readOnly` every file is opened for reading and held together with other readers only.
+    void openIndex(const std::string& path, bool readOnly = false);
     void loadRecords(std::size_t capacity);
     void openDataFiles(File::Mode mode);
 
@@ -122,6 +125,7 @@ private:
     static void recoverJournal(const std::string& indexPath);
 
     std::string m_indexPath;
+    bool m_readOnly = false;
     File m_index;
     std::array<File, kDataFiles.size()> m_dataFiles;
 };

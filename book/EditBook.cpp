@@ -47,9 +47,19 @@ EditBook::~EditBook()
 
 void EditBook::open(const std::string& path)
 {
+    openAs(path, false);
+}
+
+void EditBook::openForReading(const std::string& path)
+{
+    openAs(path, true);
+}
+
+void EditBook::openAs(const std::string& path, bool readOnly)
+{
     close();
     try {
-        openIndex(path);
+        openIndex(path, readOnly);
         loadRecords(std::max(2 * static_cast<std::size_t>(count()), kMinimumCapacity));
         openDataFiles(File::Mode::ReadWrite);
         writeSentinel();
@@ -133,6 +143,9 @@ void EditBook::add(const Question& question)
     if (count() >= kMaxQuestions) {
         throw Error(BookFull);
     }
+    if (readOnly()) {
+        throw Error(AddFailed);
+    }
     if (static_cast<std::size_t>(m_count) + 1 == m_records.size()) {
         m_records.resize(2 * m_records.size());
     }
@@ -174,6 +187,9 @@ void EditBook::change()
         return;
     }
     try {
+        if (readOnly()) {
+            throw Error(ChangeFailed);
+        }
         transact(m_editIndex, ChangeFailed, [&](Journal& journal) { changeSelected(journal); });
     } catch (const Error&) {
         deselect();
@@ -287,6 +303,9 @@ void EditBook::remove()
         throw Error(NothingSelected);
     }
     try {
+        if (readOnly()) {
+            throw Error(RemoveFailed);
+        }
         transact(m_editIndex, RemoveFailed, [&](Journal& journal) { removeSelected(journal); });
     } catch (const Error&) {
         deselect();

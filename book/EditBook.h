@@ -17,6 +17,9 @@ public:
 
     // Opens the data files for reading and writing, with room for twice the questions (at least 8).
     void open(const std::string& path) override;
+    // Opens the book for reading only, held together with other readers; its edits are refused with
+    // their failure codes before anything is touched.
+    void openForReading(const std::string& path);
     void close() noexcept override;
 
     // Reads question `index` into the edit question and selects it for editing; raises 11, 12, 17 or
@@ -48,6 +51,8 @@ protected:
 
 private:
     struct KindChange;
+
+    void openAs(const std::string& path, bool readOnly);
     using Lengths = std::array<std::uint64_t, kDataFiles.size()>;
 
     // Runs one edit of the files as a whole: `edit` begins the journal it is given before it touches a file

@@ -112,7 +112,8 @@ void File::open(const std::string& path, Mode mode, Share share)
         fail(EISDIR);
     }
     // A book's files are held by one opener at a time, in this process or any other.
-    if (share == Share::Exclusive && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0))) {
+    if ((share == Share::Readers && ::flock(fd, LOCK_SH | LOCK_NB) != 0) ||
+        (share == Share::Exclusive && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0)))) {
         const int error = errno;
         ::close(fd);
         fail(error);
@@ -218,6 +219,11 @@ void File::flush()
     if (::fsync(m_fd) != 0 && errno != EINVAL) {
         fail();
     }
+}
+
+bool File::writable(const std::string& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 void File::remove(const std::string& path)

@@ -11,7 +11,9 @@ namespace sumire {
 class File {
 public:
     enum class Mode { Read, ReadWrite, CreateTruncate, CreateReadWrite };
-    enum class Share { Shared, Exclusive };
+    // Shared: no lock. Readers: held together with other readers, refused while anyone holds the file
+    // exclusively (and refusing an exclusive opener meanwhile). Exclusive: held by one opener only.
+    enum class Share { Shared, Readers, Exclusive };
 
     // What a failing call throws; the streams and the book turn it into their own errors.
     struct Failure {
@@ -40,6 +42,8 @@ public:
     void truncate(std::uint64_t length);
     void flush();
 
+    // Whether this process may write to the file at `path` (false on read-only media too).
+    static bool writable(const std::string& path);
     static void remove(const std::string& path);
     static void rename(const std::string& from, const std::string& to);
     // Flushes the directory that holds `path` (a file's path), so that a file created or removed there

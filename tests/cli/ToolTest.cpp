@@ -120,9 +120,17 @@ TEST(ToolTest, RefusesABookThatIsOpenElsewhere)
                                  {"check", book}}) {
             const ToolResult result = runTool(args);
             EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
-            EXPECT_TRUE(result.err.starts_with("sumire-book: 問題情報ファイルが見つかりません。\n")) << result.err;
+            // Held, not missing, and which file.
+            EXPECT_EQ(result.err, "sumire-book: " + book + " は、すみれ舎か他の sumire-book が開いています。\n");
             EXPECT_TRUE(result.out.empty());
         }
+    }
+    {
+        // A reader shares the book with the tool's reading commands and keeps its changes out.
+        EditBook reader;
+        reader.openForReading(book);
+        EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tq\n");
+        EXPECT_EQ(runTool({"reset", book, "--all"}).status, 1);
     }
     EXPECT_EQ(fixture.bookFiles(book), before);
     EXPECT_EQ(fixture.ok({"list", book}), "1\t0\t0\tq\n");
