@@ -14,9 +14,9 @@
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "library/Library.h"
+#include "platform/posix/DeferredSoundPlayer.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "platform/sdl/SdlSoundPlayer.h"
 
 #include <QAbstractButton>
 #include <QTreeWidget>
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
-    sumire::SdlSoundPlayer player;
+    sumire::DeferredSoundPlayer player(SUMIRE_SOUND_MODULE);
     sumire::SoundPlayer::install(&player);
     sumire::MessageBoxPresenter presenter;
     sumire::Application application(argv[1], "sumire-startup-bench");
