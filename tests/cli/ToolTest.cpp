@@ -190,11 +190,15 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
             EXPECT_TRUE(result.out.empty());
         }
     }
-    readOnly(true);
-    const ToolResult locked = runTool({"reset", book, "--all"}, {.asOrdinaryUser = true});
-    readOnly(false);
-    EXPECT_EQ(locked.status, 1);
-    EXPECT_EQ(locked.err, "sumire-book: " + book + ": 問題集を開けません (書き込みの権限がありません)。\n");
+    // An ordinary user cannot run the tool from a build folder that only its owner can enter; there a
+    // read-only book cannot be shown to a root user, whom no permission stops.
+    if (runTool({"--version"}, {.asOrdinaryUser = true}).status == 0) {
+        readOnly(true);
+        const ToolResult readOnlyBook = runTool({"reset", book, "--all"}, {.asOrdinaryUser = true});
+        readOnly(false);
+        EXPECT_EQ(readOnlyBook.status, 1);
+        EXPECT_EQ(readOnlyBook.err, "sumire-book: " + book + ": 問題集を開けません (書き込みの権限がありません)。\n");
+    }
 
     const ToolResult noBook = runTool({"list", fixture.path("NONE.IDX")});
     EXPECT_EQ(noBook.err, "sumire-book: " + fixture.path("NONE.IDX") + ": 問題集を開けません (ファイルがありません)。\n");
