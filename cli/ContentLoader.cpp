@@ -5,6 +5,7 @@
 #include "cli/ToolError.h"
 #include "cli/UrlCheck.h"
 #include "content/Cp932.h"
+#include "content/UrlRule.h"
 #include "storage/FileReader.h"
 
 namespace sumire::cli {
@@ -56,7 +57,7 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
     if (!supple->HasUrl()) {
         return nullptr;
     }
-    if (!UrlCheck::opens(supple->url())) {
+    if (!UrlRule::opens(supple->url())) {
         ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple->url()) +
                                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
