@@ -28,7 +28,8 @@ std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
         content->Load(formatOf(reader), reader);
     } catch (const Image::Error& error) {
         if (error.code == Image::UnknownFormat) {
-            throw ToolError{path + ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
+            throw ToolError{path +
+                            ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
         }
         throw ToolError{path + ": " + error.message};
     } catch (const sumire::Error& error) {

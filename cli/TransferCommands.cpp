@@ -117,8 +117,8 @@ std::vector<ImportedQuestion> readQuestions(const std::string& path, TextDecoder
     const TextDecoder::Result decoded = ImportText::decode(readAll(path), name, encoding);
     if (decoded.maybeEucJp) {
         ConsolePresenter::printWarning(name + " は cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない"
-                                       "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
-                                       "指定してください。");
+                                              "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
+                                              "指定してください。");
     }
     if (ExportFile::recognizes(decoded.cp932)) {
         if (path == kStandardInput) {
@@ -129,7 +129,8 @@ std::vector<ImportedQuestion> readQuestions(const std::string& path, TextDecoder
             return ExportFile::parse(LineBreaks::toCrLf(decoded.cp932), path);
         } catch (const ExportFile::Error& error) {
             if (error.code == ExportFile::SideFileUnreadable) {
-                throw ToolError::atLine(path, error.line, error.file + ": " + SystemMessage::reading(error.systemError));
+                throw ToolError::atLine(path, error.line,
+                                        error.file + ": " + SystemMessage::reading(error.systemError));
             }
             throw ToolError::atLine(path, error.line, error.message);
         }

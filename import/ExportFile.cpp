@@ -80,8 +80,8 @@ ExportFile::SideFiles::SideFiles(const std::string& exportPath)
     // any letter case: the folder's names are looked up without regard to it, as the program does.
     const std::filesystem::path directory = std::filesystem::path(exportPath).parent_path();
     std::error_code error;
-    for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error), end;
-         !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         m_names.emplace(lowerAscii(name), name);
     }
@@ -179,7 +179,7 @@ std::optional<int> ExportFile::separatorNumber(const Line& line)
 }
 
 ImportedQuestion ExportFile::parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
-                                                 const std::string& path, const SideFiles& sideFiles)
+                                           const std::string& path, const SideFiles& sideFiles)
 {
     // The section: separator, "【問題】", blank, question block, "【答え】", blank, answer block.
     if (end - begin < 3 || lines[begin + 1].text != questionHeading() || !lines[begin + 2].text.empty()) {

@@ -1,5 +1,5 @@
-#include "content/Cp932.h"
 #include "import/ExportFile.h"
+#include "content/Cp932.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
