@@ -205,7 +205,7 @@ int TransferCommands::exportBook(const Arguments& arguments)
 {
     arguments.expectPositional(2, SIZE_MAX);
     const std::vector<std::string>& positional = arguments.positional();
-    OpenedBook opened(positional[0]);
+    OpenedBook opened(positional[0], OpenedBook::Access::Read);
     const std::string& out = positional[1];
     if (isBookFile(out, opened.path())) {
         throw ToolError{out + " は問題集のファイルです。書き出し先には別のファイルを指定してください。"};

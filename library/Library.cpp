@@ -41,6 +41,24 @@ bool mayCreateOver(const std::string& path)
     return !existing || existing->kind == Directory::Kind::RegularFile;
 }
 
+// Letter case is significant here, so "a.idx" is a different file from "A.IDX" but shares its companions
+// ("a.Q_A" and the rest): a book of the same name under any spelling of the extension counts as existing.
+bool indexExistsInAnyCase(const std::string& parent, const std::string& name)
+{
+    for (int variant = 0; variant < 8; ++variant) {
+        std::string extension = kIndexExtension;
+        for (int i = 0; i < 3; ++i) {
+            if (variant & (1 << i)) {
+                extension[i + 1] = static_cast<char>(extension[i + 1] - 'A' + 'a');
+            }
+        }
+        if (Directory::status(parent + name + extension)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void createEmpty(const std::string& path)
 {
     File(path, File::Mode::CreateTruncate).close();
@@ -141,7 +159,7 @@ std::string Library::createBook(const std::string& parent, const std::string& na
         throw Error(BookNotCreated);
     }
     const std::string indexPath = parent + name + kIndexExtension;
-    if (Directory::status(indexPath)) {
+    if (indexExistsInAnyCase(parent, name)) {
         throw Error(AlreadyExists);
     }
     const std::array<std::string, 4> companions = companionPaths(indexPath);
@@ -153,6 +171,14 @@ std::string Library::createBook(const std::string& parent, const std::string& na
             createEmpty(path);
         }
         createEmpty(indexPath);
+        // A journal left by an earlier book of that name would roll the new one back to the old one's files.
+        try {
+            File::remove(journalPath(indexPath));
+        } catch (const File::Failure& failure) {
+            if (failure.error != ENOENT) {
+                throw;
+            }
+        }
     } catch (const File::Failure&) {
         removeBook(indexPath);
         throw Error(BookNotCreated);
@@ -183,6 +209,7 @@ void Library::removeBook(const std::string& indexPath) const
     for (const std::string& path : companionPaths(indexPath)) {
         removeQuietly(path);
     }
+    removeQuietly(journalPath(indexPath));
 }
 
 void Library::removeTree(const std::string& directory, bool removeSelf) const

@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libsdl2-dev libsodium-dev libicu-dev libcsv-dev
+  qt6-base-dev libgl-dev fonts-ipafont-gothic
 )
 
 missing=()

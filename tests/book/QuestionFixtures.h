@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/Question.h"
+#include "support/Contents.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace sumire::test {
-
-// Contents made the way the editor makes them.
-std::unique_ptr<Text> makeText(const std::string& text);
-std::unique_ptr<Supple> makeSupple(const std::string& url);
-// A mono 8-bit WAV of `frames` frames, loaded from a file.
-std::unique_ptr<Sound> makeSound(std::uint32_t frames);
-// A 24-bit picture of soft gradients, so that it survives JPEG closely.
-std::unique_ptr<Image> makeImage(std::int32_t width, std::int32_t height);
 
 // A question with all eight contents; the texts and URLs carry `tag`, the sizes of the image and the
 // sound grow with `size`.

@@ -215,6 +215,13 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
               "sumire-book: " + fixture.path("B.FIG") + ": 問題集を開けません (ファイルがありません)。\n");
     std::filesystem::rename(fixture.path("B.FIG.away"), fixture.path("B.FIG"));
 
+    {
+        // A reader shares the book with the tool's reading commands and keeps its changes out.
+        EditBook reader;
+        reader.openForReading(book);
+        EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
+        EXPECT_EQ(runTool({"reset", book, "--all"}).status, 1);
+    }
     EXPECT_EQ(fixture.bookFiles(book), before);
     EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
 }

@@ -1,0 +1,114 @@
+#include "app/Application.h"
+
+#include "app/MainFrame.h"
+#include "platform/posix/Directory.h"
+#include "platform/posix/File.h"
+#include "platform/posix/Random.h"
+#include "platform/qt/MessageBox.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <unistd.h>
+
+namespace sumire {
+
+namespace {
+
+QString native(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string upperCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c); });
+    return text;
+}
+
+} // namespace
+
+Application::Application(std::string programDirectory, std::string programName)
+    : m_programDirectory(std::move(programDirectory)), m_programName(std::move(programName))
+{
+}
+
+Application::~Application() = default;
+
+bool Application::initInstance()
+{
+    m_instance.emplace(upperCase(m_programName));
+    if (!m_instance->held()) {
+        m_instance.reset();
+        MessageBox::information(nullptr, QStringLiteral("既に起動しています。"));
+        return false;
+    }
+    m_settings.load(settingsPath());
+    const std::string dataPath = m_programDirectory + "/DATA";
+    if (!makeDataDirectory(dataPath)) {
+        return false;
+    }
+    m_dataDirectory = dataPath + "/";
+    Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    m_mainFrame = std::make_unique<MainFrame>(m_settings, m_dataDirectory, native(m_programDirectory),
+                                              native(m_programName));
+    m_mainFrame->show();
+    return true;
+}
+
+bool Application::makeDataDirectory(const std::string& path)
+{
+    const auto status = Directory::status(path);
+    if (status && status->kind == Directory::Kind::Directory) {
+        return true;
+    }
+    if (status) {
+        MessageBox::error(nullptr, QStringLiteral("問題用ディレクトリと同名のファイルがあります。\n『%1』\nを削除して下さい。")
+                                       .arg(native(path)));
+        return false;
+    }
+    try {
+        Directory::make(path);
+    } catch (const File::Failure&) {
+        MessageBox::error(nullptr, QStringLiteral("問題用ディレクトリが作成できません。\n『%1』\nを確認して下さい。")
+                                       .arg(native(path)));
+        return false;
+    }
+    return true;
+}
+
+int Application::exitInstance()
+{
+    m_mainFrame.reset();
+    if (m_instance) {
+        m_instance->release();
+        m_settings.save(settingsPath());
+    }
+    return 0;
+}
+
+std::string Application::settingsPath() const
+{
+    return m_programDirectory + "/SUMIRE.DAT";
+}
+
+std::string Application::runningProgramName()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) {
+        return "sumire";
+    }
+    std::string name(path, static_cast<std::size_t>(length));
+    name.erase(0, name.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        name.erase(dot);
+    }
+    return name;
+}
+
+} // namespace sumire

@@ -1,0 +1,288 @@
+#include "app/MainFrame.h"
+
+#include "app/AnswerBar.h"
+#include "app/FaceButton.h"
+#include "app/QuizPanel.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/BookSelectDialog.h"
+#include "dialogs/ConditionDialog.h"
+#include "dialogs/RangeDialog.h"
+#include "dialogs/SettingsSheet.h"
+#include "platform/qt/FontDialog.h"
+#include "platform/qt/HelpViewer.h"
+#include "platform/qt/MessageBox.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace sumire {
+
+namespace {
+
+const QString kTitle = QStringLiteral("すみれ舎");
+
+struct MenuItem {
+    int command; // 0 for a separator
+    const char* text;
+    QKeySequence shortcut;
+};
+
+void showError(QWidget* parent, const Error& error)
+{
+    MessageBox::warning(parent, QString::fromUtf8(error.message));
+}
+
+} // namespace
+
+MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString programDirectory, QString programName)
+    : m_settings(settings),
+      m_dataDirectory(std::move(dataDirectory)),
+      m_programDirectory(std::move(programDirectory)),
+      m_programName(std::move(programName)),
+      m_screen(new QWidget(this)),
+      m_questionPanel(new QuizPanel(QStringLiteral("問題"), QColor(200, 200, 255), m_screen)),
+      m_answerPanel(new QuizPanel(QStringLiteral("答え"), QColor(255, 200, 200), m_screen)),
+      m_bar(new AnswerBar(settings, m_answerShown, m_screen)),
+      m_book(*m_questionPanel, *m_answerPanel)
+{
+    setWindowTitle(kTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/images/sumire-48.png")));
+    setCentralWidget(m_screen);
+    m_screen->installEventFilter(this);
+    m_answerPanel->hide();
+    buildMenus();
+    buildKeyboardQuiz();
+    connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
+    connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(800, 600);
+    // The book selection opens as soon as the event loop runs, before the user does anything.
+    QMetaObject::invokeMethod(this, &MainFrame::chooseBook, Qt::QueuedConnection);
+}
+
+MainFrame::~MainFrame() = default;
+
+void MainFrame::buildMenus()
+{
+    const auto addMenu = [this](const QString& title, std::initializer_list<MenuItem> items) {
+        QMenu* menu = menuBar()->addMenu(title);
+        for (const MenuItem& item : items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setObjectName(QString::number(item.command));
+            action->setShortcut(item.shortcut);
+        }
+        return menu;
+    };
+    addMenu(QStringLiteral("ファイル(&F)"),
+            {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)}, {0, "", {}}, {Exit, "終了(&X)", {}}});
+    addMenu(QStringLiteral("編集(&E)"), {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E)}});
+    addMenu(QStringLiteral("設定(&S)"), {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D)},
+                                        {0, "", {}},
+                                        {ChooseFont, "表示フォント(&F)", {}},
+                                        {OpenSettings, "設定(&S)", {}}});
+    // Help sits at the right end of the menu bar, in its own corner.
+    auto* helpBar = new QMenuBar(menuBar());
+    QMenu* help = helpBar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(QStringLiteral("目次の表示(&H)"))->setObjectName(QString::number(ShowHelp));
+    help->addSeparator();
+    help->addAction(QStringLiteral("バージョン情報(&A)"))->setObjectName(QString::number(ShowAbout));
+    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+
+    const std::pair<Command, void (MainFrame::*)()> handlers[] = {
+        {ChooseBook, &MainFrame::chooseBook},       {EditQuestions, &MainFrame::editQuestions},
+        {ChooseCondition, &MainFrame::chooseCondition}, {ChooseFont, &MainFrame::chooseFont},
+        {OpenSettings, &MainFrame::openSettings},   {ShowHelp, &MainFrame::showHelp},
+        {ShowAbout, &MainFrame::showAbout},
+    };
+    for (const auto& [command, handler] : handlers) {
+        QAction* action = findChild<QAction*>(QString::number(command));
+        connect(action, &QAction::triggered, this, handler);
+    }
+    // A posted close request: the window closes once the menu's own handling has returned.
+    connect(findChild<QAction*>(QString::number(Exit)), &QAction::triggered, this,
+            [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+}
+
+// Keys for the quiz, each pressing the button it stands for, so a key takes the same path as a click.
+void MainFrame::buildKeyboardQuiz()
+{
+    const std::pair<QKeySequence, int> keys[] = {
+        {Qt::Key_Space, AnswerBar::AnswerCheckId}, {Qt::Key_Return, AnswerBar::AnswerCheckId},
+        {Qt::Key_Enter, AnswerBar::AnswerCheckId}, {Qt::Key_Left, AnswerBar::RightId},
+        {Qt::Key_1, AnswerBar::RightId},           {Qt::Key_Right, AnswerBar::WrongId},
+        {Qt::Key_2, AnswerBar::WrongId},
+    };
+    for (const auto& [key, id] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { pressIfShown(id); });
+    }
+    auto* replay = new QShortcut(Qt::Key_R, this);
+    connect(replay, &QShortcut::activated, this, &MainFrame::replayLastSound);
+}
+
+void MainFrame::pressIfShown(int buttonId)
+{
+    FaceButton* button = m_bar->button(static_cast<AnswerBar::ControlId>(buttonId));
+    if (button->isVisible() && button->isEnabled()) {
+        button->click();
+    }
+}
+
+void MainFrame::replayLastSound()
+{
+    QuizPanel* shown = m_answerShown ? m_answerPanel : m_questionPanel;
+    auto* sound = shown->findChild<QPushButton*>(QString::number(QuizPanel::SoundId));
+    if (sound->isVisible() && sound->isEnabled()) {
+        sound->click();
+    }
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_screen && event->type() == QEvent::Resize) {
+        layoutChildren(m_screen->width(), m_screen->height());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::layoutChildren(int width, int height)
+{
+    const int barTop = std::max(0, height - AnswerBar::kHeight);
+    m_bar->setGeometry(0, barTop, width, AnswerBar::kHeight);
+    if (m_answerShown) {
+        m_questionPanel->setGeometry(0, 0, width, barTop / 2);
+        m_answerPanel->setGeometry(0, barTop / 2, width, barTop - barTop / 2);
+    } else {
+        m_questionPanel->setGeometry(0, 0, width, barTop);
+    }
+}
+
+void MainFrame::setBookActive(bool active)
+{
+    if (!active) {
+        m_book.close();
+        setAnswerShown(false);
+        m_bookPath.clear();
+        setWindowTitle(kTitle);
+    }
+    m_questionPanel->setActive(active);
+    m_answerPanel->setActive(active);
+    m_bar->setActive(active);
+}
+
+void MainFrame::setAnswerShown(bool shown)
+{
+    m_answerShown = shown;
+    m_bar->updateButtons();
+    layoutChildren(m_screen->width(), m_screen->height());
+    m_answerPanel->setVisible(shown);
+}
+
+void MainFrame::nextQuestion()
+{
+    setAnswerShown(false);
+    try {
+        m_book.next();
+    } catch (const Error& error) {
+        m_book.close();
+        setBookActive(false);
+        showError(this, error);
+    }
+}
+
+void MainFrame::chooseBook()
+{
+    BookSelectDialog dialog(m_dataDirectory, this);
+    dialog.setPreselectPath(m_bookPath);
+    dialog.setCheckQuestions(true);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    startQuiz(dialog.chosenPath(), dialog.chosenName());
+}
+
+void MainFrame::startQuiz(const std::string& path, const std::string& name)
+{
+    m_book.close();
+    try {
+        m_bookPath = path;
+        m_book.open(path);
+        setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
+        setBookActive(true);
+        const std::int32_t count = m_book.count();
+        if (count >= 1) {
+            RangeDialog range(0, count - 1, true, count, this);
+            range.exec();
+            m_book.setRange(QuizRange{range.first(), range.last() - range.first() + 1, range.counting()});
+        }
+    } catch (const Error& error) {
+        showError(this, error);
+        setBookActive(false);
+        return;
+    }
+    nextQuestion();
+}
+
+void MainFrame::onAnswerChecked()
+{
+    m_book.countAsked();
+    setAnswerShown(true);
+}
+
+void MainFrame::onAnswerMarked(bool right)
+{
+    if (right) {
+        m_book.countRight();
+    }
+    nextQuestion();
+}
+
+// The editor needs the book's files to itself, so the quiz ends here whatever follows.
+void MainFrame::editQuestions()
+{
+    m_book.close();
+    setBookActive(false);
+}
+
+void MainFrame::chooseCondition()
+{
+    const QuizCondition& current = m_book.condition();
+    ConditionDialog dialog(current.kind(), current.threshold(), current.atMost(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_book.setCondition(dialog.kind(), dialog.threshold(), dialog.atMost());
+    }
+}
+
+void MainFrame::chooseFont()
+{
+    if (const auto font = FontDialog::chooseFont(this, m_questionPanel->textFont())) {
+        m_questionPanel->applyFont(*font);
+        m_answerPanel->applyFont(*font);
+    }
+}
+
+void MainFrame::openSettings()
+{
+    SettingsSheet sheet(m_settings, this);
+    sheet.exec();
+}
+
+void MainFrame::showHelp()
+{
+    HelpViewer::showContents(m_programDirectory, m_programName);
+}
+
+void MainFrame::showAbout()
+{
+    AboutDialog about(this);
+    about.exec();
+}
+
+} // namespace sumire

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "book/QuizBook.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+namespace sumire {
+
+class AnswerBar;
+class QuizPanel;
+class Settings;
+
+// The program's one top-level window: the quiz screen (question panel, answer panel, answer bar), the menu
+// bar and the quiz itself. It owns the QuizBook for its whole life, so a condition chosen once holds for
+// every book opened later in the run.
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Command {
+        Exit = 40001,
+        ChooseBook = 40002,
+        EditQuestions = 40003,
+        ChooseCondition = 40008,
+        OpenSettings = 40009,
+        ChooseFont = 40010,
+        ShowHelp = 40011,
+        ShowAbout = 40012,
+    };
+    static constexpr int kMinimumWidth = 450;
+    static constexpr int kMinimumHeight = 400;
+
+    // `dataDirectory` ends with "/"; `programDirectory` and `programName` find the help file.
+    MainFrame(Settings& settings, std::string dataDirectory, QString programDirectory, QString programName);
+    ~MainFrame() override;
+
+    QuizBook& book() { return m_book; }
+    QuizPanel& questionPanel() { return *m_questionPanel; }
+    QuizPanel& answerPanel() { return *m_answerPanel; }
+    AnswerBar& answerBar() { return *m_bar; }
+    bool answerShown() const { return m_answerShown; }
+    const std::string& bookPath() const { return m_bookPath; }
+
+    // Places the quiz screen's children in a client area of `width` × `height`.
+    void layoutChildren(int width, int height);
+
+public slots:
+    void chooseBook();
+    void editQuestions();
+    void chooseCondition();
+    void chooseFont();
+    void openSettings();
+    void showHelp();
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildKeyboardQuiz();
+    void setBookActive(bool active);
+    void setAnswerShown(bool shown);
+    void nextQuestion();
+    void startQuiz(const std::string& path, const std::string& name);
+    void onAnswerChecked();
+    void onAnswerMarked(bool right);
+    void pressIfShown(int buttonId);
+    void replayLastSound();
+
+    Settings& m_settings;
+    std::string m_dataDirectory;
+    QString m_programDirectory;
+    QString m_programName;
+    QWidget* m_screen;
+    QuizPanel* m_questionPanel;
+    QuizPanel* m_answerPanel;
+    AnswerBar* m_bar;
+    bool m_answerShown = false;
+    std::string m_bookPath;
+    // Declared after the panels it shows into, so it closes before they go.
+    QuizBook m_book;
+};
+
+} // namespace sumire

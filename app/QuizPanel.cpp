@@ -1,0 +1,233 @@
+#include "app/QuizPanel.h"
+
+#include "app/ImageView.h"
+#include "book/QuestionSide.h"
+#include "platform/qt/Cp932Text.h"
+#include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/MessageBox.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace sumire {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kGrey(192, 192, 192);
+// Disabled texts drawn in the platform's usual grey would vanish on the grey ground.
+const QColor kDisabledText(128, 128, 128);
+
+const QFont& captionFont()
+{
+    static const QFont font = JapaneseFonts::pixelFont(32, true);
+    return font;
+}
+
+// The quiz is driven from the keyboard through the main window, so nothing on the panel takes the focus.
+template <typename T> T* makeChild(QWidget* parent, int id)
+{
+    auto* child = new T(parent);
+    child->setObjectName(QString::number(id));
+    child->setFocusPolicy(Qt::NoFocus);
+    child->setGeometry(0, 0, 10, 10);
+    return child;
+}
+
+// Stored texts break lines with CR LF; the text box wants plain line feeds.
+QString displayText(const char* text)
+{
+    QString shown = Cp932Text::decode(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+QString urlMessage(UrlOpener::Result result, const std::string& url)
+{
+    const QString shown = Cp932Text::decode(url);
+    if (result == UrlOpener::Result::NotWebUrl) {
+        return QStringLiteral("「%1」はWebページのURLではないため開きません。").arg(shown);
+    }
+    return QStringLiteral("URLを開けませんでした。\n「%1」").arg(shown);
+}
+
+} // namespace
+
+QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* parent)
+    : QFrame(parent), m_client(new QWidget(this)), m_colour(colour)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    m_client->setAutoFillBackground(true);
+
+    m_caption = makeChild<QLabel>(m_client, CaptionId);
+    m_caption->setText(caption);
+    m_caption->setFont(captionFont());
+    m_caption->setAutoFillBackground(true);
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_text = makeChild<QPlainTextEdit>(m_client, TextId);
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setFont(defaultTextFont());
+
+    m_image = makeChild<ImageView>(m_client, ImageId);
+    m_image->hide();
+
+    m_sound = makeChild<QPushButton>(m_client, SoundId);
+    m_sound->setText(QStringLiteral("♪音声再生♪"));
+    m_sound->hide();
+    connect(m_sound, &QPushButton::clicked, this, &QuizPanel::playSound);
+
+    m_url = makeChild<QPushButton>(m_client, UrlId);
+    m_url->setText(QStringLiteral("WWWを表示"));
+    m_url->hide();
+    connect(m_url, &QPushButton::clicked, this, &QuizPanel::openUrl);
+
+    setEnabled(false);
+    applyColours();
+}
+
+QFont QuizPanel::defaultTextFont()
+{
+    return JapaneseFonts::pixelFont(16, false);
+}
+
+void QuizPanel::setActive(bool active)
+{
+    setEnabled(active);
+    m_sound->setVisible(active);
+    m_url->setVisible(active);
+    update();
+}
+
+void QuizPanel::setContent(const QuestionSide* side)
+{
+    m_side = side;
+    if (side == nullptr) {
+        m_text->clear();
+        m_sound->hide();
+        m_url->hide();
+        m_image->setImage(nullptr);
+        layoutChildren(m_client->width(), m_client->height());
+        return;
+    }
+    m_text->setPlainText(side->text && side->text->hasText() ? displayText(side->text->text()) : QString());
+    if (showsImage()) {
+        m_image->setImage(side->image.get());
+        m_image->show();
+    } else {
+        m_image->hide();
+        m_image->setImage(nullptr);
+    }
+    m_sound->setVisible(side->sound && side->sound->hasSound());
+    m_url->setVisible(side->supple && side->supple->HasUrl());
+    layoutChildren(m_client->width(), m_client->height());
+}
+
+bool QuizPanel::showsImage() const
+{
+    return m_side != nullptr && m_side->image && m_side->image->hasImage();
+}
+
+void QuizPanel::applyFont(const QFont& font)
+{
+    m_text->setFont(font);
+}
+
+QFont QuizPanel::textFont() const
+{
+    return m_text->font();
+}
+
+void QuizPanel::layoutChildren(int width, int height)
+{
+    const int top = std::min(kCaptionHeight, height);
+    m_caption->setGeometry(0, 0, width, top);
+    if (showsImage()) {
+        const int column = std::min(m_side->image->width(), width / 3);
+        m_image->setGeometry(0, top, column, height - top);
+        m_image->show();
+        const int x = column + 16 <= width ? column + 16 : column;
+        m_text->setGeometry(x, top, width - x, height - top);
+    } else {
+        m_text->setGeometry(0, top, width, height - top);
+        m_image->hide();
+        m_image->setImage(nullptr);
+    }
+    m_sound->setGeometry(width - 130, 4, 100, 24);
+    m_url->setGeometry(width - 240, 4, 100, 24);
+}
+
+void QuizPanel::playSound()
+{
+    if (m_side == nullptr || !m_side->sound) {
+        MessageBox::warning(this, QStringLiteral("音声データがありません"));
+        return;
+    }
+    try {
+        m_side->sound->Play(false);
+    } catch (const Sound::Error& error) {
+        MessageBox::warning(this, QString::fromUtf8(error.message));
+    }
+}
+
+void QuizPanel::openUrl()
+{
+    if (m_side == nullptr || !m_side->supple || !m_side->supple->HasUrl()) {
+        MessageBox::warning(this, QStringLiteral("URLが指定されていません"));
+        return;
+    }
+    try {
+        const UrlOpener::Result result = m_side->supple->OpenUrl();
+        if (result != UrlOpener::Result::Opened) {
+            MessageBox::warning(this, urlMessage(result, m_side->supple->url()));
+        }
+    } catch (const Supple::Error& error) {
+        MessageBox::warning(this, QString::fromUtf8(error.message));
+    }
+}
+
+void QuizPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const QRect inside = contentsRect();
+    m_client->setGeometry(inside);
+    layoutChildren(inside.width(), inside.height());
+}
+
+void QuizPanel::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        applyColours();
+    }
+}
+
+// Enabled: the caption on the panel's colour and the text on white; disabled: both on grey.
+void QuizPanel::applyColours()
+{
+    const bool active = isEnabled();
+    QPalette client = m_client->palette();
+    client.setColor(QPalette::Window, kWhite);
+    m_client->setPalette(client);
+
+    QPalette caption = m_caption->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        caption.setColor(group, QPalette::Window, active ? m_colour : kGrey);
+    }
+    caption.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
+    m_caption->setPalette(caption);
+
+    QPalette text = m_text->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        text.setColor(group, QPalette::Base, active ? kWhite : kGrey);
+    }
+    text.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
+    m_text->setPalette(text);
+}
+
+} // namespace sumire

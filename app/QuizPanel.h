@@ -1,0 +1,64 @@
+#pragma once
+
+#include "book/QuestionView.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace sumire {
+
+class ImageView;
+struct QuestionSide;
+
+// One side of the quiz screen, the question (問題) or the answer (答え): a caption strip in the panel's
+// colour with the sound and URL buttons, the side's picture in a column at the left and its text beside it.
+// The side shown belongs to the book; the panel only reads it.
+class QuizPanel : public QFrame, public QuestionView {
+    Q_OBJECT
+
+public:
+    enum ControlId { TextId = 1078, ImageId = 1079, CaptionId = 1080, SoundId = 1081, UrlId = 1082 };
+    static constexpr int kCaptionHeight = 32;
+
+    QuizPanel(const QString& caption, const QColor& colour, QWidget* parent = nullptr);
+
+    void setActive(bool active);
+    void setContent(const QuestionSide* side) override;
+    const QuestionSide* content() const { return m_side; }
+    void applyFont(const QFont& font);
+    QFont textFont() const;
+
+    // Places the children in a client area of `width` × `height`.
+    void layoutChildren(int width, int height);
+
+    // The text box's default font.
+    static QFont defaultTextFont();
+
+public slots:
+    void playSound();
+    void openUrl();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool showsImage() const;
+    void applyColours();
+
+    QWidget* m_client;
+    QLabel* m_caption;
+    QPlainTextEdit* m_text;
+    ImageView* m_image;
+    QPushButton* m_sound;
+    QPushButton* m_url;
+    QColor m_colour;
+    const QuestionSide* m_side = nullptr;
+};
+
+} // namespace sumire

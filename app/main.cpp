@@ -1,0 +1,28 @@
+#include "app/Application.h"
+#include "platform/posix/ProgramDirectory.h"
+#include "platform/qt/DesktopUrlOpener.h"
+#include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "platform/sdl/SdlSoundPlayer.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qt(argc, argv);
+    sumire::JapaneseFonts::installSubstitutions();
+    QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
+
+    sumire::SdlSoundPlayer player;
+    sumire::SoundPlayer::install(&player);
+    sumire::DesktopUrlOpener opener;
+    sumire::MessageBoxPresenter presenter;
+
+    sumire::Application application(sumire::programDirectory(), sumire::Application::runningProgramName());
+    if (application.initInstance()) {
+        QApplication::exec();
+    }
+    const int code = application.exitInstance();
+    sumire::SoundPlayer::install(nullptr);
+    return code;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace sumire {
+
+class Settings;
+
+// The dialog パスワード入力 that guards the question management: it ends with OK only for the right password and
+// otherwise stays open, with no limit on attempts, until the user cancels.
+class PasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    PasswordDialog(const Settings& settings, QWidget* parent);
+
+private:
+    void check();
+
+    const Settings& m_settings;
+    QLineEdit* m_entry;
+};
+
+} // namespace sumire

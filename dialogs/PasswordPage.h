@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace sumire {
+
+class Settings;
+
+// The settings sheet's page パスワード: the current, new and confirmation entries, applied to the settings when
+// the sheet is confirmed.
+class PasswordPage : public QWidget {
+    Q_OBJECT
+public:
+    PasswordPage(Settings& settings, QWidget* parent);
+
+    // Changes the password as the entries say and shows the outcome; a page never shown changes nothing.
+    void apply();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Settings& m_settings;
+    bool m_shown = false;
+    QLineEdit* m_current;
+    QLineEdit* m_next;
+    QLineEdit* m_confirmation;
+};
+
+} // namespace sumire

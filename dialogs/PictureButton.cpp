@@ -1,0 +1,51 @@
+#include "dialogs/PictureButton.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace sumire {
+
+namespace {
+
+// The size of every picture button's pictures.
+constexpr int kWidth = 128;
+constexpr int kHeight = 32;
+
+QPixmap loadPicture(const QString& name)
+{
+    return name.isEmpty() ? QPixmap() : QPixmap(name);
+}
+
+} // namespace
+
+PictureButton::PictureButton(const QString& text, const QString& up, const QString& pressed, const QString& disabled,
+                             QWidget* parent)
+    : QAbstractButton(parent), m_up(loadPicture(up)), m_pressed(loadPicture(pressed)), m_disabled(loadPicture(disabled))
+{
+    setText(text);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return QSize(kWidth, kHeight);
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    const QPixmap& picture = !isEnabled() ? m_disabled : isDown() ? m_pressed : m_up;
+    if (!picture.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), picture);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = text();
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+} // namespace sumire

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace sumire {
+
+class UpDown;
+
+// The dialog 出題範囲選択: the first and last question numbers of the quiz and whether answers are counted. It
+// always ends with a range: Escape and closing act as 決定, and invalid numbers keep it open.
+class RangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `first` and `last` are 0-based question indices; `total` is the number of questions.
+    RangeDialog(std::int32_t first, std::int32_t last, bool counting, std::int32_t total, QWidget* parent);
+
+    std::int32_t first() const { return m_first; }
+    std::int32_t last() const { return m_last; }
+    bool counting() const { return m_counting; }
+
+public slots:
+    void reject() override;
+
+private:
+    void decide();
+
+    std::int32_t m_first;
+    std::int32_t m_last;
+    bool m_counting;
+    std::int32_t m_total;
+    QLineEdit* m_firstEdit;
+    QLineEdit* m_lastEdit;
+    UpDown* m_firstUpDown;
+    UpDown* m_lastUpDown;
+    QCheckBox* m_countingBox;
+};
+
+} // namespace sumire

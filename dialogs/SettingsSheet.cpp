@@ -1,0 +1,47 @@
+#include "dialogs/SettingsSheet.h"
+
+#include "dialogs/PasswordPage.h"
+#include "dialogs/SoundPage.h"
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/JapaneseFonts.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace sumire {
+
+SettingsSheet::SettingsSheet(Settings& settings, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("設定"));
+    setFont(JapaneseFonts::pointFont(9));
+    const DialogUnits units(font());
+
+    auto* tabs = new QTabWidget(this);
+    m_passwordPage = new PasswordPage(settings, tabs);
+    m_soundPage = new SoundPage(settings, tabs);
+    tabs->addTab(m_passwordPage, QStringLiteral("パスワード"));
+    tabs->addTab(m_soundPage, QStringLiteral("サウンド"));
+    tabs->setMinimumSize(units.size(210, 93));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsSheet::confirm);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void SettingsSheet::confirm()
+{
+    m_passwordPage->apply();
+    m_soundPage->apply();
+    accept();
+}
+
+} // namespace sumire

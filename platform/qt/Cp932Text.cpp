@@ -1,0 +1,27 @@
+#include "platform/qt/Cp932Text.h"
+
+namespace sumire {
+
+QString Cp932Text::decode(std::string_view cp932)
+{
+    const std::string utf8 = Cp932::toUtf8(cp932);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string Cp932Text::encode(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return Cp932::fromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString Cp932Text::unencodableMessage(const Cp932::Unencodable& fault)
+{
+    if (fault.character.empty()) {
+        return QStringLiteral("文字として読めないデータが含まれています。");
+    }
+    return QStringLiteral("「%1」(U+%2) は問題集に保存できない文字です。")
+        .arg(QString::fromUtf8(fault.character.data(), static_cast<qsizetype>(fault.character.size())))
+        .arg(QString::number(static_cast<uint>(fault.codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+} // namespace sumire

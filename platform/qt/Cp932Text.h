@@ -1,0 +1,23 @@
+#pragma once
+
+#include "content/Cp932.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace sumire {
+
+// Where the windows meet the books' code page 932: every text shown or typed crosses here, through the
+// core's one converter.
+class Cp932Text {
+public:
+    static QString decode(std::string_view cp932);
+    // Throws Cp932::Unencodable for a character cp932 cannot hold.
+    static std::string encode(const QString& text);
+    // The warning for a text that cannot be stored, naming the character.
+    static QString unencodableMessage(const Cp932::Unencodable& fault);
+};
+
+} // namespace sumire

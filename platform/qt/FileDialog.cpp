@@ -1,0 +1,114 @@
+#include "platform/qt/FileDialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <optional>
+
+namespace sumire {
+
+namespace {
+
+struct TestHooks {
+    std::optional<QString> nextFileName;
+    QString lastTitle;
+    QString lastFilter;
+};
+
+TestHooks& hooks()
+{
+    static TestHooks instance;
+    return instance;
+}
+
+// Both letter cases of every pattern, since Qt's dialogs match case-sensitively here.
+QString bothCases(const QString& patterns)
+{
+    QStringList out;
+    for (const QString& pattern : patterns.split(';', Qt::SkipEmptyParts)) {
+        const QString trimmed = pattern.trimmed();
+        if (trimmed == QLatin1String("*.*")) {
+            out << QStringLiteral("*");
+            continue;
+        }
+        out << trimmed;
+        if (trimmed.toLower() != trimmed) {
+            out << trimmed.toLower();
+        }
+        if (trimmed.toUpper() != trimmed) {
+            out << trimmed.toUpper();
+        }
+    }
+    out.removeDuplicates();
+    return out.join(' ');
+}
+
+QString run(QWidget* parent, const QString& title, const QString& filter, bool save, const QString& suffix)
+{
+    TestHooks& test = hooks();
+    test.lastTitle = title;
+    test.lastFilter = filter;
+    if (test.nextFileName) {
+        const QString answer = *test.nextFileName;
+        test.nextFileName.reset();
+        return answer;
+    }
+    QFileDialog dialog(parent, title, QString(), FileDialog::qtFilter(filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!suffix.isEmpty()) {
+        dialog.setDefaultSuffix(suffix);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString FileDialog::openFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    return run(parent, title, filter, false, QString());
+}
+
+QString FileDialog::saveFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& defaultSuffix)
+{
+    return run(parent, title, filter, true, defaultSuffix);
+}
+
+QString FileDialog::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) {
+            break;
+        }
+        entries << parts[i] + QStringLiteral(" (") + bothCases(parts[i + 1]) + QStringLiteral(")");
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+void FileDialog::setNextFileName(const QString& path)
+{
+    hooks().nextFileName = path;
+}
+
+QString FileDialog::lastTitle()
+{
+    return hooks().lastTitle;
+}
+
+QString FileDialog::lastFilter()
+{
+    return hooks().lastFilter;
+}
+
+void FileDialog::resetTestHooks()
+{
+    hooks() = TestHooks{};
+}
+
+} // namespace sumire

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Picture.h"
+
+namespace sumire::pictures {
+
+// The faces of the answer bar's three buttons, each normal and disabled: face111.png to face116.png.
+Pictures drawAnswerFaces();
+
+} // namespace sumire::pictures

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of a quiz in progress: builds the program, starts it under Xvfb in a
+# scratch folder with one book (a question with a picture, an answer with a sound and a URL), chooses the
+# book, takes the range, checks the answer and photographs the window into docs/quiz.png.
+#   scripts/screenshot.sh [BUILD_DIR]      BUILD_DIR defaults to build/release
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+for tool in Xvfb xdotool convert import; do
+    command -v "$tool" >/dev/null || { echo "$tool がありません: apt-get install xvfb xdotool imagemagick" >&2; exit 1; }
+done
+cmake --build "$build" --target sumire sumire-book sumire_gif_plugin >/dev/null
+
+home="$(mktemp -d)"
+display=":$((RANDOM % 400 + 100))"
+cleanup() {
+    [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+    [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
+    rm -rf "$home"
+}
+trap cleanup EXIT
+
+cp "$build/app/sumire" "$build/app/sumire.html" "$build/cli/sumire-book" "$home/"
+mkdir -p "$home/DATA/英単語"
+convert -size 640x480 gradient:skyblue-white -fill red -draw "circle 320,240 320,120" \
+        -fill darkgreen -draw "rectangle 300,100 340,130" "$home/apple.jpg"
+python3 -c "
+import math, wave
+w = wave.open('$home/apple.wav', 'wb'); w.setnchannels(1); w.setsampwidth(1); w.setframerate(8000)
+w.writeframes(bytes(int(128 + 60 * math.sin(i * 2 * math.pi * 440 / 8000)) for i in range(4000))); w.close()"
+book="$home/DATA/英単語/果物.IDX"
+"$home/sumire-book" new "$book" >/dev/null
+"$home/sumire-book" add "$book" --question 'りんご' --question-image "$home/apple.jpg" \
+    --answer $'apple\n赤くて丸い果物。' --answer-sound "$home/apple.wav" \
+    --answer-url 'https://ja.wikipedia.org/wiki/リンゴ' >/dev/null
+
+Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 & server=$!
+sleep 1
+export DISPLAY="$display"
+(cd "$home" && SDL_AUDIODRIVER=dummy exec ./sumire) >"$home/sumire.log" 2>&1 & program=$!
+sleep 3
+# Without a window manager the window stands at 0,0 at its first size, 800 × 600, with the book
+# selection centred on it: open the group, choose the book, OK; the range as offered; answer check.
+xdotool mousemove 290 135 click 1; sleep 0.5
+xdotool mousemove 312 155 click 1; sleep 0.3
+xdotool mousemove 312 397 click 1; sleep 1
+xdotool key Return; sleep 1
+xdotool windowfocus --sync "$(xdotool search --name 'すみれ舎' | head -1)"
+xdotool key space; sleep 1
+import -window root -crop 800x600+0+0 docs/quiz.png
+cat "$home/sumire.log" >&2
+echo "docs/quiz.png"

@@ -1,0 +1,314 @@
+// The main window driven as a learner drives it: choose a book, a range, check each answer and mark it,
+// by clicks and by keys, until the book runs out of questions; and the program's start and end.
+#include "app/AnswerBar.h"
+#include "app/Application.h"
+#include "app/FaceButton.h"
+#include "app/MainFrame.h"
+#include "app/QuizPanel.h"
+#include "book/EditBook.h"
+#include "content/Cp932.h"
+#include "library/Library.h"
+#include "platform/qt/MessageBox.h"
+#include "support/Contents.h"
+#include "support/TempDir.h"
+#include "windowsupport/Controls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace sumire::test {
+namespace {
+
+std::vector<IndexRecord> readIndex(const std::string& path)
+{
+    const Bytes bytes = readFile(path);
+    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
+    IndexRecord::decode(bytes, records);
+    return records;
+}
+
+QStringList shownTexts()
+{
+    QStringList texts;
+    for (const MessageBox::Shown& shown : MessageBox::history()) {
+        texts << shown.text;
+    }
+    return texts;
+}
+
+// A program folder with DATA and books made through the core, and the main window over it.
+class QuizFlowTest : public ::testing::Test {
+protected:
+    QuizFlowTest() : data(dir.path() + "/DATA/"), library(data)
+    {
+        ::mkdir(data.c_str(), 0755);
+        MessageBox::clearHistory();
+    }
+
+    std::string makeBook(const std::string& name, int questions)
+    {
+        const std::string path = library.createBook(data, name);
+        EditBook book;
+        book.open(path);
+        for (int i = 1; i <= questions; ++i) {
+            Question question;
+            question.questionSide.text = makeText(Cp932::fromUtf8("問題" + std::to_string(i)));
+            question.answerSide.text = makeText(Cp932::fromUtf8("答え" + std::to_string(i)));
+            book.add(question);
+        }
+        book.close();
+        return path;
+    }
+
+    // Starts the main window; its book selection, posted at construction, is answered by choosing `book`.
+    void startWith(const QString& book, bool counting = true, bool withRange = true)
+    {
+        chooseNext(book, counting, withRange);
+        frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->book().isOpen() || !MessageBox::history().empty(); }));
+    }
+
+    // Answers the next book selection with `book` (nothing cancels) and the range dialog that follows, when
+    // one does.
+    void chooseNext(const QString& book, bool counting = true, bool withRange = true)
+    {
+        onNextModal([book, counting, withRange](QWidget* dialog) {
+            auto* tree = control<QTreeWidget>(dialog, 1000);
+            const auto found = tree->findItems(book, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty()) {
+                click(control(dialog, 2));
+                return;
+            }
+            tree->setCurrentItem(found.constFirst());
+            if (withRange) {
+                onNextModal([counting](QWidget* range) {
+                    control<QCheckBox>(range, 1074)->setChecked(counting);
+                    click(control(range, 1));
+                });
+            }
+            click(control(dialog, 1));
+        });
+    }
+
+    void press(int buttonId)
+    {
+        click(frame->answerBar().button(static_cast<AnswerBar::ControlId>(buttonId)));
+        QCoreApplication::processEvents();
+    }
+
+    QString questionText() const
+    {
+        return control<QPlainTextEdit>(&frame->questionPanel(), QuizPanel::TextId)->toPlainText();
+    }
+
+    TempDir dir;
+    std::string data;
+    Library library;
+    Settings settings;
+    std::unique_ptr<MainFrame> frame;
+};
+
+TEST_F(QuizFlowTest, AWholeQuizCountsEveryAnswerAndEndsWhenAllAreRight)
+{
+    const std::string book = makeBook("英単語", 3);
+    startWith(QStringLiteral("英単語"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎：英単語"));
+    EXPECT_TRUE(frame->answerPanel().isHidden());
+
+    QStringList asked;
+    for (int i = 0; i < 3; ++i) {
+        asked << questionText();
+        press(AnswerBar::AnswerCheckId);
+        ASSERT_TRUE(frame->answerShown());
+        EXPECT_TRUE(frame->answerPanel().isVisible());
+        press(AnswerBar::RightId);
+    }
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"問題1", "問題2", "問題3"}));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("全ての問題を出題しました。")});
+    EXPECT_FALSE(frame->book().isOpen());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+    EXPECT_FALSE(frame->questionPanel().isEnabled());
+    for (const IndexRecord& record : readIndex(book)) {
+        EXPECT_EQ(record.askedCount, 1u);
+        EXPECT_EQ(record.rightCount, 1u);
+    }
+}
+
+TEST_F(QuizFlowTest, WithCountingOffTheBookIsLeftAsItWas)
+{
+    const std::string book = makeBook("英単語", 2);
+    const Bytes before = readFile(book);
+    startWith(QStringLiteral("英単語"), false);
+    press(AnswerBar::AnswerCheckId);
+    press(AnswerBar::WrongId);
+    press(AnswerBar::AnswerCheckId);
+    press(AnswerBar::RightId);
+    frame.reset();
+    EXPECT_EQ(readFile(book), before);
+}
+
+TEST_F(QuizFlowTest, KeysPressTheButtonsThatAreShown)
+{
+    const std::string book = makeBook("英単語", 2);
+    startWith(QStringLiteral("英単語"));
+    QApplication::setActiveWindow(frame.get());
+
+    QTest::keyClick(frame.get(), Qt::Key_2); // wrong is not shown yet: nothing happens
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->answerShown());
+    QTest::keyClick(frame.get(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->answerShown());
+    QTest::keyClick(frame.get(), Qt::Key_Right); // wrong: asked, not right
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->answerShown());
+    QTest::keyClick(frame.get(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTest::keyClick(frame.get(), Qt::Key_1);
+    QCoreApplication::processEvents();
+    frame.reset();
+
+    std::uint32_t asked = 0;
+    std::uint32_t right = 0;
+    for (const IndexRecord& record : readIndex(book)) {
+        asked += record.askedCount;
+        right += record.rightCount;
+    }
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(right, 1u);
+}
+
+TEST_F(QuizFlowTest, AnEmptyBookIsRefusedAndTheScreenReturnsToNoBook)
+{
+    makeBook("本", 1);
+    makeBook("空", 0);
+    startWith(QStringLiteral("空"), true, false);
+    QTest::qWaitFor([] { return !MessageBox::history().empty(); });
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集に問題が登録されていません。")});
+    EXPECT_FALSE(frame->book().isOpen());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+}
+
+TEST_F(QuizFlowTest, ChoosingAnotherBookWritesTheFirstOnesCountsAndCancelKeepsTheQuiz)
+{
+    const std::string first = makeBook("一", 2);
+    makeBook("二", 2);
+    startWith(QStringLiteral("一"));
+    press(AnswerBar::AnswerCheckId);
+    const QString shown = questionText();
+
+    chooseNext(QString()); // cancelled
+    frame->chooseBook();
+    EXPECT_TRUE(frame->answerShown());
+    EXPECT_EQ(questionText(), shown);
+
+    chooseNext(QStringLiteral("二"));
+    frame->chooseBook();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎：二"));
+    std::uint32_t asked = 0;
+    for (const IndexRecord& record : readIndex(first)) {
+        asked += record.askedCount;
+    }
+    EXPECT_EQ(asked, 1u);
+}
+
+TEST_F(QuizFlowTest, TheEditorCommandEndsTheQuiz)
+{
+    makeBook("英単語", 2);
+    startWith(QStringLiteral("英単語"));
+    frame->findChild<QAction*>(QString::number(MainFrame::EditQuestions))->trigger();
+    EXPECT_FALSE(frame->book().isOpen());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+    EXPECT_FALSE(frame->questionPanel().isEnabled());
+    EXPECT_FALSE(frame->answerBar().isEnabled());
+}
+
+TEST_F(QuizFlowTest, PanelsShareTheHeightAboveTheBar)
+{
+    makeBook("英単語", 1);
+    startWith(QStringLiteral("英単語"));
+    EXPECT_EQ(frame->minimumSize(), QSize(MainFrame::kMinimumWidth, MainFrame::kMinimumHeight));
+
+    frame->layoutChildren(600, 300);
+    EXPECT_EQ(frame->questionPanel().geometry(), QRect(0, 0, 600, 260));
+    EXPECT_EQ(frame->answerBar().geometry(), QRect(0, 260, 600, 40));
+
+    press(AnswerBar::AnswerCheckId);
+    frame->layoutChildren(600, 101); // the bar at 61: the answer panel gets the odd pixel
+    EXPECT_EQ(frame->questionPanel().geometry(), QRect(0, 0, 600, 30));
+    EXPECT_EQ(frame->answerPanel().geometry(), QRect(0, 30, 600, 31));
+
+    frame->layoutChildren(600, 30); // lower than the bar: the bar at the top, panels of no height
+    EXPECT_EQ(frame->answerBar().geometry(), QRect(0, 0, 600, 40));
+    EXPECT_EQ(frame->questionPanel().height(), 0);
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() { MessageBox::clearHistory(); }
+
+    // A name of our own, so that no running copy of the program stands in the way.
+    std::string name = "sumire-test-" + std::to_string(::getpid());
+    TempDir dir;
+};
+
+TEST_F(ApplicationTest, TheFirstStartMakesDataAndSavesTheSettingsAtTheEnd)
+{
+    Application application(dir.path(), name);
+    ASSERT_TRUE(application.initInstance());
+    EXPECT_EQ(application.dataDirectory(), dir.path() + "/DATA/");
+    struct stat status {};
+    EXPECT_EQ(::stat((dir.path() + "/DATA").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    ASSERT_NE(application.mainFrame(), nullptr);
+    // The book selection opens by itself; with an empty library it says so and never shows.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::history().empty(); }));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集がありません。\n先に問題を作成して下さい。")});
+    application.exitInstance();
+    EXPECT_EQ(::stat((dir.path() + "/SUMIRE.DAT").c_str(), &status), 0);
+}
+
+TEST_F(ApplicationTest, AFileNamedDataEndsTheProgramWithoutAWindow)
+{
+    writeFile(dir.path() + "/DATA", std::string("not a folder"));
+    Application application(dir.path(), name);
+    EXPECT_FALSE(application.initInstance());
+    EXPECT_EQ(application.mainFrame(), nullptr);
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history()[0].text,
+              QString::fromStdString("問題用ディレクトリと同名のファイルがあります。\n『" + dir.path() +
+                                     "/DATA』\nを削除して下さい。"));
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Critical);
+}
+
+TEST_F(ApplicationTest, ASecondCopyIsRefusedAndTouchesNoSettings)
+{
+    Application first(dir.path(), name);
+    ASSERT_TRUE(first.initInstance());
+    TempDir other;
+    Application second(other.path(), name);
+    EXPECT_FALSE(second.initInstance());
+    second.exitInstance();
+    EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("既に起動しています。"));
+    EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Information);
+    struct stat status {};
+    EXPECT_NE(::stat((other.path() + "/SUMIRE.DAT").c_str(), &status), 0);
+    EXPECT_NE(::stat((other.path() + "/DATA").c_str(), &status), 0);
+
+    Application renamed(other.path(), name + "-copy"); // another program file name runs beside it
+    EXPECT_TRUE(renamed.initInstance());
+    renamed.exitInstance();
+    first.exitInstance();
+}
+
+} // namespace
+} // namespace sumire::test

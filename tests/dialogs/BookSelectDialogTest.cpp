@@ -1,0 +1,452 @@
+// The book selection driven as the user does: menu commands, clicks in the tree, names typed into the new entry
+// and search dialogs; message boxes answered through the program's wrapper.
+#include "dialogs/BookSelectDialog.h"
+#include "dialogs/QtPrinting.h"
+#include "platform/qt/MessageBox.h"
+#include "support/TempDir.h"
+#include "windowsupport/Controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace sumire;
+using namespace sumire::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTree = 1000;
+constexpr int kOk = 1;
+constexpr int kCreateBook = 40004;
+constexpr int kCreateGroup = 40005;
+constexpr int kDelete = 40006;
+constexpr int kSearch = 40007;
+
+class BookSelectDialogTest : public testing::Test {
+protected:
+    BookSelectDialogTest() : m_data(m_dir.path() + "/DATA/") { fs::create_directory(m_data); }
+
+    void SetUp() override { MessageBox::clearHistory(); }
+
+    // A book with questions has a non-empty index; a new book's index is empty.
+    void book(const std::string& path, bool filled = true)
+    {
+        fs::create_directories(fs::path(m_data + path).parent_path());
+        writeFile(m_data + path, filled ? std::string(40, '\0') : std::string());
+    }
+    void group(const std::string& path) { fs::create_directories(m_data + path); }
+
+    // Runs the dialog modally with `steps` inside; cancels it afterwards unless the steps ended it.
+    int run(BookSelectDialog& dialog, const std::function<void()>& steps)
+    {
+        onNextModal([&](QWidget*) {
+            steps();
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+        return dialog.exec();
+    }
+
+    TempDir m_dir;
+    std::string m_data;
+};
+
+QTreeWidget* treeOf(const QWidget* dialog)
+{
+    return control<QTreeWidget>(dialog, kTree);
+}
+
+QTreeWidgetItem* item(const QWidget* dialog, const QString& name)
+{
+    return treeOf(dialog)->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+}
+
+QTreeWidgetItem* selected(const QWidget* dialog)
+{
+    return treeOf(dialog)->selectedItems().value(0);
+}
+
+void clickItem(const QWidget* dialog, QTreeWidgetItem* item)
+{
+    ASSERT_FALSE(treeOf(dialog)->visualItemRect(item).isEmpty()) << "not on screen: " << item->text(0).toStdString();
+    QTreeWidget* tree = treeOf(dialog);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+// The texts of the whole tree in display order, each indented by its depth.
+QStringList outline(const QWidget* dialog)
+{
+    QStringList lines;
+    const std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        lines << QString(depth, ' ') + item->text(0);
+        for (int i = 0; i < item->childCount(); ++i) {
+            walk(item->child(i), depth + 1);
+        }
+    };
+    for (int i = 0; i < treeOf(dialog)->topLevelItemCount(); ++i) {
+        walk(treeOf(dialog)->topLevelItem(i), 0);
+    }
+    return lines;
+}
+
+// Triggers a menu command that opens a modal dialog, and runs `steps` in that dialog.
+void command(const QWidget* dialog, int id, const std::function<void(QDialog&)>& steps)
+{
+    onNextModal([&](QWidget* modal) {
+        auto& opened = static_cast<QDialog&>(*modal);
+        steps(opened);
+        if (opened.isVisible()) {
+            opened.reject();
+        }
+    });
+    control<QAction>(dialog, id)->trigger();
+}
+
+const MessageBox::Shown& lastBox()
+{
+    return MessageBox::history().back();
+}
+
+} // namespace
+
+TEST_F(BookSelectDialogTest, QuizRefusesWithoutShowingWhenNoBookHasQuestions)
+{
+    struct Case {
+        const char* emptyBook;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, "問題集がありません。\n先に問題を作成して下さい。"},
+        {"G/new.idx", "問題集に問題が登録されていません。\n先に問題を作成して下さい。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        MessageBox::clearHistory();
+        if (c.emptyBook != nullptr) {
+            book(c.emptyBook, false);
+        }
+        BookSelectDialog dialog(m_data, nullptr);
+        dialog.setCheckQuestions(true);
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+        ASSERT_EQ(MessageBox::history().size(), 1u);
+        EXPECT_EQ(lastBox().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(lastBox().icon, QMessageBox::Warning);
+        EXPECT_EQ(lastBox().caption, QStringLiteral("すみれ舎"));
+    }
+}
+
+TEST_F(BookSelectDialogTest, TheEditorGetsAnEmptyLibraryAndCreatesItsFirstBookAtTheTop)
+{
+    BookSelectDialog dialog(m_data, nullptr);
+    const int result = run(dialog, [&] {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(treeOf(&dialog)->topLevelItemCount(), 0);
+        command(&dialog, kCreateBook, [](QDialog& entry) {
+            type(control(&entry, 1001), QStringLiteral("最初"));
+            click(control(&entry, 1));
+        });
+        EXPECT_EQ(outline(&dialog), QStringList({"最初"}));
+        // The new book is not selected: OK waits for the user's choice.
+        EXPECT_EQ(selected(&dialog), nullptr);
+        EXPECT_FALSE(control(&dialog, kOk)->isEnabled());
+        clickItem(&dialog, item(&dialog, QStringLiteral("最初")));
+        click(control(&dialog, kOk));
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), m_data + "最初.IDX");
+    EXPECT_EQ(fs::file_size(m_data + "最初.IDX"), 0u);
+    EXPECT_TRUE(MessageBox::history().empty());
+}
+
+TEST_F(BookSelectDialogTest, PreselectedEmptyBookAmongFilledOnesIsShownSelectedInsideItsExpandedGroups)
+{
+    book("filled.idx");
+    book("G/H/Empty.idx", false);
+    book("G/other.IDX");
+    BookSelectDialog dialog(m_data, nullptr);
+    dialog.setCheckQuestions(true);
+    // Letter case of A-Z does not matter when the caller's path is matched.
+    dialog.setPreselectPath(m_data + "g/h/EMPTY.IDX");
+    const int result = run(dialog, [&] {
+        ASSERT_NE(selected(&dialog), nullptr);
+        EXPECT_EQ(selected(&dialog)->text(0), QStringLiteral("Empty"));
+        EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
+        EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        ASSERT_TRUE(control(&dialog, kOk)->isEnabled());
+        click(control(&dialog, kOk));
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), m_data + "G/H/Empty.idx");
+    EXPECT_EQ(dialog.chosenName(), "Empty");
+    EXPECT_TRUE(MessageBox::history().empty());
+}
+
+TEST_F(BookSelectDialogTest, OkFollowsTheSelectionAndOneGroupIsOpenAtATime)
+{
+    book("G/inner.idx");
+    book("H/deeper.idx");
+    book("top.idx");
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        QAbstractButton* ok = control<QAbstractButton>(&dialog, kOk);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_EQ(outline(&dialog), QStringList({"G", " inner", "H", " deeper", "top"}));
+
+        clickItem(&dialog, item(&dialog, QStringLiteral("G")));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
+        clickItem(&dialog, item(&dialog, QStringLiteral("inner")));
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
+
+        clickItem(&dialog, item(&dialog, QStringLiteral("H")));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(item(&dialog, QStringLiteral("G"))->isExpanded());
+        EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+
+        // Enter chooses as OK does, and like OK only a book.
+        QTest::keyClick(treeOf(&dialog), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        clickItem(&dialog, item(&dialog, QStringLiteral("deeper")));
+        QTest::keyClick(treeOf(&dialog), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenName(), "deeper");
+}
+
+TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndKeepsTheOrder)
+{
+    book("G/b.idx");
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        // Nothing selected: the new book goes to the top level; only single-byte blanks are trimmed.
+        command(&dialog, kCreateBook, [](QDialog& entry) {
+            QLineEdit* name = control<QLineEdit>(&entry, 1001);
+            type(name, QStringLiteral(" \t "));
+            EXPECT_FALSE(control(&entry, 1)->isEnabled());
+            type(name, QStringLiteral("　新しい本 "));
+            click(control(&entry, 1));
+        });
+        EXPECT_TRUE(fs::exists(m_data + "　新しい本.IDX"));
+
+        // A book inside G selected: the group made with 40004, switched to グループ, goes into G, before b.
+        clickItem(&dialog, item(&dialog, QStringLiteral("G")));
+        clickItem(&dialog, item(&dialog, QStringLiteral("b")));
+        command(&dialog, kCreateBook, [](QDialog& entry) {
+            EXPECT_TRUE(control<QAbstractButton>(&entry, 1002)->isChecked());
+            click(control(&entry, 1003));
+            type(control(&entry, 1001), QStringLiteral("z"));
+            click(control(&entry, 1));
+        });
+        EXPECT_TRUE(fs::is_directory(m_data + "G/z"));
+        EXPECT_EQ(outline(&dialog), QStringList({"G", " z", " b", "　新しい本"}));
+        EXPECT_EQ(selected(&dialog)->text(0), QStringLiteral("b"));
+
+        // The new group is a group: selecting it disables OK, and a book made in it lands inside it.
+        clickItem(&dialog, item(&dialog, QStringLiteral("z")));
+        EXPECT_FALSE(control(&dialog, kOk)->isEnabled());
+        command(&dialog, kCreateBook, [](QDialog& entry) {
+            type(control(&entry, 1001), QStringLiteral("a"));
+            click(control(&entry, 1));
+        });
+        EXPECT_TRUE(fs::exists(m_data + "G/z/a.IDX"));
+        EXPECT_EQ(outline(&dialog), QStringList({"G", " z", "  a", " b", "　新しい本"}));
+    });
+}
+
+TEST_F(BookSelectDialogTest, ADuplicateNameIsRefusedAndTheNameDialogStaysOpen)
+{
+    book("same.idx");
+    writeFile(m_data + "same.Q_A", std::string("texts"));
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        command(&dialog, kCreateBook, [](QDialog& entry) {
+            type(control(&entry, 1001), QStringLiteral("same"));
+            click(control(&entry, 1));
+            EXPECT_TRUE(entry.isVisible());
+            ASSERT_EQ(MessageBox::history().size(), 1u);
+            EXPECT_EQ(lastBox().text, QStringLiteral("同名のデータが既に存在します。"));
+            EXPECT_EQ(lastBox().icon, QMessageBox::Warning);
+            // A name the file system cannot take as one component fails as a creation failure.
+            retype(control(&entry, 1001), QStringLiteral("a/b"));
+            click(control(&entry, 1));
+            EXPECT_TRUE(entry.isVisible());
+            EXPECT_EQ(lastBox().text, QStringLiteral("問題集の作成に失敗しました"));
+        });
+        EXPECT_EQ(outline(&dialog), QStringList({"same"}));
+    });
+    EXPECT_EQ(fs::file_size(m_data + "same.idx"), 40u);
+    EXPECT_EQ(fs::file_size(m_data + "same.Q_A"), 5u);
+}
+
+TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
+{
+    struct Case {
+        const char* select; // nothing when null
+        const char* question;
+        MessageBox::Icon icon;
+        QStringList outlineAfterYes;
+        std::vector<std::string> goneAfterYes;
+    };
+    const Case cases[] = {
+        {"one",
+         "問題集【one】を削除します。\nよろしいですか？",
+         QMessageBox::Question,
+         {"G", " two", "three"},
+         {"one.idx", "one.Q_A", "one.ETC"}},
+        {"G",
+         "グループ【G】に含まれる問題データを削除します。\nよろしいですか？",
+         QMessageBox::Question,
+         {"one", "three"},
+         {"G"}},
+        {nullptr,
+         "全問題データを削除します。\nよろしいですか？",
+         QMessageBox::Warning,
+         {},
+         {"G", "one.idx", "three.idx"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        for (const MessageBox::Button answer : {QMessageBox::No, QMessageBox::Yes}) {
+            fs::remove_all(m_data);
+            group("G");
+            book("G/two.idx");
+            book("three.idx");
+            for (const char* file : {"one.idx", "one.Q_A", "one.FIG", "one.SND", "one.ETC"}) {
+                book(file);
+            }
+            MessageBox::clearHistory();
+            BookSelectDialog dialog(m_data, nullptr);
+            run(dialog, [&] {
+                if (c.select != nullptr) {
+                    clickItem(&dialog, item(&dialog, QString::fromUtf8(c.select)));
+                }
+                MessageBox::setNextAnswer(answer);
+                control<QAction>(&dialog, kDelete)->trigger();
+                ASSERT_EQ(MessageBox::history().size(), 1u);
+                EXPECT_EQ(lastBox().text, QString::fromUtf8(c.question));
+                EXPECT_EQ(lastBox().icon, c.icon);
+                EXPECT_EQ(lastBox().buttons, QMessageBox::Yes | QMessageBox::No);
+                EXPECT_EQ(lastBox().defaultButton, QMessageBox::No);
+                EXPECT_EQ(outline(&dialog),
+                          answer == QMessageBox::Yes ? c.outlineAfterYes : QStringList({"G", " two", "one", "three"}));
+                // Whatever is selected afterwards decides OK, as any selection does.
+                const QTreeWidgetItem* now = selected(&dialog);
+                EXPECT_EQ(control(&dialog, kOk)->isEnabled(),
+                          now != nullptr && now->childCount() == 0 && now->text(0) != QStringLiteral("G"));
+            });
+            for (const std::string& gone : c.goneAfterYes) {
+                EXPECT_EQ(fs::exists(m_data + gone), answer == QMessageBox::No) << gone;
+            }
+            EXPECT_TRUE(fs::is_directory(m_data));
+        }
+    }
+}
+
+class BookSearchTest : public BookSelectDialogTest {
+protected:
+    // Display order: G, xab, zz (inside the collapsed G), Ab, ab2, ＡＢ.
+    BookSearchTest()
+    {
+        book("G/xab.idx");
+        book("G/zz.idx");
+        book("Ab.idx");
+        book("ab2.idx");
+        book("ＡＢ.idx");
+    }
+
+    // Opens the search through 40007 with the direction given.
+    QDialog* openSearch(const BookSelectDialog& dialog, bool forward)
+    {
+        control<QAction>(&dialog, kSearch)->trigger();
+        auto* search = dialog.findChild<QDialog*>(QStringLiteral("107"));
+        EXPECT_TRUE(search->isVisible());
+        click(control(search, forward ? 1004 : 1005));
+        return search;
+    }
+
+    // One press of 検索 with the request carried out, as it is once the search dialog's handler has returned.
+    QString press(QDialog* search)
+    {
+        MessageBox::clearHistory();
+        click(control(search, 1));
+        QApplication::processEvents();
+        if (!MessageBox::history().empty()) {
+            return lastBox().text;
+        }
+        const QTreeWidgetItem* now = treeOf(search->parentWidget())->selectedItems().value(0);
+        return now != nullptr ? now->text(0) : QString();
+    }
+};
+
+TEST_F(BookSearchTest, ForwardFromNothingFindsEachMatchInDisplayOrderThenSaysNoMore)
+{
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        QDialog* search = openSearch(dialog, true);
+        EXPECT_FALSE(control(search, 1)->isEnabled());
+        type(control(search, 1001), QStringLiteral(" AB "));
+        EXPECT_EQ(press(search), QStringLiteral("xab"));
+        EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
+        EXPECT_TRUE(control(&dialog, kOk)->isEnabled());
+        EXPECT_EQ(press(search), QStringLiteral("Ab"));
+        EXPECT_EQ(press(search), QStringLiteral("ab2"));
+        EXPECT_EQ(press(search), QStringLiteral("該当データが見つかりませんでした"));
+        EXPECT_EQ(lastBox().icon, QMessageBox::Information);
+        EXPECT_EQ(selected(&dialog)->text(0), QStringLiteral("ab2"));
+        EXPECT_TRUE(search->isVisible());
+
+        // Full-width letters match only themselves, whole characters, in the same case.
+        retype(control(search, 1001), QStringLiteral("ＡＢ"));
+        EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
+        click(control(search, 2));
+        EXPECT_FALSE(search->isVisible());
+    });
+}
+
+TEST_F(BookSearchTest, TheFirstSearchAfterOpeningMayFindTheSelectedItemAndLaterOnesPassIt)
+{
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        clickItem(&dialog, item(&dialog, QStringLiteral("ab2")));
+        QDialog* search = openSearch(dialog, false);
+        type(control(search, 1001), QStringLiteral("ab"));
+        EXPECT_EQ(press(search), QStringLiteral("ab2"));
+        EXPECT_EQ(press(search), QStringLiteral("Ab"));
+        EXPECT_EQ(press(search), QStringLiteral("xab"));
+        EXPECT_EQ(press(search), QStringLiteral("該当データが見つかりませんでした"));
+
+        // Opening again empties the name and goes down; searching up from a group starts at its last item.
+        clickItem(&dialog, item(&dialog, QStringLiteral("G")));
+        search = openSearch(dialog, true);
+        EXPECT_TRUE(control<QLineEdit>(search, 1001)->text().isEmpty());
+        click(control(search, 1005));
+        type(control(search, 1001), QStringLiteral("z"));
+        EXPECT_EQ(press(search), QStringLiteral("zz"));
+    });
+}
+
+TEST_F(BookSearchTest, UpFromNothingStartsAtTheLastItemOfTheWholeTree)
+{
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        QDialog* search = openSearch(dialog, false);
+        type(control(search, 1001), QStringLiteral("Ｂ"));
+        EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
+        EXPECT_EQ(press(search), QStringLiteral("該当データが見つかりませんでした"));
+        // With nothing selected there is no earlier match to pass over: a later search tests the last item too.
+        treeOf(&dialog)->clearSelection();
+        EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
+    });
+}

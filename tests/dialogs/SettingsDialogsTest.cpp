@@ -1,0 +1,287 @@
+// The settings sheet, the password dialog and the about box, shown offscreen and driven by their control ids.
+#include "dialogs/AboutDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/QtPrinting.h"
+#include "dialogs/SettingsSheet.h"
+#include "library/Settings.h"
+#include "platform/qt/Cp932Text.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "windowsupport/Controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+constexpr int kAnswerCheckPath = 1058;
+constexpr int kRightPath = 1059;
+constexpr int kWrongPath = 1060;
+
+class SettingsDialogsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBox::clearHistory();
+        FileDialog::resetTestHooks();
+        m_settings.setCueSoundPath(CueSound::AnswerCheck, "/sounds/check.wav");
+        m_settings.setCueSoundPath(CueSound::Right, "/sounds/right.wav");
+    }
+
+    void setPassword(const QString& password)
+    {
+        const std::string bytes = Cp932Text::encode(password);
+        ASSERT_EQ(m_settings.changePassword("", bytes, bytes), PasswordChange::Changed);
+    }
+
+    bool passwordIs(const QString& password) const { return m_settings.checkPassword(Cp932Text::encode(password)); }
+
+    Settings m_settings;
+};
+
+QLineEdit* edit(const QWidget* dialog, int id)
+{
+    return control<QLineEdit>(dialog, id);
+}
+
+void showSoundPage(const QWidget* sheet)
+{
+    QTabBar* tabs = sheet->findChild<QTabWidget*>()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+}
+
+} // namespace
+
+TEST_F(SettingsDialogsTest, OkWithoutTouchingAnythingChangesAndShowsNothing)
+{
+    setPassword(QStringLiteral("key"));
+    SettingsSheet sheet(m_settings, nullptr);
+    sheet.show();
+    EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(0), QStringLiteral("パスワード"));
+    EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(1), QStringLiteral("サウンド"));
+    showSoundPage(&sheet);
+    EXPECT_EQ(edit(&sheet, kAnswerCheckPath)->text(), QStringLiteral("/sounds/check.wav"));
+    EXPECT_EQ(edit(&sheet, kWrongPath)->text(), QString());
+    click(control(&sheet, 1));
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(MessageBox::history().empty());
+    EXPECT_TRUE(passwordIs(QStringLiteral("key")));
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::AnswerCheck), "/sounds/check.wav");
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong), "");
+}
+
+TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
+{
+    const struct {
+        QString current;
+        QString next;
+        QString confirmation;
+        const char* message;
+        MessageBox::Icon icon;
+        QString passwordAfter;
+    } cases[] = {
+        {QStringLiteral("wrong"), QStringLiteral("new"), QStringLiteral("new"),
+         "パスワードが違います。\nパスワードの変更は行われません。", QMessageBox::Warning, QStringLiteral("鍵key")},
+        {QStringLiteral("鍵key"), QStringLiteral("new"), QStringLiteral("neW"),
+         "新しいパスワードが確認用と一致しません。\nパスワードの変更はキャンセルされます。", QMessageBox::Warning,
+         QStringLiteral("鍵key")},
+        {QStringLiteral("鍵key"), QStringLiteral("新しい"), QStringLiteral("新しい"), "パスワードを変更しました",
+         QMessageBox::Information, QStringLiteral("新しい")},
+        {QStringLiteral("鍵key"), QString(), QString(), "パスワードを変更しました", QMessageBox::Information,
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_settings = Settings();
+        setPassword(QStringLiteral("鍵key"));
+        MessageBox::clearHistory();
+        SettingsSheet sheet(m_settings, nullptr);
+        sheet.show();
+        type(edit(&sheet, 1055), c.current);
+        type(edit(&sheet, 1056), c.next);
+        type(edit(&sheet, 1057), c.confirmation);
+        EXPECT_EQ(edit(&sheet, 1055)->echoMode(), QLineEdit::Password);
+        click(control(&sheet, 1));
+        EXPECT_FALSE(sheet.isVisible());
+        ASSERT_EQ(MessageBox::history().size(), 1u);
+        EXPECT_EQ(MessageBox::history().back().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(MessageBox::history().back().icon, c.icon);
+        EXPECT_TRUE(passwordIs(c.passwordAfter));
+    }
+}
+
+TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)
+{
+    SettingsSheet sheet(m_settings, nullptr);
+    sheet.show();
+    type(edit(&sheet, 1056), QStringLiteral("한"));
+    type(edit(&sheet, 1057), QStringLiteral("한"));
+    click(control(&sheet, 1));
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_TRUE(MessageBox::history().back().text.contains(QStringLiteral("한")));
+    EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
+    EXPECT_FALSE(m_settings.hasPassword());
+}
+
+TEST_F(SettingsDialogsTest, ARefusedPasswordChangeStillStoresTheTrimmedCuePaths)
+{
+    setPassword(QStringLiteral("key"));
+    SettingsSheet sheet(m_settings, nullptr);
+    sheet.show();
+    type(edit(&sheet, 1055), QStringLiteral("wrong"));
+    type(edit(&sheet, 1056), QStringLiteral("new"));
+    type(edit(&sheet, 1057), QStringLiteral("new"));
+    showSoundPage(&sheet);
+    retype(edit(&sheet, kRightPath), QStringLiteral(" \t/音/正解.wav　 "));
+    type(edit(&sheet, kWrongPath), QStringLiteral("  "));
+    click(control(&sheet, 1));
+    EXPECT_FALSE(sheet.isVisible());
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
+    EXPECT_TRUE(passwordIs(QStringLiteral("key")));
+    // Only single-byte blanks are trimmed: the full-width space is part of the name.
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), "/音/正解.wav　");
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong), "");
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::AnswerCheck), "/sounds/check.wav");
+}
+
+TEST_F(SettingsDialogsTest, BrowseFillsTheEntryOfItsRowAndOnlyOkStoresIt)
+{
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        m_settings.setCueSoundPath(CueSound::Right, "/sounds/right.wav");
+        SettingsSheet sheet(m_settings, nullptr);
+        sheet.show();
+        showSoundPage(&sheet);
+        FileDialog::setNextFileName(QStringLiteral("/chosen/正解.WAV"));
+        click(control(&sheet, 1062));
+        EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("音声ファイル設定"));
+        EXPECT_EQ(FileDialog::lastFilter(), QStringLiteral("音声ファイル|*.WAV|全てのファイル(*.*)|*.*||"));
+        EXPECT_EQ(edit(&sheet, kRightPath)->text(), QStringLiteral("/chosen/正解.WAV"));
+        EXPECT_EQ(edit(&sheet, kAnswerCheckPath)->text(), QStringLiteral("/sounds/check.wav"));
+        // Cancelling the file dialog leaves the entry as it was.
+        FileDialog::setNextFileName(QString());
+        click(control(&sheet, 1061));
+        EXPECT_EQ(edit(&sheet, kAnswerCheckPath)->text(), QStringLiteral("/sounds/check.wav"));
+        click(control(&sheet, confirm ? 1 : 2));
+        EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), confirm ? "/chosen/正解.WAV" : "/sounds/right.wav");
+    }
+}
+
+TEST_F(SettingsDialogsTest, EntriesKeepWithinWhatTheSettingsFileHolds)
+{
+    SettingsSheet sheet(m_settings, nullptr);
+    sheet.show();
+    // A password counts in cp932 bytes: 125 kanji are 250 bytes.
+    const QString longestPassword(125, QChar(0x9375));
+    type(edit(&sheet, 1056), longestPassword + QStringLiteral("k"));
+    EXPECT_EQ(edit(&sheet, 1056)->text(), longestPassword);
+    retype(edit(&sheet, 1056), QString());
+
+    showSoundPage(&sheet);
+    // 250 bytes are typed; the next character, or a chosen file with a longer path, is refused.
+    const QString longest = QStringLiteral("/") + QString(83, QChar(0x97F3)); // 1 + 83 × 3 bytes
+    retype(edit(&sheet, kWrongPath), longest + QStringLiteral("x"));
+    EXPECT_EQ(edit(&sheet, kWrongPath)->text(), longest);
+    FileDialog::setNextFileName(longest + QStringLiteral("x"));
+    click(control(&sheet, 1063));
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
+    EXPECT_EQ(edit(&sheet, kWrongPath)->text(), longest);
+    click(control(&sheet, 1));
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong).size(), 250u);
+}
+
+TEST_F(SettingsDialogsTest, AStoredPathLongerThanTheEntryTakesCanStillBeShortened)
+{
+    // The settings file holds up to 255 bytes.
+    m_settings.setCueSoundPath(CueSound::Right, "/" + std::string(254, 'a'));
+    SettingsSheet sheet(m_settings, nullptr);
+    sheet.show();
+    showSoundPage(&sheet);
+    QLineEdit* entry = edit(&sheet, kRightPath);
+    entry->setFocus();
+    entry->end(false);
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    EXPECT_EQ(entry->text().size(), 254);
+    click(control(&sheet, 1));
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), "/" + std::string(253, 'a'));
+}
+
+TEST_F(SettingsDialogsTest, StoredPathsTheSheetCannotShowSurviveItUnchanged)
+{
+    // A path from an older settings file, in bytes that are not UTF-8.
+    const std::string foreign = "/sounds/\x90\xb3\x89\xf0.wav";
+    m_settings.setCueSoundPath(CueSound::Wrong, foreign);
+    for (const bool visitSounds : {false, true}) {
+        SettingsSheet sheet(m_settings, nullptr);
+        sheet.show();
+        if (visitSounds) {
+            showSoundPage(&sheet);
+        }
+        click(control(&sheet, 1));
+        EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong), foreign);
+    }
+}
+
+TEST_F(SettingsDialogsTest, PasswordDialogAcceptsOnlyTheRightPasswordAndEmptiesAWrongEntry)
+{
+    setPassword(QStringLiteral("鍵key"));
+    PasswordDialog dialog(m_settings, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    for (const QString& wrong : {QString(), QStringLiteral("鍵KEY"), QStringLiteral("한")}) {
+        MessageBox::clearHistory();
+        type(edit(&dialog, 1065), wrong);
+        click(control(&dialog, 1));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(edit(&dialog, 1065)->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), edit(&dialog, 1065));
+        ASSERT_EQ(MessageBox::history().size(), 1u);
+        EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(MessageBox::history().back().text.contains(QStringLiteral("한")), true);
+    type(edit(&dialog, 1065), QStringLiteral("鍵key"));
+    QTest::keyClick(edit(&dialog, 1065), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(SettingsDialogsTest, PasswordDialogWithNoPasswordSetPassesTheEmptyEntryAndCancels)
+{
+    PasswordDialog dialog(m_settings, nullptr);
+    dialog.show();
+    type(edit(&dialog, 1065), QStringLiteral("x"));
+    click(control(&dialog, 1));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("パスワードが違います。"));
+    click(control(&dialog, 1));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    PasswordDialog cancelled(m_settings, nullptr);
+    cancelled.show();
+    QTest::keyClick(&cancelled, Qt::Key_Escape);
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+TEST_F(SettingsDialogsTest, AboutBoxNamesTheProgramAndClosesWithOk)
+{
+    AboutDialog about(nullptr);
+    about.show();
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    const QString all = texts.join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("すみれ舎")));
+    EXPECT_TRUE(all.contains(QStringLiteral("1.0")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Copyright")));
+    click(control(&about, 1));
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}

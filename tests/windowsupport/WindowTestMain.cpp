@@ -1,0 +1,22 @@
+// The main of every window test: a QApplication on the offscreen platform, the program's fonts, and message
+// boxes that answer without being shown.
+#include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/MessageBox.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    // Test discovery runs this binary at build time, outside ctest's environment.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LANG", "C.UTF-8", 0);
+    QApplication application(argc, argv);
+    sumire::JapaneseFonts::installSubstitutions();
+    sumire::MessageBox::setTestMode(true);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
