@@ -15,7 +15,9 @@ struct WavDeleter {
 
 std::uint64_t bytesPerSecond(const SDL_AudioSpec& spec)
 {
-    return std::uint64_t{SDL_AUDIO_BITSIZE(spec.format)} / 8 * spec.channels * static_cast<std::uint64_t>(spec.freq);
+    // SDL_AUDIO_BITSIZE gives an int; the format's low byte is its bit size, never negative.
+    return static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels *
+           static_cast<std::uint64_t>(spec.freq);
 }
 
 } // namespace
