@@ -4,6 +4,7 @@
 #include "app/ImageView.h"
 #include "content/Cp932.h"
 #include "platform/qt/FileDialog.h"
+#include "platform/posix/File.h"
 #include "platform/qt/MessageBox.h"
 #include "storage/FileWriter.h"
 #include "support/Contents.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <filesystem>
 
 namespace sumire::test {
 namespace {
@@ -345,6 +347,31 @@ TEST_F(QuestionEditorTest, RemovingAPictureAsksFirstAndEmptiesThePreview)
     EXPECT_TRUE(enabled(Id::SaveChangeId));
     click(at(Id::AnswerImageRemoveId)); // the answer side has no picture: nothing to ask
     EXPECT_EQ(MessageBox::history().size(), 2u);
+}
+
+// A change or deletion that fails part-way leaves the files out of step with the index: the editor closes.
+TEST_F(QuestionEditorTest, AFailedChangeOrDeletionClosesTheEditor)
+{
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "change");
+        makeRichBook();
+        openEditor(QStringLiteral("本"));
+        openRow(1);
+        if (!deleting) {
+            retypeField(Id::AnswerTextId, QStringLiteral("変えた"));
+        }
+        MessageBox::clearHistory();
+        FileFaults::failCall(1);
+        click(at(deleting ? Id::DeleteId : Id::SaveChangeId));
+        FileFaults::reset();
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(
+                                    Book::Error(deleting ? Book::RemoveFailed : Book::ChangeFailed).message)});
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(editor->book().isOpen());
+        editor.reset();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directory(data);
+    }
 }
 
 TEST_F(QuestionEditorTest, EscLeavesAStoredQuestionButClosesWhileComposing)
