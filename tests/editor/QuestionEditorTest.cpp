@@ -3,8 +3,8 @@
 
 #include "app/ImageView.h"
 #include "content/Cp932.h"
-#include "platform/qt/FileDialog.h"
 #include "platform/posix/File.h"
+#include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "storage/FileWriter.h"
 #include "support/Contents.h"
@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,9 @@ TEST_F(QuestionEditorTest, SaveIsEnabledOnlyWhileBothTextsHoldSomething)
     EXPECT_FALSE(enabled(Id::QuestionOpenUrlId));
     retypeField(Id::QuestionUrlId, QStringLiteral(" example.com "));
     EXPECT_TRUE(enabled(Id::QuestionOpenUrlId));
+    // Enter in a one-line field presses no button: nothing closes the editor by accident.
+    QTest::keyClick(at(Id::QuestionUrlId), Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(QuestionEditorTest, ASavedQuestionIsAppendedAsTypedInCodePage932)
@@ -237,7 +241,12 @@ TEST_F(QuestionEditorTest, LeavingAnUnchangedStoredQuestionAsksNothing)
 {
     makeBook("本", 2);
     openEditor(QStringLiteral("本"));
-    openRow(1);
+    // Enter on a row opens it, as 問題編集 does.
+    auto* list = at<QTreeView>(Id::ListId);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(editor->mode(), Mode::Changing);
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("問題2"));
     click(at(Id::CancelChangeId));
     EXPECT_EQ(editor->mode(), Mode::Composing);
     EXPECT_TRUE(shownTexts().isEmpty());
