@@ -199,7 +199,7 @@ QWidget* QuestionEditor::buildSide(Side which, const QString& title)
         return made;
     };
     auto* grid = new QGridLayout(box);
-    grid->addWidget(frame, 0, 0);
+    grid->addWidget(frame, 0, 0, Qt::AlignTop | Qt::AlignRight);
     grid->addWidget(side.text, 0, 1, 1, 5);
     grid->addWidget(label(QStringLiteral("画像")), 1, 0);
     grid->addWidget(side.imageName, 1, 1, 1, 3);
