@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace sumire {
 
 namespace {
@@ -14,18 +17,21 @@ struct FrameColours {
 const FrameColours kRaised{{48, 48, 48}, {96, 96, 96}, {240, 240, 240}, {224, 224, 224}};
 const FrameColours kPressed{{240, 240, 240}, {224, 224, 224}, {96, 96, 96}, {48, 48, 48}};
 
-// A polyline through `points`, each segment without its end point, one pixel wide.
+// A polyline of axis-aligned segments through `points`, each segment without its end point, one pixel wide.
+// The segments are filled as rectangles rather than stroked, so that at any scale a line stays as wide as
+// a pixel and meets its neighbours without a gap.
 void polyline(QPainter& painter, const QColor& colour, std::initializer_list<QPoint> points)
 {
-    painter.setPen(colour);
-    const QPoint* previous = nullptr;
-    for (const QPoint& point : points) {
-        if (previous != nullptr && *previous != point) {
-            const QPoint step((point.x() > previous->x()) - (point.x() < previous->x()),
-                              (point.y() > previous->y()) - (point.y() < previous->y()));
-            painter.drawLine(*previous, point - step);
+    const QPoint* from = nullptr;
+    for (const QPoint& to : points) {
+        if (from != nullptr) {
+            const int left = to.x() < from->x() ? to.x() + 1 : from->x();
+            const int top = to.y() < from->y() ? to.y() + 1 : from->y();
+            const int width = std::max(1, std::abs(to.x() - from->x()));
+            const int height = std::max(1, std::abs(to.y() - from->y()));
+            painter.fillRect(QRect(left, top, width, height), colour);
         }
-        previous = &point;
+        from = &to;
     }
 }
 

@@ -51,7 +51,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_book(*m_questionPanel, *m_answerPanel)
 {
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/images/sumire.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/images/sumire-48.png")));
     setCentralWidget(m_screen);
     m_screen->installEventFilter(this);
     m_answerPanel->hide();

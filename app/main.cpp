@@ -1,9 +1,9 @@
 #include "app/Application.h"
+#include "platform/posix/DeferredSoundPlayer.h"
 #include "platform/posix/ProgramDirectory.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "platform/sdl/SdlSoundPlayer.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
 
-    sumire::SdlSoundPlayer player;
+    sumire::DeferredSoundPlayer player(sumire::programDirectory() + "/sumire-sound.so");
     sumire::SoundPlayer::install(&player);
     sumire::DesktopUrlOpener opener;
     sumire::MessageBoxPresenter presenter;

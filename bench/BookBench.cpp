@@ -333,7 +333,7 @@ void benchChangeAndRemove(const ScratchDir& dir)
     // A plain copy of the same number of bytes, in the same 16 KiB blocks.
     const std::string source = companionPaths(pristine)[0];
     const std::string target = dir.file("copy");
-    const double copy = secondsPer(3, [&] {
+    const auto plainCopy = [&](bool flush) {
         File in(source, File::Mode::Read);
         File out(target, File::Mode::CreateTruncate);
         std::vector<char> buffer(16384);
@@ -342,10 +342,18 @@ void benchChangeAndRemove(const ScratchDir& dir)
             out.write(buffer.data(), n);
             left -= n;
         }
-    });
-    std::printf("(a rewrite moves the tail twice, out to the temporary file and back: a ratio near 2 is the floor)\n");
+        if (flush) {
+            out.flush();
+        }
+    };
+    const double copy = secondsPer(3, [&] { plainCopy(false); });
+    const double flushedCopy = secondsPer(3, [&] { plainCopy(true); });
+    std::printf("(an edit moves the tail twice, out to its journal and back, and flushes both to disk: a ratio near 2\n"
+                " against the flushed copy is the floor)\n");
     report("change question 1, 256 MiB after it", change, "copy 256 MiB once", copy);
     report("remove question 1, 256 MiB after it", remove, "copy 256 MiB once", copy);
+    report("change question 1, 256 MiB after it", change, "copy 256 MiB once and flush it", flushedCopy);
+    report("remove question 1, 256 MiB after it", remove, "copy 256 MiB once and flush it", flushedCopy);
 }
 
 } // namespace

@@ -23,15 +23,18 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/plain" ; : >"$work/empty.txt" ; : >"$work/book.txt"
+: >"$work/plain" ; : >"$work/empty.txt" ; : >"$work/selection.txt" ; : >"$work/question.txt"
 for _ in $(seq "$runs"); do
     measure "$bench/PlainWindowBench" >>"$work/plain"
     measure "$bench/StartupBench" "$work/empty" >>"$work/empty.txt"
-    measure "$bench/StartupBench" "$work/book" "千問" >>"$work/book.txt"
+    measure "$bench/StartupBench" "$work/book" >>"$work/selection.txt"
+    measure "$bench/StartupBench" "$work/book" "千問" >>"$work/question.txt"
 done
 
+# empty: an empty library, up to its message; selection: the book selection open over a library with the
+# 1,000-question book; question: that book's first question (a 640 × 480 picture) on screen.
 plain_ms=$(cut -d' ' -f1 "$work/plain" | median)
-for case in empty book; do
+for case in empty selection question; do
     ms=$(cut -d' ' -f1 "$work/$case.txt" | median)
     mib=$(cut -d' ' -f2 "$work/$case.txt" | median)
     ratio=$(awk -v a="$ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }')

@@ -6,6 +6,7 @@
 #include "storage/MessagePresenter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 namespace sumire {
@@ -80,12 +81,13 @@ Book::~Book()
 
 void Book::close() noexcept
 {
-    if (m_dirty) {
+    if (m_dirty && !m_readOnly) {
         writeBack();
     }
     m_records = {};
     m_count = 0;
     m_dirty = false;
+    m_readOnly = false;
     m_indexPath.clear();
     m_index.close();
     for (File& file : m_dataFiles) {
@@ -130,6 +132,11 @@ bool Book::dirty() const
     return m_dirty;
 }
 
+bool Book::readOnly() const
+{
+    return m_readOnly;
+}
+
 void Book::resetCounts(std::span<const std::int32_t> indices)
 {
     if (!isOpen()) {
@@ -158,15 +165,26 @@ void Book::readQuestion(std::int32_t index, Question& question)
     question = std::move(read);
 }
 
-void Book::openIndex(const std::string& path)
+void Book::openIndex(const std::string& path, bool readOnly)
 {
     m_indexPath = path;
+    m_readOnly = readOnly;
+    // The journal is named like the data files; an index with its name would be overwritten by it.
+    if (journalPath(path) == path) {
+        throw Error(IndexNotFound);
+    }
+    recoverJournal(path);
     const std::uint64_t size = platformCall(IndexNotFound, [&] {
-        m_index.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        if (readOnly) {
+            m_index.open(path, File::Mode::Read, File::Share::Readers);
+        } else {
+            m_index.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        }
         return m_index.length();
     });
-    // Positions in a book are 32-bit, so a longer index is not one of ours.
-    if (size % IndexRecord::kSize != 0 || size > UINT32_MAX) {
+    // No book holds more questions than the limit, so an index that claims more is not one of ours, and
+    // its records are never allocated.
+    if (size % IndexRecord::kSize != 0 || size / IndexRecord::kSize > static_cast<std::uint64_t>(kMaxQuestions)) {
         throw Error(IndexSizeInvalid);
     }
     m_count = static_cast<std::int32_t>(size / IndexRecord::kSize);
@@ -190,7 +208,13 @@ void Book::openDataFiles(File::Mode mode)
     const auto paths = companionPaths(m_indexPath);
     for (const DataFile file : kDataFiles) {
         const auto i = static_cast<std::size_t>(file);
-        platformCall(notFoundCode(file), [&] { m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive); });
+        platformCall(notFoundCode(file), [&] {
+            if (m_readOnly) {
+                m_dataFiles[i].open(paths[i], File::Mode::Read, File::Share::Readers);
+            } else {
+                m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive);
+            }
+        });
     }
 }
 
@@ -209,6 +233,68 @@ void Book::checkIndex(std::int32_t index) const
 File& Book::dataFile(DataFile file)
 {
     return m_dataFiles[static_cast<std::size_t>(file)];
+}
+
+File& Book::indexFile()
+{
+    return m_index;
+}
+
+Journal::Files Book::bookFiles()
+{
+    return {&m_index, &m_dataFiles[0], &m_dataFiles[1], &m_dataFiles[2], &m_dataFiles[3]};
+}
+
+void Book::writeIndexFrom(std::int32_t first)
+{
+    m_index.seek(static_cast<std::uint64_t>(first) * IndexRecord::kSize);
+    writeRecords(m_index, records().subspan(static_cast<std::size_t>(first)));
+    m_index.truncate(static_cast<std::uint64_t>(m_count) * IndexRecord::kSize);
+}
+
+void Book::closeWithoutWriteBack() noexcept
+{
+    m_dirty = false;
+    close();
+}
+
+// An edit that was cut off (a crash, a power cut, a failure whose own undo failed) left its journal
+// behind. Only the holder of the book's files may act on it, since whoever holds them may be in the
+// middle of the very edit it belongs to; so the five files are taken exclusively first, and the book is
+// refused as not found while someone else has them.
+void Book::recoverJournal(const std::string& indexPath)
+{
+    const std::string path = journalPath(indexPath);
+    File journal;
+    try {
+        journal.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+    } catch (const File::Failure& failure) {
+        if (failure.error == ENOENT) {
+            return;
+        }
+        throw Error(IndexNotFound);
+    }
+    File index;
+    std::array<File, kDataFiles.size()> data;
+    platformCall(IndexNotFound, [&] { index.open(indexPath, File::Mode::ReadWrite, File::Share::Exclusive); });
+    const auto paths = companionPaths(indexPath);
+    for (const DataFile file : kDataFiles) {
+        const auto i = static_cast<std::size_t>(file);
+        platformCall(notFoundCode(file), [&] { data[i].open(paths[i], File::Mode::ReadWrite, File::Share::Exclusive); });
+    }
+    platformCall(IndexInvalid, [&] {
+        Journal::Header header;
+        // A journal cut short was still being written when the edit stopped: no file was touched yet.
+        if (Journal::read(journal, header)) {
+            Journal::restore(journal, header, {&index, &data[0], &data[1], &data[2], &data[3]});
+        }
+        File::remove(path);
+        journal.close();
+        try {
+            File::syncDirectoryOf(path);
+        } catch (const File::Failure&) {
+        }
+    });
 }
 
 } // namespace sumire

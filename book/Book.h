@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/IndexRecord.h"
+#include "book/Journal.h"
 #include "platform/posix/File.h"
 #include "storage/Error.h"
 
@@ -47,6 +48,9 @@ public:
         BookFull = 21,
     };
 
+    // The most questions a book holds; an index that claims more is damaged.
+    static constexpr std::int32_t kMaxQuestions = 32766;
+
     Book() = default;
     virtual ~Book();
     Book(const Book&) = delete;
@@ -64,6 +68,8 @@ public:
     std::span<const IndexRecord> records() const;
     const std::string& indexPath() const;
     bool dirty() const;
+    // Opened for reading only, alongside other readers: nothing is written back, not even the counts.
+    bool readOnly() const;
 
     // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed book and
     // 17 at the first index outside the book, keeping the questions reset before it but not marking
@@ -85,10 +91,13 @@ protected:
         }
     }
 
-    // The steps of an open, in their order: the index file and the number of questions (codes 0, 5);
+    // The steps of an open, in their order: rolling back an edit that a journal beside the book says was
+    // cut off (codes 0-4 when a file cannot be opened for it, 6 when it cannot be put back); the index file
+    // and the number of questions (codes 0, 5);
     // the records, in an array of `capacity` (at least count()) records (codes 5, 6); the four data
     // files (codes 1-4).
-    void openIndex(const std::string& path);
+    // With `readOnly` every file is opened for reading and held together with other readers only.
+    void openIndex(const std::string& path, bool readOnly = false);
     void loadRecords(std::size_t capacity);
     void openDataFiles(File::Mode mode);
 
@@ -97,6 +106,14 @@ protected:
     // Raises 17 unless `index` names a question of the book.
     void checkIndex(std::int32_t index) const;
     File& dataFile(DataFile file);
+    File& indexFile();
+    // The five files in the order of a journal: the index, then the data files.
+    Journal::Files bookFiles();
+    // Writes the records from `first` on into the index file and cuts it after the last; lets
+    // File::Failure through.
+    void writeIndexFrom(std::int32_t first);
+    // Closes the book without writing its index back: what is on disk no longer matches the records.
+    void closeWithoutWriteBack() noexcept;
 
     // Never shorter than m_count; the kinds may keep more records than questions.
     std::vector<IndexRecord> m_records;
@@ -105,8 +122,10 @@ protected:
 
 private:
     void writeBack() noexcept;
+    static void recoverJournal(const std::string& indexPath);
 
     std::string m_indexPath;
+    bool m_readOnly = false;
     File m_index;
     std::array<File, kDataFiles.size()> m_dataFiles;
 };

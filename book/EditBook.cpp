@@ -1,11 +1,14 @@
 #include "book/EditBook.h"
 
+#include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
 #include "book/FileRegions.h"
 #include "storage/MemoryWriter.h"
 #include "storage/SegmentWriter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
 namespace sumire {
 
@@ -44,9 +47,19 @@ EditBook::~EditBook()
 
 void EditBook::open(const std::string& path)
 {
+    openAs(path, false);
+}
+
+void EditBook::openForReading(const std::string& path)
+{
+    openAs(path, true);
+}
+
+void EditBook::openAs(const std::string& path, bool readOnly)
+{
     close();
     try {
-        openIndex(path);
+        openIndex(path, readOnly);
         loadRecords(std::max(2 * static_cast<std::size_t>(count()), kMinimumCapacity));
         openDataFiles(File::Mode::ReadWrite);
         writeSentinel();
@@ -80,6 +93,48 @@ EditQuestion& EditBook::select(std::int32_t index)
     return m_editQuestion;
 }
 
+template <typename Edit> void EditBook::transact(std::int32_t first, Code code, Edit&& edit)
+{
+    const auto begin = m_records.begin() + first;
+    const std::vector<IndexRecord> saved(begin, m_records.begin() + m_count + 1);
+    const std::int32_t count = m_count;
+    const bool dirty = m_dirty;
+    Journal journal;
+    try {
+        platformCall(code, [&] { edit(journal); });
+        // The index file now holds every record from `first` on, and those before did not change.
+        m_dirty = dirty;
+    } catch (...) {
+        std::copy(saved.begin(), saved.end(), m_records.begin() + first);
+        m_count = count;
+        m_dirty = dirty;
+        if (journal.active()) {
+            try {
+                journal.rollBack(bookFiles());
+            } catch (const File::Failure&) {
+                closeWithoutWriteBack();
+            }
+        }
+        throw Error(code);
+    }
+}
+
+void EditBook::beginJournal(Journal& journal, std::int32_t first, const Lengths& from)
+{
+    Journal::Positions savedFrom{static_cast<std::uint64_t>(first) * IndexRecord::kSize};
+    std::copy(from.begin(), from.end(), savedFrom.begin() + 1);
+    journal.begin(journalPath(indexPath()), bookFiles(), savedFrom);
+}
+
+void EditBook::finish(Journal& journal, std::int32_t first)
+{
+    writeIndexFrom(first);
+    for (File* file : bookFiles()) {
+        file->flush();
+    }
+    journal.commit();
+}
+
 void EditBook::add(const Question& question)
 {
     if (!isOpen()) {
@@ -88,31 +143,25 @@ void EditBook::add(const Question& question)
     if (count() >= kMaxQuestions) {
         throw Error(BookFull);
     }
-    const bool wasDirty = m_dirty;
-    const std::int32_t oldCount = m_count;
-    std::array<std::uint64_t, kDataFiles.size()> lengths{};
-    for (const DataFile file : kDataFiles) {
-        lengths[static_cast<std::size_t>(file)] = platformCall(AddFailed, [&] { return dataFile(file).length(); });
+    if (readOnly()) {
+        throw Error(AddFailed);
     }
     if (static_cast<std::size_t>(m_count) + 1 == m_records.size()) {
         m_records.resize(2 * m_records.size());
     }
-    try {
-        platformCall(AddFailed, [&] {
-            m_dirty = true;
-            IndexRecord& record = m_records[static_cast<std::size_t>(m_count)];
-            record = IndexRecord{};
-            for (const DataFile file : kDataFiles) {
-                appendSides(file, question, record);
-            }
-            ++m_count;
-            writeSentinel();
-        });
-    } catch (const sumire::Error&) {
-        m_dirty = wasDirty;
-        undoAdd(oldCount, lengths);
-        throw Error(AddFailed);
-    }
+    const std::int32_t first = m_count;
+    transact(first, AddFailed, [&](Journal& journal) {
+        // Nothing is saved but the lengths: the journal cuts every file back to them.
+        beginJournal(journal, first, {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX});
+        IndexRecord& record = m_records[static_cast<std::size_t>(m_count)];
+        record = IndexRecord{};
+        for (const DataFile file : kDataFiles) {
+            appendSides(file, question, record);
+        }
+        ++m_count;
+        writeSentinel();
+        finish(journal, first);
+    });
 }
 
 void EditBook::appendSides(DataFile file, const Question& question, IndexRecord& record)
@@ -129,23 +178,6 @@ void EditBook::appendSides(DataFile file, const Question& question, IndexRecord&
     offsetOf(data.position(), AddFailed);
 }
 
-// Puts the book back as it was before the add: the new record is the sentinel again and each data file
-// is cut back to its old length. The cuts are tried whatever happens to the others.
-void EditBook::undoAdd(std::int32_t count, const std::array<std::uint64_t, kDataFiles.size()>& lengths)
-{
-    m_count = count;
-    IndexRecord& sentinel = m_records[static_cast<std::size_t>(m_count)];
-    sentinel = IndexRecord{};
-    for (const DataFile file : kDataFiles) {
-        const std::uint64_t length = lengths[static_cast<std::size_t>(file)];
-        try {
-            dataFile(file).truncate(length);
-        } catch (const File::Failure&) {
-        }
-        sentinel.questionOffset(file) = static_cast<std::uint32_t>(length);
-    }
-}
-
 void EditBook::change()
 {
     if (m_editIndex == -1) {
@@ -155,29 +187,38 @@ void EditBook::change()
         return;
     }
     try {
-        platformCall(ChangeFailed, [&] { changeSelected(); });
-    } catch (const sumire::Error&) {
+        if (readOnly()) {
+            throw Error(ChangeFailed);
+        }
+        transact(m_editIndex, ChangeFailed, [&](Journal& journal) { changeSelected(journal); });
+    } catch (const Error&) {
         deselect();
-        throw Error(ChangeFailed);
+        throw;
     }
     deselect();
 }
 
 // All kinds are planned before any file is touched; the records move only once every file is rewritten.
-void EditBook::changeSelected()
+void EditBook::changeSelected(Journal& journal)
 {
     std::array<KindChange, kDataFiles.size()> changes;
+    Lengths from{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
     for (const DataFile file : kDataFiles) {
-        planChange(file, changes[static_cast<std::size_t>(file)]);
+        KindChange& change = changes[static_cast<std::size_t>(file)];
+        planChange(file, change);
+        if (change.touched) {
+            from[static_cast<std::size_t>(file)] = change.start;
+        }
     }
+    beginJournal(journal, m_editIndex, from);
     for (const DataFile file : kDataFiles) {
-        applyChange(file, changes[static_cast<std::size_t>(file)]);
+        applyChange(file, changes[static_cast<std::size_t>(file)], journal);
     }
     for (const DataFile file : kDataFiles) {
         moveOffsets(file, changes[static_cast<std::size_t>(file)]);
     }
-    m_dirty = true;
     writeSentinel();
+    finish(journal, m_editIndex);
 }
 
 // Stores the new segments of one kind in memory and works out the region they replace. Everything that
@@ -191,11 +232,11 @@ void EditBook::planChange(DataFile file, KindChange& change)
     if (!questionSide && !answerSide) {
         return;
     }
+    const std::uint64_t length = checkSegments(file, m_editIndex, ChangeFailed);
     const IndexRecord& record = m_records[static_cast<std::size_t>(m_editIndex)];
     const std::uint32_t q = record.questionOffset(file);
     const std::uint32_t a = record.answerOffset(file);
     const std::uint32_t next = nextQuestionOffset(m_editIndex, file);
-    const std::uint64_t length = checkSegments(file, m_editIndex, ChangeFailed);
     change.touched = true;
     change.bytes.Open(kItemCapacity);
     change.start = a;
@@ -214,11 +255,32 @@ void EditBook::planChange(DataFile file, KindChange& change)
     offsetOf(length - (change.end - change.start) + change.bytes.GetSize(), ChangeFailed);
 }
 
-void EditBook::applyChange(DataFile file, const KindChange& change)
+// The file is cut where the region starts, the new bytes go after it, and what followed the region comes
+// back from the journal, which saved the file from the region's start on.
+void EditBook::applyChange(DataFile file, const KindChange& change, Journal& journal)
 {
-    if (change.touched) {
-        replaceRegion(dataFile(file), change.start, change.end - change.start, change.bytes.GetBuffer(),
-                      change.bytes.GetSize());
+    if (!change.touched) {
+        return;
+    }
+    File& data = dataFile(file);
+    data.truncate(change.start);
+    data.seekToEnd();
+    if (change.bytes.GetSize() != 0) {
+        data.write(change.bytes.GetBuffer(), change.bytes.GetSize());
+    }
+    copyTailBack(file, journal, change.end);
+}
+
+void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
+{
+    const std::size_t i = static_cast<std::size_t>(file) + 1;
+    const std::uint64_t tail = journal.length(i) - end;
+    if (tail == 0) {
+        return;
+    }
+    journal.file().seek(journal.savedOffset(i) + (end - journal.savedFrom(i)));
+    if (copyBytes(dataFile(file), journal.file(), tail) != tail) {
+        throw File::Failure{EIO};
     }
 }
 
@@ -249,48 +311,62 @@ void EditBook::remove()
         throw Error(NothingSelected);
     }
     try {
-        platformCall(RemoveFailed, [&] { removeSelected(); });
-    } catch (const sumire::Error&) {
+        if (readOnly()) {
+            throw Error(RemoveFailed);
+        }
+        transact(m_editIndex, RemoveFailed, [&](Journal& journal) { removeSelected(journal); });
+    } catch (const Error&) {
         deselect();
-        throw Error(RemoveFailed);
+        throw;
     }
     deselect();
 }
 
 // Every file is checked before the first is cut; the records move only once all four are cut.
-void EditBook::removeSelected()
+void EditBook::removeSelected(Journal& journal)
 {
     const std::int32_t i = m_editIndex;
+    const IndexRecord& record = m_records[static_cast<std::size_t>(i)];
     std::array<std::uint32_t, kDataFiles.size()> removed{};
+    Lengths from{};
     for (const DataFile file : kDataFiles) {
         checkSegments(file, i, RemoveFailed);
-        removed[static_cast<std::size_t>(file)] =
-            nextQuestionOffset(i, file) - m_records[static_cast<std::size_t>(i)].questionOffset(file);
+        removed[static_cast<std::size_t>(file)] = nextQuestionOffset(i, file) - record.questionOffset(file);
+        from[static_cast<std::size_t>(file)] = record.questionOffset(file);
     }
+    beginJournal(journal, i, from);
     for (const DataFile file : kDataFiles) {
-        cutRegion(dataFile(file), m_records[static_cast<std::size_t>(i)].questionOffset(file),
-                  removed[static_cast<std::size_t>(file)]);
+        File& data = dataFile(file);
+        data.truncate(record.questionOffset(file));
+        data.seekToEnd();
+        copyTailBack(file, journal, nextQuestionOffset(i, file));
     }
     const auto first = m_records.begin() + i;
     std::copy(first + 1, m_records.begin() + m_count, first);
     for (std::int32_t j = i; j < m_count - 1; ++j) {
-        IndexRecord& record = m_records[static_cast<std::size_t>(j)];
+        IndexRecord& moved = m_records[static_cast<std::size_t>(j)];
         for (const DataFile file : kDataFiles) {
-            record.questionOffset(file) -= removed[static_cast<std::size_t>(file)];
-            record.answerOffset(file) -= removed[static_cast<std::size_t>(file)];
+            moved.questionOffset(file) -= removed[static_cast<std::size_t>(file)];
+            moved.answerOffset(file) -= removed[static_cast<std::size_t>(file)];
         }
     }
     --m_count;
-    m_dirty = true;
     writeSentinel();
+    finish(journal, i);
 }
 
 std::uint64_t EditBook::checkSegments(DataFile file, std::int32_t index, Code code)
 {
-    const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
     const std::uint64_t length = dataFile(file).length();
-    const std::uint32_t next = nextQuestionOffset(index, file);
-    if (record.questionOffset(file) > record.answerOffset(file) || record.answerOffset(file) > next || next > length) {
+    std::uint32_t end = index > 0 ? m_records[static_cast<std::size_t>(index) - 1].answerOffset(file) : 0;
+    for (std::int32_t j = index; j < m_count; ++j) {
+        const IndexRecord& record = m_records[static_cast<std::size_t>(j)];
+        if (record.questionOffset(file) < end || record.answerOffset(file) < record.questionOffset(file)) {
+            throw Error(code);
+        }
+        end = record.answerOffset(file);
+    }
+    if (nextQuestionOffset(m_count - 1, file) < end || nextQuestionOffset(m_count - 1, file) > length) {
         throw Error(code);
     }
     return length;

@@ -2,12 +2,14 @@
 
 #include "book/Book.h"
 #include "book/EditQuestion.h"
+#include "book/Journal.h"
 
 namespace sumire {
 
-// The book of the question editor: it writes the data files at once and the index when it closes.
-// Past the last question's record it keeps the sentinel, whose question-side offsets hold the lengths
-// of the four data files, so that every question's segments end where the next record says.
+// The book of the question editor. Each add, change and remove is all or nothing: a rollback journal
+// beside the book holds what puts the files back until the data files and the index are written and on
+// disk. Past the last question's record it keeps the sentinel, whose question-side offsets hold the
+// lengths of the four data files, so that every question's segments end where the next record says.
 class EditBook : public Book {
 public:
     EditBook() = default;
@@ -15,23 +17,25 @@ public:
 
     // Opens the data files for reading and writing, with room for twice the questions (at least 8).
     void open(const std::string& path) override;
+    // Opens the book for reading only, held together with other readers; its edits are refused with
+    // their failure codes before anything is touched.
+    void openForReading(const std::string& path);
     void close() noexcept override;
-
-    // The most questions a book holds.
-    static constexpr std::int32_t kMaxQuestions = 32766;
 
     // Reads question `index` into the edit question and selects it for editing; raises 11, 12, 17 or
     // 7-10, and then nothing is selected.
     EditQuestion& select(std::int32_t index);
     // Appends a question with the contents of `question`, which stay the caller's. Raises 11 or 21
     // before anything is written, and 15 after undoing what it wrote.
+    // Each edit below ends with the index file written; should it fail, the book is as before it.
     void add(const Question& question);
     // Writes the contents that the change mask names into the selected question, rewriting only the data
-    // files of those kinds; raises 18 without a selection, 20 for any other failure. With an empty mask
-    // nothing happens and the question stays selected; otherwise it is deselected, failure or not.
+    // files of those kinds; raises 18 without a selection, 20 for any other failure (a damaged record it
+    // relies on included). With an empty mask nothing happens and the question stays selected; otherwise
+    // it is deselected, failure or not.
     void change();
-    // Deletes the selected question; raises 18 without a selection, 19 for any other failure, and the
-    // question is deselected either way.
+    // Deletes the selected question; raises 18 without a selection, 19 for any other failure (a damaged
+    // record it relies on included), and the question is deselected either way.
     void remove();
     // Deletes the questions after the first `count`, last first, so that no data has to move; takes back
     // questions just appended. Raises as remove does, and the questions not yet deleted then stay.
@@ -51,15 +55,35 @@ protected:
 private:
     struct KindChange;
 
+    void openAs(const std::string& path, bool readOnly);
+    using Lengths = std::array<std::uint64_t, kDataFiles.size()>;
+
+    // Runs one edit of the files as a whole: `edit` begins the journal it is given before it touches a file
+    // and leaves the records, the index file and the data files in their new state. Whatever fails, the
+    // records from `first` on, the count and the changed mark are put back, the files are rolled back by
+    // the journal (or, when that fails too, the book closes and leaves the journal to the next open), and
+    // `code` is raised.
+    template <typename Edit> void transact(std::int32_t first, Code code, Edit&& edit);
+    // Begins `journal` for an edit that rewrites the index from record `first` and each data file from
+    // from[file] (its length, or more, for a file left alone).
+    void beginJournal(Journal& journal, std::int32_t first, const Lengths& from);
+    // Puts the records from `first` on into the index file and flushes all five files, then lets the
+    // journal go: the edit is done.
+    void finish(Journal& journal, std::int32_t first);
+
     void appendSides(DataFile file, const Question& question, IndexRecord& record);
-    void undoAdd(std::int32_t count, const std::array<std::uint64_t, kDataFiles.size()>& lengths);
-    void changeSelected();
+    void changeSelected(Journal& journal);
     void planChange(DataFile file, KindChange& change);
-    void applyChange(DataFile file, const KindChange& change);
+    void applyChange(DataFile file, const KindChange& change, Journal& journal);
     void moveOffsets(DataFile file, const KindChange& change);
-    void removeSelected();
-    // Raises `code` unless question `index`'s two segments in `file` lie in order inside the file, as the
-    // record after it says, so that a damaged index never steers a rewrite; returns the file's length.
+    void removeSelected(Journal& journal);
+    // Puts the bytes of `file` that followed position `end` before the edit back after its current end,
+    // from the journal that saved the file from `savedFrom` on.
+    void copyTailBack(DataFile file, Journal& journal, std::uint64_t end);
+    // Raises `code` unless the records that a rewrite of `file` at question `index` relies on hold
+    // together: from the question before it to the last, every segment starts where the one before it
+    // ends or later, none ends before it starts, and the last ends inside the file. So a damaged index
+    // never steers a rewrite over another question. Returns the file's length.
     std::uint64_t checkSegments(DataFile file, std::int32_t index, Code code);
     // The question-side offset of `file` in the record after question `index`: the sentinel's for the last.
     std::uint32_t nextQuestionOffset(std::int32_t index, DataFile file) const;

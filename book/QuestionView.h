@@ -2,7 +2,7 @@
 
 namespace sumire {
 
-class QuestionSide;
+struct QuestionSide;
 
 // Where a QuizBook shows one side of its current question: the quiz screen's question and answer panels.
 class QuestionView {

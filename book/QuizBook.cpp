@@ -1,6 +1,7 @@
 #include "book/QuizBook.h"
 
 #include "platform/posix/Random.h"
+#include "storage/MessagePresenter.h"
 
 namespace sumire {
 
@@ -17,9 +18,26 @@ QuizBook::~QuizBook()
 
 void QuizBook::open(const std::string& path)
 {
+    try {
+        openAs(path, false);
+    } catch (const Error& error) {
+        // A book on read-only files or media can still be asked: it is read alongside other readers, and
+        // its counts last for this session only, which the learner is told once.
+        if (error.code != IndexNotFound || File::writable(path)) {
+            throw;
+        }
+        openAs(path, true);
+        MessagePresenter::current().show("この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
+                                         "問題集には保存しません。",
+                                         "すみれ舎", MessagePresenter::Icon::Information);
+    }
+}
+
+void QuizBook::openAs(const std::string& path, bool readOnly)
+{
     close();
     try {
-        openIndex(path);
+        openIndex(path, readOnly);
         loadRecords(static_cast<std::size_t>(count()));
         openDataFiles(File::Mode::Read);
         m_range = QuizRange{0, count(), true};

@@ -44,6 +44,8 @@ public:
     const QuizRange& range() const;
 
 private:
+    void openAs(const std::string& path, bool readOnly);
+
     std::int32_t pick() const;
     void addToCount(std::uint32_t IndexRecord::*counter);
 

@@ -51,7 +51,7 @@ int CheckCommand::run(const Arguments& arguments)
     arguments.expectPositional(1, 1);
     std::optional<OpenedBook> opened;
     try {
-        opened.emplace(arguments.positional()[0]);
+        opened.emplace(arguments.positional()[0], OpenedBook::Access::Read);
     } catch (const Book::Error& error) {
         // The one fault of the layout that opening finds itself: the first question's segments not at 0.
         if (error.code != Book::IndexInvalid) {

@@ -5,6 +5,7 @@
 #include "cli/ToolError.h"
 #include "cli/UrlCheck.h"
 #include "content/Cp932.h"
+#include "content/UrlRule.h"
 #include "storage/FileReader.h"
 
 namespace sumire::cli {
@@ -27,7 +28,8 @@ std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
         content->Load(formatOf(reader), reader);
     } catch (const Image::Error& error) {
         if (error.code == Image::UnknownFormat) {
-            throw ToolError{path + ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
+            throw ToolError{path +
+                            ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
         }
         throw ToolError{path + ": " + error.message};
     } catch (const sumire::Error& error) {
@@ -56,7 +58,7 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
     if (!supple->HasUrl()) {
         return nullptr;
     }
-    if (!UrlCheck::opens(supple->url())) {
+    if (!UrlRule::opens(supple->url())) {
         ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple->url()) +
                                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }

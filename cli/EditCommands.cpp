@@ -5,13 +5,38 @@
 #include "cli/OpenedBook.h"
 #include "cli/QuestionNumber.h"
 #include "cli/Report.h"
+#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "library/Library.h"
+#include "platform/posix/File.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace sumire::cli {
+
+namespace {
+
+// Why no book can be created in `directory`: the system's reason for a folder that is missing or takes no
+// new file, or a file of the book's names that stands in the way.
+std::string whyNotCreated(const std::string& directory)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        return "フォルダ " + directory + " がありません";
+    }
+    try {
+        std::string probe;
+        File::createTemporary(probe, directory).close();
+        File::remove(probe);
+    } catch (const File::Failure& failure) {
+        return SystemMessage::reason(failure.error, true);
+    }
+    return "同じ名前の .Q_A .FIG .SND .ETC のどれかが、ファイルでないものとして既にあります";
+}
+
+} // namespace
 
 int EditCommands::newBook(const Arguments& arguments)
 {
@@ -19,7 +44,15 @@ int EditCommands::newBook(const Arguments& arguments)
     const std::string& path = BookPath::checked(arguments.positional()[0]);
     const std::string directory = BookPath::directory(path);
     // The library creates the five files, and nothing outside the directory it is given.
-    std::string created = Library(directory).createBook(directory, BookPath::name(path));
+    std::string created;
+    try {
+        created = Library(directory).createBook(directory, BookPath::name(path));
+    } catch (const Library::Error& error) {
+        if (error.code != Library::BookNotCreated) {
+            throw ToolError{path + ": " + error.message};
+        }
+        throw ToolError{path + ": 問題集を作れません (" + whyNotCreated(directory) + ")。"};
+    }
     if (path.find('/') == std::string::npos) {
         created.erase(0, directory.size());
     }

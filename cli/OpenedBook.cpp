@@ -9,20 +9,23 @@
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <numeric>
 
 namespace sumire::cli {
 
 namespace {
 
-// Why the book's file `path` would not open as the book opens it: read and write, held by no one else.
-// Empty when it opens now.
-std::string whyNotOpen(const std::string& path)
+// Why the book's file `path` would not open as the book opens it: for reading alongside other readers, or
+// for editing, held by no one else. Empty when it opens now.
+std::string whyNotOpen(const std::string& path, OpenedBook::Access access)
 {
+    const bool edit = access == OpenedBook::Access::Edit;
     try {
-        File probe(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        File probe(path, edit ? File::Mode::ReadWrite : File::Mode::Read,
+                   edit ? File::Share::Exclusive : File::Share::Readers);
     } catch (const File::Failure& failure) {
-        std::string reason = SystemMessage::reason(failure.error, true);
+        std::string reason = SystemMessage::reason(failure.error, edit);
         if (failure.error == EWOULDBLOCK) {
             reason += "。すみれ舎か別の sumire-book がこの問題集を開いています";
         }
@@ -33,18 +36,28 @@ std::string whyNotOpen(const std::string& path)
 
 } // namespace
 
-OpenedBook::OpenedBook(const std::string& path) : m_path(BookPath::checked(path))
+OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath::checked(path))
 {
     try {
-        m_book.open(path);
+        if (access == Access::Read) {
+            m_book.openForReading(path);
+        } else {
+            m_book.open(path);
+        }
     } catch (const Book::Error& error) {
         // The book's own text only says that a file was not found; name the file and the reason.
         if (error.code < Book::IndexNotFound || error.code > Book::SuppleNotFound) {
             throw;
         }
-        const std::string file =
-            error.code == Book::IndexNotFound ? path : companionPaths(path)[static_cast<std::size_t>(error.code) - 1];
-        const std::string reason = whyNotOpen(file);
+        const std::string journal = journalPath(path);
+        std::error_code ignored;
+        if (std::filesystem::exists(journal, ignored) && (!File::writable(journal) || !File::writable(path))) {
+            throw ToolError{journal + ": 途中で止まった編集の記録がありますが、書き込めないため問題集を元に戻せません。"};
+        }
+        const std::string file = error.code == Book::IndexNotFound
+                                     ? path
+                                     : companionPaths(path)[static_cast<std::size_t>(error.code - Book::TextsNotFound)];
+        const std::string reason = whyNotOpen(file, access);
         if (reason.empty()) {
             throw;
         }

@@ -9,13 +9,17 @@
 
 namespace sumire::cli {
 
-// A book opened by the tool, held exclusively like the program holds it, so that a book the program has
-// open is refused and the program cannot open one the tool is working on.
+// A book opened by the tool. For changing it, it is held exclusively like the program holds it, so that
+// a book the program has open is refused and the program cannot open one the tool is working on; for
+// reading, it is held alongside other readers only, and read-only files will do.
 class OpenedBook {
 public:
-    // Opens the book whose index file is `path`; raises the book's error, or a usage ToolError for a path
-    // that names no index file.
-    explicit OpenedBook(const std::string& path);
+    enum class Access { Edit, Read };
+
+    // Opens the book whose index file is `path`; raises the book's error, a ToolError that names the file
+    // and the reason when one of its files cannot be had, or a usage ToolError for a path that names no
+    // index file.
+    explicit OpenedBook(const std::string& path, Access access = Access::Edit);
 
     EditBook& book() { return m_book; }
     // Shows the core's warnings on standard error; they make the tool fail at close.

@@ -4,8 +4,8 @@
 
 namespace sumire::cli {
 
-// Why the system refused to open, read or write a file, in our own Japanese words: never the C library's
-// English text.
+// The tool's messages about files the system refused to open, read or write, in the core's words
+// (SystemReason).
 class SystemMessage {
 public:
     // "ファイルがありません" and so on, for the errno value `error`; `writing` picks the permission wording.

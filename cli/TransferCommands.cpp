@@ -4,7 +4,6 @@
 #include "book/TextExport.h"
 #include "cli/BookPath.h"
 #include "cli/ContentLoader.h"
-#include "cli/ExportFileParser.h"
 #include "cli/ImportText.h"
 #include "cli/LineBreaks.h"
 #include "cli/OpenedBook.h"
@@ -13,6 +12,7 @@
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "content/AsciiCase.h"
+#include "import/ExportFile.h"
 #include "import/WordList.h"
 #include "platform/posix/File.h"
 
@@ -117,15 +117,23 @@ std::vector<ImportedQuestion> readQuestions(const std::string& path, TextDecoder
     const TextDecoder::Result decoded = ImportText::decode(readAll(path), name, encoding);
     if (decoded.maybeEucJp) {
         ConsolePresenter::printWarning(name + " は cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない"
-                                       "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
-                                       "指定してください。");
+                                              "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
+                                              "指定してください。");
     }
-    if (ExportFileParser::recognizes(decoded.cp932)) {
+    if (ExportFile::recognizes(decoded.cp932)) {
         if (path == kStandardInput) {
             throw ToolError{"書き出したファイルは標準入力からは取り込めません。画像と音声のファイルを探せるよう、"
                             "ファイルのパスで指定してください。"};
         }
-        return ExportFileParser::parse(LineBreaks::toCrLf(decoded.cp932), path);
+        try {
+            return ExportFile::parse(LineBreaks::toCrLf(decoded.cp932), path);
+        } catch (const ExportFile::Error& error) {
+            if (error.code == ExportFile::SideFileUnreadable) {
+                throw ToolError::atLine(path, error.line,
+                                        error.file + ": " + SystemMessage::reading(error.systemError));
+            }
+            throw ToolError::atLine(path, error.line, error.message);
+        }
     }
     return readWordList(decoded.cp932, path, name);
 }
@@ -194,7 +202,7 @@ int TransferCommands::exportBook(const Arguments& arguments)
 {
     arguments.expectPositional(2, SIZE_MAX);
     const std::vector<std::string>& positional = arguments.positional();
-    OpenedBook opened(positional[0]);
+    OpenedBook opened(positional[0], OpenedBook::Access::Read);
     const std::string& out = positional[1];
     if (isBookFile(out, opened.path())) {
         throw ToolError{out + " は問題集のファイルです。書き出し先には別のファイルを指定してください。"};

@@ -1,7 +1,7 @@
 #include "cli/UrlCheck.h"
 
 #include "cli/ToolError.h"
-#include "content/UrlOpener.h"
+#include "content/UrlRule.h"
 
 #include <cstdio>
 #include <string>
@@ -9,17 +9,6 @@
 namespace sumire::cli {
 
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
-std::string_view trimmed(std::string_view url)
-{
-    const std::size_t first = url.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return url.substr(first, url.find_last_not_of(kWhiteSpace) + 1 - first);
-}
 
 std::string controlName(unsigned char byte)
 {
@@ -43,23 +32,17 @@ std::string controlName(unsigned char byte)
 
 void UrlCheck::check(std::string_view url)
 {
-    const std::string_view stored = trimmed(url);
-    if (stored.size() > kMaxBytes) {
-        throw ToolError{"URL が長すぎます (" + std::to_string(stored.size()) + " バイト)。問題集に保存できる URL は " +
-                        std::to_string(kMaxBytes) + " バイトまでです。"};
+    const UrlRule::Verdict verdict = UrlRule::check(url);
+    switch (verdict.fault) {
+    case UrlRule::Fault::None:
+        return;
+    case UrlRule::Fault::TooLong:
+        throw ToolError{"URL が長すぎます (" + std::to_string(verdict.length) + " バイト)。問題集に保存できる URL は " +
+                        std::to_string(UrlRule::kMaxBytes) + " バイトまでです。"};
+    case UrlRule::Fault::ControlCharacter:
+        throw ToolError{"URL に" + controlName(verdict.control) +
+                        "があります。URL は1行で、制御文字を含まないものにしてください。"};
     }
-    // No byte below 0x20 or 0x7F is ever the second byte of a cp932 character.
-    for (const char c : stored) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            throw ToolError{"URL に" + controlName(byte) + "があります。URL は1行で、制御文字を含まないものにしてください。"};
-        }
-    }
-}
-
-bool UrlCheck::opens(std::string_view url)
-{
-    return UrlOpener::webUrl(std::string(trimmed(url))).has_value();
 }
 
 } // namespace sumire::cli

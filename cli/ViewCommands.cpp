@@ -33,7 +33,7 @@ void print(const std::string& text)
 int ViewCommands::list(const Arguments& arguments)
 {
     arguments.expectPositional(1, 1);
-    OpenedBook opened(arguments.positional()[0]);
+    OpenedBook opened(arguments.positional()[0], OpenedBook::Access::Read);
     EditBook& book = opened.book();
     const bool json = arguments.has("--json");
     JsonWriter out;
@@ -64,7 +64,7 @@ int ViewCommands::list(const Arguments& arguments)
 int ViewCommands::show(const Arguments& arguments)
 {
     arguments.expectPositional(2, 2);
-    OpenedBook opened(arguments.positional()[0]);
+    OpenedBook opened(arguments.positional()[0], OpenedBook::Access::Read);
     const std::int32_t index = opened.index(arguments.positional()[1]);
     Question question;
     readQuestion(opened.book(), index, question);

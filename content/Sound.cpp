@@ -59,6 +59,9 @@ void Sound::Load(std::int32_t format, DataReader& reader)
         reader.Seek(0);
         // GetLength is the real length of a file or window, so this allocation is bounded by the data.
         const std::uint32_t size = reader.GetLength();
+        if (size > kMaxSize) {
+            throw Error(LoadFailed);
+        }
         auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
         if (reader.Read(buffer.get(), size) < size) {
             throw Error(BadData);
@@ -75,6 +78,9 @@ void Sound::Save(std::int32_t format, DataWriter& writer) const
     }
     if (format != kFormatWav) {
         throw Error(UnknownFormat);
+    }
+    if (m_size > kMaxSize) {
+        throw Error(SaveFailed);
     }
     try {
         writer.Write(m_buffer.get(), m_size);

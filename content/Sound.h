@@ -32,6 +32,9 @@ public:
 
     // The format numbers stored in a book and passed to Load and Save.
     static constexpr std::int32_t kFormatWav = 1;
+    // The largest sound a book holds, some twelve minutes of CD-quality stereo: larger files are refused
+    // when loaded, and a stored sound that claims more is refused before anything is allocated for it.
+    static constexpr std::uint32_t kMaxSize = 128 * 1024 * 1024;
 
     Sound() = default;
     Sound(Sound&& other) noexcept;

@@ -112,6 +112,9 @@ void Text::readRaw(DataReader& reader, std::uint32_t length)
     if (length == 0) {
         return;
     }
+    if (length > kMaxSize) {
+        throw Error(LoadFailed);
+    }
     auto buffer = allocate(length);
     if (reader.Read(buffer.get(), length) < length) {
         throw Error(LoadFailed);
@@ -122,7 +125,7 @@ void Text::readRaw(DataReader& reader, std::uint32_t length)
 
 void Text::readCompressed(DataReader& reader, std::uint32_t length, std::uint32_t size)
 {
-    if (length == 0 || size > length * kMaxInflateRatio) {
+    if (length == 0 || size > kMaxSize || size > length * kMaxInflateRatio) {
         throw Error(LoadFailed);
     }
     auto compressed = std::make_unique_for_overwrite<Bytef[]>(length);
@@ -142,6 +145,10 @@ void Text::readCompressed(DataReader& reader, std::uint32_t length, std::uint32_
 
 void Text::Write(DataWriter& writer) const
 {
+    // Never store what reading would refuse.
+    if (m_size > kMaxSize) {
+        throw Error(SaveFailed);
+    }
     try {
         // An output buffer no larger than the text: when compression does not fit, the text is stored as is.
         auto compressed = std::make_unique_for_overwrite<Bytef[]>(m_size);

@@ -28,6 +28,10 @@ public:
         SaveFailed = 4,
     };
 
+    // The longest text a book holds, its terminating zero included: far past any question a person types,
+    // and a stored text that claims more is refused before anything is allocated for it.
+    static constexpr std::uint32_t kMaxSize = 1024 * 1024;
+
     Text() = default;
     Text(const Text& other);
     Text& operator=(const Text& other);

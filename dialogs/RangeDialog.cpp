@@ -79,12 +79,18 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
     decide->setObjectName(QStringLiteral("1"));
     decide->setDefault(true);
 
+    // Each up-down sits against its buddy's right edge.
+    const auto buddyPair = [](QLineEdit* edit, UpDown* upDown) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(0);
+        pair->addWidget(edit);
+        pair->addWidget(upDown);
+        return pair;
+    };
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(m_firstEdit);
-    numbers->addWidget(m_firstUpDown);
+    numbers->addLayout(buddyPair(m_firstEdit, m_firstUpDown));
     numbers->addWidget(new QLabel(QStringLiteral("～"), this));
-    numbers->addWidget(m_lastEdit);
-    numbers->addWidget(m_lastUpDown);
+    numbers->addLayout(buddyPair(m_lastEdit, m_lastUpDown));
     numbers->addStretch();
     auto* top = new QHBoxLayout;
     top->addWidget(prompt);

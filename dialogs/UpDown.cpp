@@ -19,9 +19,12 @@ UpDown::UpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_buddy(bud
     down->setObjectName(QStringLiteral("down"));
     down->setArrowType(Qt::DownArrow);
     down->setAutoRepeat(true);
+    // The pair of arrows stands as tall as the buddy, so that the two read as one control.
+    const int half = std::max(8, m_buddy->sizeHint().height() / 2);
     for (QToolButton* arrow : {up, down}) {
         arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        arrow->setFixedSize(half + 4, half);
+        arrow->setIconSize(QSize(half - 4, half - 4));
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

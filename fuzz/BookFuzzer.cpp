@@ -7,8 +7,9 @@
 #include <array>
 
 // A damaged book: the input holds the five files, framed by four 16-bit little-endian lengths for the index,
-// texts, images and sounds files; the rest is the supplementary file. Every question is read, an empty one
-// is added and the last one removed again, so that the layout checks of the edits meet the damage too.
+// texts, images and sounds files; the rest is the supplementary file. Every question is read; an empty one
+// is added and removed again; then the first question is changed and removed, so that the checks of the
+// records an edit relies on meet the damage too. Whatever an edit did, the book opens again afterwards.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace sumire;
@@ -45,6 +46,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         book.select(book.count() - 1);
         book.remove();
     } catch (const Error&) {
+    }
+    try {
+        EditQuestion& edit = book.select(0);
+        edit.answerSide.text = std::make_unique<Text>();
+        edit.answerSide.text->Set("changed");
+        edit.changeMask = EditQuestion::AnswerText | EditQuestion::QuestionSound;
+        edit.questionSide.sound.reset();
+        book.change();
+    } catch (const Error&) {
+    }
+    try {
+        book.select(0);
+        book.remove();
+    } catch (const Error&) {
+    }
+    // The book opened before its edits, so whatever they did or refused, it opens again.
+    book.close();
+    try {
+        book.open(index);
+    } catch (const Error&) {
+        __builtin_trap();
     }
     return 0;
 }

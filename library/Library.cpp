@@ -171,6 +171,14 @@ std::string Library::createBook(const std::string& parent, const std::string& na
             createEmpty(path);
         }
         createEmpty(indexPath);
+        // A journal left by an earlier book of that name would roll the new one back to the old one's files.
+        try {
+            File::remove(journalPath(indexPath));
+        } catch (const File::Failure& failure) {
+            if (failure.error != ENOENT) {
+                throw;
+            }
+        }
     } catch (const File::Failure&) {
         removeBook(indexPath);
         throw Error(BookNotCreated);
@@ -201,6 +209,7 @@ void Library::removeBook(const std::string& indexPath) const
     for (const std::string& path : companionPaths(indexPath)) {
         removeQuietly(path);
     }
+    removeQuietly(journalPath(indexPath));
 }
 
 void Library::removeTree(const std::string& directory, bool removeSelf) const

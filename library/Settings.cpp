@@ -142,6 +142,13 @@ void Settings::load(const std::string& path) noexcept
         }
         std::string& password = (*fields)[0];
         scramble(password);
+        // No password the program writes holds a zero byte; a field that unscrambles to one is damaged, and
+        // saved again it would end early and shift every cue sound after it.
+        if (password.find('\0') != std::string::npos) {
+            sodium_memzero(password.data(), password.size());
+            clear();
+            return;
+        }
         m_passwordHash = passwordHashFromField(password);
         sodium_memzero(password.data(), password.size());
         std::move(fields->begin() + 1, fields->end(), m_cueSoundPaths.begin());

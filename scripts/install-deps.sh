@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang pkg-config
   googletest libgtest-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libsdl2-dev libsodium-dev libicu-dev libcsv-dev

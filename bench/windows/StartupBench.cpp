@@ -1,6 +1,7 @@
 // Starts すみれ舎 as its main does, in a program folder of the benchmark's, and reports when the window
-// is up: with no argument beyond the folder, when the book selection is shown; with a book's name, when
-// that book's first question is on screen (chosen in the book selection, whole range).
+// is up: with no argument beyond the folder, when the first dialog is shown over the main window (the book
+// selection, or on an empty library the message that there is no book); with a book's name, when that
+// book's first question is on screen (chosen in the book selection, whole range).
 //
 //   StartupBench --prepare FOLDER   makes FOLDER/DATA with the book "千問": 1,000 questions, each with a
 //                                   640 × 480 picture on the question side
@@ -13,9 +14,9 @@
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "library/Library.h"
+#include "platform/posix/DeferredSoundPlayer.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "platform/sdl/SdlSoundPlayer.h"
 
 #include <QAbstractButton>
 #include <QTreeWidget>
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
-    sumire::SdlSoundPlayer player;
+    sumire::DeferredSoundPlayer player(SUMIRE_SOUND_MODULE);
     sumire::SoundPlayer::install(&player);
     sumire::MessageBoxPresenter presenter;
     sumire::Application application(argv[1], "sumire-startup-bench");

@@ -16,6 +16,7 @@ namespace {
 
 std::uint64_t g_calls = 0;
 std::uint64_t g_failAt = 0;
+bool g_failAfter = false;
 
 [[noreturn]] void fail(int error = errno)
 {
@@ -43,12 +44,20 @@ void FileFaults::failCall(std::uint64_t n)
 {
     g_calls = 0;
     g_failAt = n;
+    g_failAfter = false;
+}
+
+void FileFaults::failFrom(std::uint64_t n)
+{
+    failCall(n);
+    g_failAfter = true;
 }
 
 void FileFaults::reset()
 {
     g_calls = 0;
     g_failAt = 0;
+    g_failAfter = false;
 }
 
 std::uint64_t FileFaults::calls()
@@ -59,7 +68,7 @@ std::uint64_t FileFaults::calls()
 void FileFaults::count()
 {
     ++g_calls;
-    if (g_failAt != 0 && g_calls == g_failAt) {
+    if (g_failAt != 0 && (g_calls == g_failAt || (g_failAfter && g_calls > g_failAt))) {
         fail(EIO);
     }
 }
@@ -103,7 +112,8 @@ void File::open(const std::string& path, Mode mode, Share share)
         fail(EISDIR);
     }
     // A book's files are held by one opener at a time, in this process or any other.
-    if (share == Share::Exclusive && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0))) {
+    if ((share == Share::Readers && ::flock(fd, LOCK_SH | LOCK_NB) != 0) ||
+        (share == Share::Exclusive && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0)))) {
         const int error = errno;
         ::close(fd);
         fail(error);
@@ -211,6 +221,11 @@ void File::flush()
     }
 }
 
+bool File::writable(const std::string& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 void File::remove(const std::string& path)
 {
     FileFaults::count();
@@ -225,6 +240,23 @@ void File::rename(const std::string& from, const std::string& to)
     if (::rename(from.c_str(), to.c_str()) != 0) {
         fail();
     }
+}
+
+void File::syncDirectoryOf(const std::string& path)
+{
+    FileFaults::count();
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail();
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        fail(error);
+    }
+    ::close(fd);
 }
 
 File File::createTemporary(std::string& path, const std::string& directory)

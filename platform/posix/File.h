@@ -11,7 +11,9 @@ namespace sumire {
 class File {
 public:
     enum class Mode { Read, ReadWrite, CreateTruncate, CreateReadWrite };
-    enum class Share { Shared, Exclusive };
+    // Shared: no lock. Readers: held together with other readers, refused while anyone holds the file
+    // exclusively (and refusing an exclusive opener meanwhile). Exclusive: held by one opener only.
+    enum class Share { Shared, Readers, Exclusive };
 
     // What a failing call throws; the streams and the book turn it into their own errors.
     struct Failure {
@@ -40,8 +42,13 @@ public:
     void truncate(std::uint64_t length);
     void flush();
 
+    // Whether this process may write to the file at `path` (false on read-only media too).
+    static bool writable(const std::string& path);
     static void remove(const std::string& path);
     static void rename(const std::string& from, const std::string& to);
+    // Flushes the directory that holds `path` (a file's path), so that a file created or removed there
+    // stays created or removed after a crash.
+    static void syncDirectoryOf(const std::string& path);
     // A new, empty, uniquely named file "tmp…" in `directory` (the temporary directory when empty), opened
     // for reading and writing; its path is returned through `path`.
     static File createTemporary(std::string& path, const std::string& directory = {});
@@ -54,6 +61,9 @@ private:
 class FileFaults {
 public:
     static void failCall(std::uint64_t n);
+    // Makes the N-th following call and every one after it fail, as if the machine stopped there: what
+    // an operation wrote before stays, and nothing it tries afterwards, its own clean-up included, works.
+    static void failFrom(std::uint64_t n);
     static void reset();
     // Calls made through File since the last reset; lets a test find how many a whole operation makes.
     static std::uint64_t calls();

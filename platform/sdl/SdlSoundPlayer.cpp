@@ -15,12 +15,14 @@ struct WavDeleter {
 
 std::uint64_t bytesPerSecond(const SDL_AudioSpec& spec)
 {
-    return std::uint64_t{SDL_AUDIO_BITSIZE(spec.format)} / 8 * spec.channels * static_cast<std::uint64_t>(spec.freq);
+    // SDL_AUDIO_BITSIZE gives an int; the format's low byte is its bit size, never negative.
+    return static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels *
+           static_cast<std::uint64_t>(spec.freq);
 }
 
 } // namespace
 
-SdlSoundPlayer::SdlSoundPlayer() : m_audioReady(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+SdlSoundPlayer::SdlSoundPlayer() = default;
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
@@ -28,6 +30,17 @@ SdlSoundPlayer::~SdlSoundPlayer()
     if (m_audioReady) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+// Opening the audio system probes the sound servers, which costs a noticeable part of the program's start;
+// it waits for the first sound.
+bool SdlSoundPlayer::audioReady()
+{
+    if (!m_audioTried) {
+        m_audioTried = true;
+        m_audioReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return m_audioReady;
 }
 
 bool SdlSoundPlayer::playAsync(const std::uint8_t* data, std::uint32_t size)
@@ -78,7 +91,7 @@ bool SdlSoundPlayer::isPlaying() const
 
 bool SdlSoundPlayer::start(SDL_RWops* source)
 {
-    if (!source || !m_audioReady) {
+    if (!source || !audioReady()) {
         if (source) {
             SDL_RWclose(source);
         }

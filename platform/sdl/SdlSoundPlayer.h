@@ -34,6 +34,9 @@ private:
     void closeDevice() noexcept;
     void waitUntilFinished(std::uint32_t queued) const;
 
+    bool audioReady();
+
+    bool m_audioTried = false;
     bool m_audioReady = false;
     SDL_AudioDeviceID m_device = 0;
     SDL_AudioSpec m_spec{};

@@ -5,6 +5,7 @@
 #include "app/FaceButton.h"
 #include "app/MainFrame.h"
 #include "app/QuizPanel.h"
+#include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "library/Library.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sumire::test {
 namespace {
@@ -197,6 +199,19 @@ TEST_F(QuizFlowTest, AnEmptyBookIsRefusedAndTheScreenReturnsToNoBook)
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集に問題が登録されていません。")});
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+}
+
+TEST_F(QuizFlowTest, ADamagedBookWithAnOddNameEndsTheQuizWithItsMessage)
+{
+    const std::string name = "壊れた%s<b>\\n";
+    const std::string book = makeBook(name, 2);
+    ::truncate(companionPaths(book)[0].c_str(), 5); // the texts cut short
+    startWith(QString::fromStdString(name));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題ファイルが異常です。")});
+    EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
+    EXPECT_FALSE(frame->book().isOpen());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+    EXPECT_FALSE(frame->answerBar().isEnabled());
 }
 
 TEST_F(QuizFlowTest, ChoosingAnotherBookWritesTheFirstOnesCountsAndCancelKeepsTheQuiz)

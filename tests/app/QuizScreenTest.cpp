@@ -218,5 +218,25 @@ TEST(FaceButtonTest, TheFaceSitsTwoPixelsDownAndOneMoreWhilePressed)
     EXPECT_EQ(button.grab().toImage().pixelColor(left, 2), QColor(Qt::darkGray));
 }
 
+// Run once more at a scale of 1.5 (see CMakeLists.txt), where a pixel of the frame covers one or two of the screen's.
+TEST(FaceButtonTest, TheFrameReachesEveryEdgeAtAnyScale)
+{
+    QImage face(FaceButton::kFaceWidth, FaceButton::kFaceHeight, QImage::Format_RGB32);
+    face.fill(Qt::green);
+    FaceButton button(face, face);
+    button.resize(300, 40);
+    const QImage drawn = button.grab().toImage();
+    const int right = drawn.width() - 1;
+    const int bottom = drawn.height() - 1;
+    for (const int y : {1 * drawn.height() / 8, drawn.height() / 2}) {
+        EXPECT_EQ(drawn.pixelColor(0, y), QColor(240, 240, 240)) << y;
+        EXPECT_EQ(drawn.pixelColor(right, y), QColor(48, 48, 48)) << y;
+    }
+    for (const int x : {4, drawn.width() / 16, right - 4}) {
+        EXPECT_EQ(drawn.pixelColor(x, 0), QColor(240, 240, 240)) << x;
+        EXPECT_EQ(drawn.pixelColor(x, bottom), QColor(48, 48, 48)) << x;
+    }
+}
+
 } // namespace
 } // namespace sumire::test

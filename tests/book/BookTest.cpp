@@ -3,6 +3,7 @@
 #include "book/EditBook.h"
 #include "book/QuizBook.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,11 @@ TEST_P(BookKindTest, BrokenOrIncompleteBooksFailWithTheirCodeAndReleaseEverythin
         {"no index", [](BookFiles& files) { std::remove(files.index().c_str()); }, 0},
         {"index of 41 bytes", [](BookFiles& files) { writeFile(files.index(), Bytes(41, 0)); }, 5},
         {"index of 39 bytes", [](BookFiles& files) { writeFile(files.index(), Bytes(39, 0)); }, 5},
+        // One record more than a book may hold, and a sparse gigabyte: neither is ever allocated.
+        {"index of 32767 records",
+         [](BookFiles& files) { std::filesystem::resize_file(files.index(), 32767 * IndexRecord::kSize); }, 5},
+        {"index of a gigabyte",
+         [](BookFiles& files) { std::filesystem::resize_file(files.index(), 1000000000ull); }, 5},
         {"questionText 4", firstRecordWith(DataFile::Texts, 4), 6},
         {"questionImage 12", firstRecordWith(DataFile::Images, 12), 6},
         {"questionSound 8", firstRecordWith(DataFile::Sounds, 8), 6},

@@ -64,19 +64,20 @@ TEST(ImportTest, ASpreadsheetsCsvAndUnicodeTextGoIn)
     BookFixture fixture;
     const std::string book = fixture.newBook("B");
     // "CSV UTF-8" as a spreadsheet saves it: a mark, quoted fields with commas, quotes and a line break.
-    writeFile(fixture.path("words.csv"), "\xEF\xBB\xBF\"apple, red\",りんご\r\n\"say \"\"hi\"\"\",\"やあ\nこんにちは\"\r\n");
+    writeFile(fixture.path("words.csv"),
+              "\xEF\xBB\xBF\"apple, red\",りんご\r\n\"say \"\"hi\"\"\",\"やあ\nこんにちは\"\r\n");
     EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.csv")}), "2 問を追加しました。\n");
     // "Unicode text": UTF-16 LE with a mark, tab-separated, with a wave dash from Japanese input.
     writeFile(fixture.path("words.txt"), utf16Le(u"犬\tdog\r\n\r\n〜\twave\r\n"));
     EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.txt")}), "2 問を追加しました。\n");
     // Standard input, CR-only line ends, said nothing with --quiet.
-    const ToolResult piped = runTool({"import", book, "-", "--quiet"}, {.input = "猫\tcat\r\t\rq\t\r"});
+    const ToolResult piped =
+        runTool({"import", book, "-", "--quiet"}, {.input = "猫\tcat\r\t\rq\t\r", .asOrdinaryUser = false});
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, "");
 
-    EXPECT_EQ(fixture.ok({"list", book}), kListHeader +
-                                              "1\t0\t0\tapple, red\n2\t0\t0\tsay \"hi\"\n3\t0\t0\t犬\n"
-                                              "4\t0\t0\t～\n5\t0\t0\t猫\n6\t0\t0\tq\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tapple, red\n2\t0\t0\tsay \"hi\"\n3\t0\t0\t犬\n"
+                                                        "4\t0\t0\t～\n5\t0\t0\t猫\n6\t0\t0\tq\n");
     EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\nやあ\nこんにちは\n"), std::string::npos);
 }
 

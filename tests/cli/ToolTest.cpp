@@ -65,8 +65,8 @@ TEST(ToolTest, AUrlWithAControlCharacterIsRefusedAndOtherSchemesAreWarnedOf)
     for (const auto& [url, message] : refused) {
         const ToolResult result = runTool({"add", book, "--question", "q", "--answer", "a", "--answer-url", url});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "sumire-book: --answer-url: " + message +
-                                  "URL は1行で、制御文字を含まないものにしてください。\n");
+        EXPECT_EQ(result.err,
+                  "sumire-book: --answer-url: " + message + "URL は1行で、制御文字を含まないものにしてください。\n");
     }
     EXPECT_EQ(fixture.bookFiles(book), before);
 
@@ -74,7 +74,8 @@ TEST(ToolTest, AUrlWithAControlCharacterIsRefusedAndOtherSchemesAreWarnedOf)
         runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", "javascript:alert(1)"});
     EXPECT_EQ(script.status, 0);
     EXPECT_NE(script.err.find("警告: URL「javascript:alert(1)」は http でも https でもない"), std::string::npos);
-    const ToolResult web = runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", " example.com\n"});
+    const ToolResult web =
+        runTool({"add", book, "--question", "q", "--answer", "a", "--question-url", " example.com\n"});
     EXPECT_EQ(web.status, 0);
     EXPECT_EQ(web.err, "");
     EXPECT_NE(fixture.ok({"show", book, "1"}).find("URL: javascript:alert(1)\n"), std::string::npos);
@@ -133,7 +134,10 @@ TEST(ToolTest, NewCreatesFiveEmptyFilesAndRefusesAnExistingBook)
     }
     const ToolResult again = runTool({"new", fixture.path("words.IDX")});
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(again.err, "sumire-book: 同名のデータが既に存在します。\n");
+    EXPECT_EQ(again.err, "sumire-book: " + fixture.path("words.IDX") + ": 同名のデータが既に存在します。\n");
+    const ToolResult nowhere = runTool({"new", fixture.path("none/words.IDX")});
+    EXPECT_EQ(nowhere.err, "sumire-book: " + fixture.path("none/words.IDX") + ": 問題集を作れません (フォルダ " +
+                               fixture.path("none/") + " がありません)。\n");
 }
 
 TEST(ToolTest, ACharacterOutsideCp932IsRefusedByNameAndTheBookStaysAsItWas)
@@ -169,8 +173,8 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
         // The folder is the test's own, readable by no one else; an ordinary user must reach the book.
         fs::permissions(fixture.path(""), on ? fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec
                                              : fs::perms::owner_all);
-        for (const std::string& file : {book, fixture.path("B.Q_A"), fixture.path("B.FIG"), fixture.path("B.SND"),
-                                        fixture.path("B.ETC")}) {
+        for (const std::string& file :
+             {book, fixture.path("B.Q_A"), fixture.path("B.FIG"), fixture.path("B.SND"), fixture.path("B.ETC")}) {
             fs::permissions(file, on ? fs::perms::owner_read | fs::perms::others_read
                                      : fs::perms::owner_read | fs::perms::owner_write);
         }
@@ -185,25 +189,39 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
                                  {"check", book}}) {
             const ToolResult result = runTool(args);
             EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
-            EXPECT_TRUE(result.err.starts_with("sumire-book: " + book + ": 問題集を開けません (他のプログラムが使用中です。"))
+            EXPECT_TRUE(
+                result.err.starts_with("sumire-book: " + book + ": 問題集を開けません (他のプログラムが使用中です。"))
                 << result.err;
             EXPECT_TRUE(result.out.empty());
         }
     }
-    readOnly(true);
-    const ToolResult locked = runTool({"reset", book, "--all"}, {.asOrdinaryUser = true});
-    readOnly(false);
-    EXPECT_EQ(locked.status, 1);
-    EXPECT_EQ(locked.err, "sumire-book: " + book + ": 問題集を開けません (書き込みの権限がありません)。\n");
+    // An ordinary user cannot run the tool from a build folder that only its owner can enter; there a
+    // read-only book cannot be shown to a root user, whom no permission stops.
+    if (runTool({"--version"}, {.input = "", .asOrdinaryUser = true}).status == 0) {
+        readOnly(true);
+        const ToolResult readOnlyBook = runTool({"reset", book, "--all"}, {.input = "", .asOrdinaryUser = true});
+        readOnly(false);
+        EXPECT_EQ(readOnlyBook.status, 1);
+        EXPECT_EQ(readOnlyBook.err, "sumire-book: " + book + ": 問題集を開けません (書き込みの権限がありません)。\n");
+    }
 
     const ToolResult noBook = runTool({"list", fixture.path("NONE.IDX")});
-    EXPECT_EQ(noBook.err, "sumire-book: " + fixture.path("NONE.IDX") + ": 問題集を開けません (ファイルがありません)。\n");
+    EXPECT_EQ(noBook.err,
+              "sumire-book: " + fixture.path("NONE.IDX") + ": 問題集を開けません (ファイルがありません)。\n");
 
     std::filesystem::rename(fixture.path("B.FIG"), fixture.path("B.FIG.away"));
     const ToolResult noImages = runTool({"list", book});
-    EXPECT_EQ(noImages.err, "sumire-book: " + fixture.path("B.FIG") + ": 問題集を開けません (ファイルがありません)。\n");
+    EXPECT_EQ(noImages.err,
+              "sumire-book: " + fixture.path("B.FIG") + ": 問題集を開けません (ファイルがありません)。\n");
     std::filesystem::rename(fixture.path("B.FIG.away"), fixture.path("B.FIG"));
 
+    {
+        // A reader shares the book with the tool's reading commands and keeps its changes out.
+        EditBook reader;
+        reader.openForReading(book);
+        EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
+        EXPECT_EQ(runTool({"reset", book, "--all"}).status, 1);
+    }
     EXPECT_EQ(fixture.bookFiles(book), before);
     EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
 }

@@ -150,12 +150,26 @@ TEST(TextTest, SizeBeyondWhatTheDataCouldInflateToIsRefusedBeforeAllocating)
         EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), Text::LoadFailed) << size;
         EXPECT_LT(probe.largest(), 4096u) << size;
     }
+    // Data that could inflate that far, claiming one byte more than the longest text a book holds.
+    std::string noise(4000, ' ');
+    std::uint32_t seed = 1;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>('!' + (seed >> 16) % 90);
+    }
+    const Bytes large = zlibStream(noise);
+    ASSERT_GT(large.size() * 1032, std::size_t{Text::kMaxSize});
+    StoredItem item(littleEndian(Text::kMaxSize + 1) + large);
+    Text text;
+    AllocationProbe probe;
+    EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), Text::LoadFailed);
+    EXPECT_LT(probe.largest(), 64u * 1024);
 }
 
 TEST(TextTest, HighlyCompressibleTextWithinTheBoundRestores)
 {
     // Long runs of one byte come close to deflate's best ratio.
-    const std::string source(4 << 20, ' ');
+    const std::string source(Text::kMaxSize - 1, ' ');
     Text text;
     text.Set(source.c_str());
     const Bytes item = stored(text);

@@ -176,9 +176,10 @@ TEST_F(LibraryTest, CreateBookOverAnExistingIndexTouchesNothing)
     EXPECT_FALSE(test::fileExists(m_data + "/c.IDX"));
 }
 
-TEST_F(LibraryTest, CreateBookCutsALeftoverCompanionToZero)
+TEST_F(LibraryTest, CreateBookCutsALeftoverCompanionToZeroAndDropsALeftoverJournal)
 {
     test::writeFile(m_data + "/A.FIG", "old images");
+    test::writeFile(m_data + "/A.JNL", "an old book's journal");
     m_library.createBook(root(), "A");
     EXPECT_EQ(fs::file_size(m_data + "/A.FIG"), 0u);
     EXPECT_EQ(tree(m_data).size(), 5u);
@@ -262,11 +263,12 @@ TEST_F(LibraryTest, NamesThatAreNotOneComponentAndParentsOutsideFailWithoutTouch
     EXPECT_EQ(tree(m_dir.path()), before);
 }
 
-TEST_F(LibraryTest, RemoveBookRemovesItsFiveFilesAndSkipsMissingOnes)
+TEST_F(LibraryTest, RemoveBookRemovesItsFiveFilesAndItsJournalAndSkipsMissingOnes)
 {
     const std::string path = m_library.createBook(root(), "A");
     m_library.createBook(root(), "AB");
     fs::remove(m_data + "/A.SND");
+    test::writeFile(m_data + "/A.JNL", "an edit cut off");
     m_library.removeBook(path);
     EXPECT_EQ(tree(m_data), (std::set<std::string>{"AB.IDX", "AB.Q_A", "AB.FIG", "AB.SND", "AB.ETC"}));
 

@@ -108,6 +108,9 @@ TEST_F(SettingsTest, BrokenFilesLoadAsAllEmptyAndAreRewrittenInTheCurrentFormat)
         settingsFile("", "/snd/a.wav", tooLong),
         settingsFile("", "/snd/a.wav", "", tooLong + "more"),
         tooLongPassword,
+        // A 0xFF byte in the password field is a zero byte once unscrambled: no password holds one, and
+        // saved again it would end the field early and shift the cue sounds.
+        settingsFile(scrambled("$argon2id$v=19$m=65536") + "\xFF" + scrambled("xyz"), "/snd/a.wav", "/snd/b.wav"),
         Bytes{0, 0, 0},
         Bytes{},
     };

@@ -25,6 +25,7 @@ Bytes makeWav(const WavFormat& format, std::uint32_t frames)
     const std::uint32_t blockAlign = format.channels * format.bitsPerSample / 8u;
     const std::uint32_t dataSize = frames * blockAlign;
     Bytes bytes;
+    bytes.reserve(44 + std::size_t{dataSize});
     put(bytes, "RIFF");
     put(bytes, 4 + (8 + 16) + (8 + dataSize), 4);
     put(bytes, "WAVE");

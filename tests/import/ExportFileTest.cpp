@@ -1,11 +1,10 @@
-#include "cli/ExportFileParser.h"
-#include "cli/ToolError.h"
+#include "import/ExportFile.h"
 #include "content/Cp932.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-namespace sumire::cli {
+namespace sumire {
 namespace {
 
 using test::TempDir;
@@ -26,17 +25,18 @@ std::string section(int number, const std::string& question, const std::string& 
     return separator(number) + cp("【問題】\r\n\r\n") + question + cp("【答え】\r\n\r\n") + answer;
 }
 
-template <typename Parse> std::string errorOf(Parse parse)
+template <typename Parse> ExportFile::Error errorOf(Parse parse)
 {
     try {
         parse();
-    } catch (const ToolError& error) {
-        return error.message;
+    } catch (const ExportFile::Error& error) {
+        return error;
     }
-    return "(no error)";
+    ADD_FAILURE() << "no error";
+    return ExportFile::Error(-1, 0);
 }
 
-TEST(ExportFileParserTest, ReadsTextsUrlsAndSideFiles)
+TEST(ExportFileTest, ReadsTextsUrlsAndSideFiles)
 {
     TempDir dir;
     const std::string path = dir.file("REVIEW.TXT");
@@ -45,8 +45,8 @@ TEST(ExportFileParserTest, ReadsTextsUrlsAndSideFiles)
     const std::string text =
         section(3, cp("一行目\r\n\r\n三行目\r\n\r\n[http://example.com/]\r\n\r\n"), cp("（問題文なし）\r\n\r\n")) +
         section(7, cp("[ゾ\r\n\r\n"), cp("\r\n\r\n[x]\r\n\r\n"));
-    ASSERT_TRUE(ExportFileParser::recognizes(text));
-    const auto questions = ExportFileParser::parse(text, path);
+    ASSERT_TRUE(ExportFile::recognizes(text));
+    const auto questions = ExportFile::parse(text, path);
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0].question.text, cp("一行目\r\n\r\n三行目"));
     EXPECT_EQ(questions[0].question.url, "http://example.com/");
@@ -62,40 +62,42 @@ TEST(ExportFileParserTest, ReadsTextsUrlsAndSideFiles)
     EXPECT_EQ(questions[1].line, 14u);
 }
 
-TEST(ExportFileParserTest, ForgivesAMissingLastBlankLine)
+TEST(ExportFileTest, ForgivesAMissingLastBlankLine)
 {
-    const auto questions = ExportFileParser::parse(section(1, "q\r\n\r\n", "a\r\n"), "x.txt");
+    const auto questions = ExportFile::parse(section(1, "q\r\n\r\n", "a\r\n"), "x.txt");
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].answer.text, "a");
 }
 
-TEST(ExportFileParserTest, RefusesWhatItCannotTellApart)
+TEST(ExportFileTest, RefusesWhatItCannotTellApart)
 {
     const std::string answerHeading = cp("【答え】");
-    const std::pair<std::string, std::string> cases[] = {
+    const std::tuple<std::string, std::int32_t, std::size_t> cases[] = {
         // A text holding the answer heading between blank lines.
-        {section(1, "q\r\n\r\n", "a\r\n\r\n" + answerHeading + "\r\n\r\nb\r\n\r\n"), "x.txt:10: "},
+        {section(1, "q\r\n\r\n", "a\r\n\r\n" + answerHeading + "\r\n\r\nb\r\n\r\n"), ExportFile::TwoAnswerHeadings, 10},
         // A text holding a separator line: the numbers no longer rise.
-        {section(5, "q\r\n\r\n", "a\r\n" + separator(2) + "\r\n\r\n"), "x.txt:9: "},
+        {section(5, "q\r\n\r\n", "a\r\n" + separator(2) + "\r\n\r\n"), ExportFile::NumberNotRising, 9},
         // A text holding a separator line with a higher number: no question heading follows it.
-        {section(5, "q\r\n\r\n", "a\r\n\r\n" + separator(9) + "\r\n\r\n"), "x.txt:10: "},
-        {section(1, "q\r\n\r\n", "a\r\n\r\n").replace(0, 3, "xxx"), "x.txt:1: "},
-        {section(1, "q\r\n\r\n", ""), "x.txt:7: "},
-        {section(1, "q\r\n", "a\r\n\r\n"), "x.txt:1: "},
-        {separator(1).substr(0, separator(1).size() - 4) + "\r\n", "x.txt:1: "},
-        {section(1, "q\r\n\r\n[" + std::string(251, 'u') + "]\r\n\r\n", "a\r\n\r\n"), "x.txt:6: URL"},
+        {section(5, "q\r\n\r\n", "a\r\n\r\n" + separator(9) + "\r\n\r\n"), ExportFile::NoQuestionHeading, 10},
+        {section(1, "q\r\n\r\n", "a\r\n\r\n").replace(0, 3, "xxx"), ExportFile::NotExportFile, 1},
+        {section(1, "q\r\n\r\n", ""), ExportFile::NoBlankLine, 7},
+        {section(1, "q\r\n", "a\r\n\r\n"), ExportFile::NoAnswerHeading, 1},
+        {separator(1).substr(0, separator(1).size() - 4) + "\r\n", ExportFile::BadSeparatorNumber, 1},
+        {section(1, "q\r\n\r\n[" + std::string(251, 'u') + "]\r\n\r\n", "a\r\n\r\n"), ExportFile::UrlTooLong, 6},
+        {section(1, "q\r\n\r\n[http://a\x1B]\r\n\r\n", "a\r\n\r\n"), ExportFile::UrlControlCharacter, 6},
     };
-    for (const auto& [text, expected] : cases) {
-        const std::string message = errorOf([&] { ExportFileParser::parse(text, "x.txt"); });
-        EXPECT_TRUE(message.starts_with(expected)) << expected << " / " << message;
+    for (const auto& [text, code, line] : cases) {
+        const ExportFile::Error error = errorOf([&] { ExportFile::parse(text, "x.txt"); });
+        EXPECT_EQ(error.code, code) << text;
+        EXPECT_EQ(error.line, line) << text;
     }
 }
 
-TEST(ExportFileParserTest, NamesSideFilesFromThePathWithoutItsExtension)
+TEST(ExportFileTest, NamesSideFilesFromThePathWithoutItsExtension)
 {
-    EXPECT_EQ(ExportFileParser::sideFilePath("d/REVIEW.TXT", 3, 'A', ".JPG"), "d/REVIEW3A.JPG");
-    EXPECT_EQ(ExportFileParser::sideFilePath("d/a.b/LIST", 1, 'Q', ".WAV"), "d/a.b/LIST1Q.WAV");
+    EXPECT_EQ(ExportFile::sideFilePath("d/REVIEW.TXT", 3, 'A', ".JPG"), "d/REVIEW3A.JPG");
+    EXPECT_EQ(ExportFile::sideFilePath("d/a.b/LIST", 1, 'Q', ".WAV"), "d/a.b/LIST1Q.WAV");
 }
 
 } // namespace
-} // namespace sumire::cli
+} // namespace sumire

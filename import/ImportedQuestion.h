@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace sumire::cli {
+namespace sumire {
 
 // One side of a question read from an import file. Texts and the URL are cp932 with CR LF line breaks;
 // an empty string means the side has no such content. The paths name side files found beside the file.
@@ -21,4 +21,4 @@ struct ImportedQuestion {
     std::size_t line = 0;
 };
 
-} // namespace sumire::cli
+} // namespace sumire

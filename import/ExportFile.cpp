@@ -1,14 +1,14 @@
-#include "cli/ExportFileParser.h"
+#include "import/ExportFile.h"
 
 #include "book/TextExport.h"
-#include "cli/SystemMessage.h"
-#include "cli/ToolError.h"
-#include "cli/UrlCheck.h"
 #include "content/Cp932.h"
+#include "content/UrlRule.h"
+#include "platform/posix/File.h"
 
+#include <cerrno>
 #include <filesystem>
 
-namespace sumire::cli {
+namespace sumire {
 
 namespace {
 
@@ -46,6 +46,20 @@ const std::string& noText()
 
 constexpr int kMaxNumberDigits = 9;
 
+const char* const kMessages[] = {
+    "書き出したファイルの区切り行で始まっていません。",
+    "区切り行の問題番号が読めません。",
+    "問題番号が前の区切り行より大きくありません。問題文に区切り行と同じ行があると取り込めません。",
+    "区切り行の後に「【問題】」の見出しと空行がありません。問題文に区切り行と同じ行があると取り込めません。",
+    "この問題には「【答え】」の見出しがありません。",
+    "「【答え】」の見出しが2つ以上あります。問題文や答えに見出しと同じ行があるとどちらが見出しか決められない"
+    "ため、取り込めません。",
+    "問題文または答えの後に空行がありません。",
+    "URL が長すぎます。問題集に保存できる URL は 250 バイトまでです。",
+    "URL に改行などの制御文字があります。",
+    "画像か音声のファイルを読み込めません。",
+};
+
 std::string lowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -58,20 +72,22 @@ std::string lowerAscii(std::string text)
 
 } // namespace
 
-ExportFileParser::SideFiles::SideFiles(const std::string& exportPath)
+ExportFile::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(fromTable(code, kMessages)), line(line) {}
+
+ExportFile::SideFiles::SideFiles(const std::string& exportPath)
 {
     // The export names its side files in capitals, but files copied through other systems may come back in
     // any letter case: the folder's names are looked up without regard to it, as the program does.
     const std::filesystem::path directory = std::filesystem::path(exportPath).parent_path();
     std::error_code error;
-    for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error), end;
-         !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         m_names.emplace(lowerAscii(name), name);
     }
 }
 
-std::string ExportFileParser::SideFiles::find(const std::string& path) const
+std::string ExportFile::SideFiles::find(const std::string& path) const
 {
     std::error_code error;
     std::string found = path;
@@ -84,33 +100,41 @@ std::string ExportFileParser::SideFiles::find(const std::string& path) const
         found = (wanted.parent_path() / it->second).string();
     }
     // There is a side file under this name: it must be readable, or the import would lose it.
-    SystemMessage::checkReadable(found);
+    try {
+        File probe(found, File::Mode::Read);
+        if (std::filesystem::is_directory(found, error)) {
+            throw File::Failure{EISDIR};
+        }
+    } catch (const File::Failure& failure) {
+        Error unreadable(SideFileUnreadable, 0);
+        unreadable.file = found;
+        unreadable.systemError = failure.error;
+        throw unreadable;
+    }
     return found;
 }
 
-bool ExportFileParser::recognizes(std::string_view text)
+bool ExportFile::recognizes(std::string_view text)
 {
     return text.starts_with(separatorPrefix());
 }
 
-std::vector<ImportedQuestion> ExportFileParser::parse(std::string_view text, const std::string& path)
+std::vector<ImportedQuestion> ExportFile::parse(std::string_view text, const std::string& path)
 {
     const Lines lines = splitLines(text);
     std::vector<std::size_t> separators;
     std::vector<int> numbers;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto number = separatorNumber(lines[i], path)) {
+        if (const auto number = separatorNumber(lines[i])) {
             if (!numbers.empty() && *number <= numbers.back()) {
-                throw ToolError::atLine(path, lines[i].number,
-                                        "問題番号が前の区切り行より大きくありません。問題文に区切り行と同じ行が"
-                                        "あると取り込めません。");
+                throw Error(NumberNotRising, lines[i].number);
             }
             separators.push_back(i);
             numbers.push_back(*number);
         }
     }
     if (separators.empty() || separators.front() != 0) {
-        throw ToolError::atLine(path, 1, "書き出したファイルの区切り行で始まっていません。");
+        throw Error(NotExportFile, 1);
     }
     const SideFiles sideFiles(path);
     std::vector<ImportedQuestion> questions;
@@ -121,12 +145,12 @@ std::vector<ImportedQuestion> ExportFileParser::parse(std::string_view text, con
     return questions;
 }
 
-std::string ExportFileParser::sideFilePath(const std::string& path, int number, char side, const char* extension)
+std::string ExportFile::sideFilePath(const std::string& path, int number, char side, const char* extension)
 {
     return TextExport::sideFileBase(path) + std::to_string(number) + side + extension;
 }
 
-ExportFileParser::Lines ExportFileParser::splitLines(std::string_view text)
+ExportFile::Lines ExportFile::splitLines(std::string_view text)
 {
     Lines lines;
     for (std::size_t number = 1; !text.empty(); ++number) {
@@ -137,7 +161,7 @@ ExportFileParser::Lines ExportFileParser::splitLines(std::string_view text)
     return lines;
 }
 
-std::optional<int> ExportFileParser::separatorNumber(const Line& line, const std::string& path)
+std::optional<int> ExportFile::separatorNumber(const Line& line)
 {
     std::string_view text = line.text;
     if (!text.starts_with(separatorPrefix())) {
@@ -149,19 +173,17 @@ std::optional<int> ExportFileParser::separatorNumber(const Line& line, const std
                             text.substr(digits) == separatorSuffix();
     const int number = wellFormed ? std::stoi(std::string(text.substr(0, digits))) : 0;
     if (number < 1) {
-        throw ToolError::atLine(path, line.number, "区切り行の問題番号が読めません。");
+        throw Error(BadSeparatorNumber, line.number);
     }
     return number;
 }
 
-ImportedQuestion ExportFileParser::parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
-                                                 const std::string& path, const SideFiles& sideFiles)
+ImportedQuestion ExportFile::parseQuestion(const Lines& lines, std::size_t begin, std::size_t end, int number,
+                                           const std::string& path, const SideFiles& sideFiles)
 {
     // The section: separator, "【問題】", blank, question block, "【答え】", blank, answer block.
     if (end - begin < 3 || lines[begin + 1].text != questionHeading() || !lines[begin + 2].text.empty()) {
-        throw ToolError::atLine(path, lines[begin].number,
-                                "区切り行の後に「【問題】」の見出しと空行がありません。問題文に区切り行と同じ行が"
-                                "あると取り込めません。");
+        throw Error(NoQuestionHeading, lines[begin].number);
     }
     std::vector<std::size_t> headings;
     for (std::size_t i = begin + 4; i + 1 < end; ++i) {
@@ -170,30 +192,28 @@ ImportedQuestion ExportFileParser::parseQuestion(const Lines& lines, std::size_t
         }
     }
     if (headings.empty()) {
-        throw ToolError::atLine(path, lines[begin].number, "この問題には「【答え】」の見出しがありません。");
+        throw Error(NoAnswerHeading, lines[begin].number);
     }
     if (headings.size() > 1) {
-        throw ToolError::atLine(path, lines[headings[1]].number,
-                                "「【答え】」の見出しが2つ以上あります。問題文や答えに見出しと同じ行があると"
-                                "どちらが見出しか決められないため、取り込めません。");
+        throw Error(TwoAnswerHeadings, lines[headings[1]].number);
     }
     ImportedQuestion question;
     question.line = lines[begin].number;
-    question.question = parseSide(lines, begin + 3, headings[0], path);
-    question.answer = parseSide(lines, headings[0] + 2, end, path);
+    question.question = parseSide(lines, begin + 3, headings[0]);
+    question.answer = parseSide(lines, headings[0] + 2, end);
     for (auto [side, content] : {std::pair{'Q', &question.question}, std::pair{'A', &question.answer}}) {
         try {
             content->imagePath = sideFiles.find(sideFilePath(path, number, side, ".JPG"));
             content->soundPath = sideFiles.find(sideFilePath(path, number, side, ".WAV"));
-        } catch (const ToolError& error) {
-            throw ToolError::atLine(path, lines[begin].number, error.message);
+        } catch (Error& error) {
+            error.line = lines[begin].number;
+            throw;
         }
     }
     return question;
 }
 
-ImportedSide ExportFileParser::parseSide(const Lines& lines, std::size_t begin, std::size_t end,
-                                         const std::string& path)
+ImportedSide ExportFile::parseSide(const Lines& lines, std::size_t begin, std::size_t end)
 {
     // A block is the text, a blank line, and optionally "[URL]" and a blank line. At the end of the file a
     // missing last blank line is forgiven, since editors like to drop it.
@@ -201,17 +221,20 @@ ImportedSide ExportFileParser::parseSide(const Lines& lines, std::size_t begin, 
     if (end > begin && lines[end - 1].text.empty()) {
         --end;
     } else if (!lastBlock || end == begin) {
-        throw ToolError::atLine(path, lines[end - 1].number, "問題文または答えの後に空行がありません。");
+        throw Error(NoBlankLine, lines[end - 1].number);
     }
     ImportedSide side;
     // "[URL]" follows a blank line after a text that is never empty (no text is written as "（問題文なし）").
     const bool textBeforeUrl = end - begin >= 4 || (end - begin == 3 && !lines[begin].text.empty());
     if (textBeforeUrl && lines[end - 2].text.empty()) {
         if (const auto url = bracketed(lines[end - 1].text)) {
-            try {
-                UrlCheck::check(*url);
-            } catch (const ToolError& error) {
-                throw ToolError::atLine(path, lines[end - 1].number, error.message);
+            switch (UrlRule::check(*url).fault) {
+            case UrlRule::Fault::None:
+                break;
+            case UrlRule::Fault::TooLong:
+                throw Error(UrlTooLong, lines[end - 1].number);
+            case UrlRule::Fault::ControlCharacter:
+                throw Error(UrlControlCharacter, lines[end - 1].number);
             }
             side.url = *url;
             end -= 2;
@@ -229,7 +252,7 @@ ImportedSide ExportFileParser::parseSide(const Lines& lines, std::size_t begin, 
     return side;
 }
 
-std::optional<std::string_view> ExportFileParser::bracketed(std::string_view line)
+std::optional<std::string_view> ExportFile::bracketed(std::string_view line)
 {
     // The closing "]" must be a character of its own, not the second byte of a two-byte character.
     std::size_t lastCharacter = 0;
@@ -243,4 +266,4 @@ std::optional<std::string_view> ExportFileParser::bracketed(std::string_view lin
     return line.substr(1, line.size() - 2);
 }
 
-} // namespace sumire::cli
+} // namespace sumire

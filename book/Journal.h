@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/posix/File.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace sumire {
+
+// The rollback journal of one edit, a file beside the book (TANGO.JNL beside TANGO.IDX). Before an edit
+// touches the book it holds what puts the five files back: each file's old length and its bytes from a
+// given position to its end, which the edit is about to overwrite, cut or move. It reaches the disk, with
+// the directory entry that names it, before the first file is touched, and it is removed once the edited
+// files are on disk. A whole journal found later means an edit stopped part-way: the files go back. A
+// journal cut short was still being written, so nothing was touched yet, and it is dropped.
+//
+// The file: the 8 bytes "SMRJNL01"; per book file (index, texts, images, sounds, supplementary) its old
+// length and the position its saved bytes start from, 64 bits each; the saved bytes of the five files in
+// that order; a CRC-32 of everything before it. All numbers are little-endian.
+class Journal {
+public:
+    static constexpr std::size_t kFiles = 5;
+    using Files = std::array<File*, kFiles>;
+    using Positions = std::array<std::uint64_t, kFiles>;
+
+    // What a whole journal says.
+    struct Header {
+        Positions lengths{};
+        Positions savedFrom{};
+    };
+
+    Journal() = default;
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Writes the journal at `path` for `files`, saving each from savedFrom[i] (at most its length) to its
+    // end, and flushes it and its directory. On failure the journal is removed again (as far as that
+    // works: a journal that stays is cut short or puts back untouched files) and File::Failure passes on.
+    void begin(const std::string& path, const Files& files, const Positions& savedFrom);
+    bool active() const { return m_file.isOpen(); }
+
+    // The journal's own file and where the saved bytes of file i start in it: an edit reads the bytes it
+    // moves back from there instead of from a temporary copy.
+    File& file() { return m_file; }
+    std::uint64_t savedOffset(std::size_t i) const;
+    // The old length of file i and where its saved bytes start in it.
+    std::uint64_t length(std::size_t i) const { return m_header.lengths[i]; }
+    std::uint64_t savedFrom(std::size_t i) const { return m_header.savedFrom[i]; }
+
+    // The edit stands and its files are on disk: removes the journal and flushes its directory. When the
+    // removal fails, File::Failure passes on and the journal is still there to roll back with.
+    void commit();
+    // Puts the files back as they were at begin, flushes them and removes the journal. On failure the
+    // journal stays on disk for the next open and File::Failure passes on.
+    void rollBack(const Files& files);
+    // Forgets the journal; its file stays as it is.
+    void close() noexcept;
+
+    // Reads the journal in `file`: true with `header` filled when it is whole, false when it is cut short or
+    // does not hold together. Lets File::Failure through.
+    static bool read(File& file, Header& header);
+    // Puts `files` back from the whole journal `file` that `header` describes, and flushes them.
+    static void restore(File& file, const Header& header, const Files& files);
+
+private:
+    std::string m_path;
+    File m_file;
+    Header m_header;
+};
+
+} // namespace sumire

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "content/SoundPlayer.h"
+
+#include <memory>
+#include <string>
+
+namespace sumire {
+
+// The program's sound player. The real player lives in a module beside the program and drags the whole
+// audio stack in with it, so it is loaded with the first sound rather than at start-up. A module that
+// cannot be loaded refuses every sound, as no player at all would.
+class DeferredSoundPlayer : public SoundPlayer {
+public:
+    // The name of the module's one entry: `SoundPlayer* sumire_create_sound_player()`.
+    static constexpr const char* kFactoryName = "sumire_create_sound_player";
+
+    explicit DeferredSoundPlayer(std::string modulePath);
+    ~DeferredSoundPlayer() override;
+    DeferredSoundPlayer(const DeferredSoundPlayer&) = delete;
+    DeferredSoundPlayer& operator=(const DeferredSoundPlayer&) = delete;
+
+    bool playAsync(const std::uint8_t* data, std::uint32_t size) override;
+    bool playAndWait(const std::uint8_t* data, std::uint32_t size) override;
+    bool playFileAndWait(const std::string& path) override;
+    void stopAll() noexcept override;
+
+    // Whether the module has been loaded and gave a player.
+    bool loaded() const { return m_player != nullptr; }
+
+private:
+    SoundPlayer* player();
+
+    struct ModuleCloser {
+        void operator()(void* module) const;
+    };
+
+    std::string m_modulePath;
+    bool m_tried = false;
+    std::unique_ptr<void, ModuleCloser> m_module;
+    // Declared after the module, so the player goes before the code behind it is unloaded.
+    std::unique_ptr<SoundPlayer> m_player;
+};
+
+} // namespace sumire
