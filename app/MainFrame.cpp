@@ -6,8 +6,10 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
+#include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
+#include "dialogs/WordListImport.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/MessageBox.h"
@@ -82,7 +84,8 @@ void MainFrame::buildMenus()
     };
     addMenu(QStringLiteral("ファイル(&F)"),
             {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)}, {0, "", {}}, {Exit, "終了(&X)", {}}});
-    addMenu(QStringLiteral("編集(&E)"), {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E)}});
+    addMenu(QStringLiteral("編集(&E)"), {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E)},
+                                        {ImportWordList, "単語リストの取り込み(&I)...", {}}});
     addMenu(QStringLiteral("設定(&S)"), {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D)},
                                         {0, "", {}},
                                         {ChooseFont, "表示フォント(&F)", {}},
@@ -97,6 +100,7 @@ void MainFrame::buildMenus()
 
     const std::pair<Command, void (MainFrame::*)()> handlers[] = {
         {ChooseBook, &MainFrame::chooseBook},       {EditQuestions, &MainFrame::editQuestions},
+        {ImportWordList, &MainFrame::importWordList},
         {ChooseCondition, &MainFrame::chooseCondition}, {ChooseFont, &MainFrame::chooseFont},
         {OpenSettings, &MainFrame::openSettings},   {ShowHelp, &MainFrame::showHelp},
         {ShowAbout, &MainFrame::showAbout},
@@ -249,6 +253,15 @@ void MainFrame::editQuestions()
 {
     m_book.close();
     setBookActive(false);
+    QuestionEditor editor(m_settings, m_dataDirectory, this);
+    editor.exec();
+}
+
+// The import writes into a book, so the quiz ends here as it does for the editor.
+void MainFrame::importWordList()
+{
+    setBookActive(false);
+    WordListImport(m_dataDirectory, this).run();
 }
 
 void MainFrame::chooseCondition()

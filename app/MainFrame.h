@@ -28,6 +28,7 @@ public:
         ChooseFont = 40010,
         ShowHelp = 40011,
         ShowAbout = 40012,
+        ImportWordList = 40013,
     };
     static constexpr int kMinimumWidth = 450;
     static constexpr int kMinimumHeight = 400;
@@ -49,6 +50,7 @@ public:
 public slots:
     void chooseBook();
     void editQuestions();
+    void importWordList();
     void chooseCondition();
     void chooseFont();
     void openSettings();

@@ -3,6 +3,7 @@
 #include "app/ImageView.h"
 #include "book/QuestionSide.h"
 #include "platform/qt/Cp932Text.h"
+#include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 
@@ -34,23 +35,6 @@ template <typename T> T* makeChild(QWidget* parent, int id)
     child->setFocusPolicy(Qt::NoFocus);
     child->setGeometry(0, 0, 10, 10);
     return child;
-}
-
-// Stored texts break lines with CR LF; the text box wants plain line feeds.
-QString displayText(const char* text)
-{
-    QString shown = Cp932Text::decode(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
-QString urlMessage(UrlOpener::Result result, const std::string& url)
-{
-    const QString shown = Cp932Text::decode(url);
-    if (result == UrlOpener::Result::NotWebUrl) {
-        return QStringLiteral("「%1」はWebページのURLではないため開きません。").arg(shown);
-    }
-    return QStringLiteral("URLを開けませんでした。\n「%1」").arg(shown);
 }
 
 } // namespace
@@ -115,7 +99,7 @@ void QuizPanel::setContent(const QuestionSide* side)
         layoutChildren(m_client->width(), m_client->height());
         return;
     }
-    m_text->setPlainText(side->text && side->text->hasText() ? displayText(side->text->text()) : QString());
+    m_text->setPlainText(side->text && side->text->hasText() ? Cp932Text::decodeLines(side->text->text()) : QString());
     if (showsImage()) {
         m_image->setImage(side->image.get());
         m_image->show();
@@ -184,7 +168,7 @@ void QuizPanel::openUrl()
     try {
         const UrlOpener::Result result = m_side->supple->OpenUrl();
         if (result != UrlOpener::Result::Opened) {
-            MessageBox::warning(this, urlMessage(result, m_side->supple->url()));
+            MessageBox::warning(this, DesktopUrlOpener::failureMessage(result, m_side->supple->url()));
         }
     } catch (const Supple::Error& error) {
         MessageBox::warning(this, QString::fromUtf8(error.message));

@@ -297,6 +297,14 @@ void EditBook::moveOffsets(DataFile file, const KindChange& change)
     }
 }
 
+void EditBook::removeFrom(std::int32_t count)
+{
+    while (this->count() > std::max(count, 0)) {
+        select(this->count() - 1);
+        remove();
+    }
+}
+
 void EditBook::remove()
 {
     if (m_editIndex == -1) {

@@ -37,6 +37,9 @@ public:
     // Deletes the selected question; raises 18 without a selection, 19 for any other failure (a damaged
     // record it relies on included), and the question is deselected either way.
     void remove();
+    // Deletes the questions after the first `count`, last first, so that no data has to move; takes back
+    // questions just appended. Raises as remove does, and the questions not yet deleted then stay.
+    void removeFrom(std::int32_t count);
 
     EditQuestion& editQuestion();
     std::int32_t capacity() const;

@@ -62,8 +62,10 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
             if (!exportQuestion(index)) {
                 warn("問題番号" + questionNumber(index) + "の問題の出力に失敗しました。");
             }
-            if (m_progress) {
-                m_progress(++done);
+            if (m_progress && !m_progress(++done)) {
+                m_out.Close();
+                removeCancelled(path);
+                return false;
             }
         }
         // Completion is reported only once the bytes are known to be on the disk.
@@ -139,6 +141,15 @@ void TextExport::saveSideFile(const std::string& path, const std::string& what,
         save(file);
     } catch (const Error&) {
         warn(what + "の出力に失敗しました。\n(" + path + ")");
+    }
+}
+
+void TextExport::removeCancelled(const std::string& path)
+{
+    try {
+        File::remove(path);
+    } catch (const File::Failure&) {
+        // A text file that cannot be removed stays as it is; the export ends cancelled all the same.
     }
 }
 

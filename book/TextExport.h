@@ -25,8 +25,10 @@ public:
     // stays selected. Returns whether the text file was written whole, after reporting completion.
     bool run(const std::string& path, std::span<const std::int32_t> indices);
 
-    // Called after each question with the number of questions done so far, for a progress display.
-    void setProgress(std::function<void(std::size_t done)> progress) { m_progress = std::move(progress); }
+    // Called after each question with the number of questions done so far, for a progress display; false
+    // cancels the export. A cancelled export removes the text file, which would hold only some of the
+    // questions, and reports nothing; the side files written by then stay.
+    void setProgress(std::function<bool(std::size_t done)> progress) { m_progress = std::move(progress); }
 
     // `path` without its extension: the text from the last "." on, when that "." is in the file name.
     static std::string sideFileBase(const std::string& path);
@@ -39,6 +41,7 @@ private:
     // Creates or empties the side file `path` and lets `save` store the content into it; a failure is
     // reported as the failed output of `what`.
     void saveSideFile(const std::string& path, const std::string& what, const std::function<void(DataWriter&)>& save);
+    static void removeCancelled(const std::string& path);
     void write(std::string_view bytes);
     void warn(const std::string& message);
 
@@ -46,7 +49,7 @@ private:
     MessagePresenter& m_reporter;
     FileWriter m_out;
     std::string m_base;
-    std::function<void(std::size_t)> m_progress;
+    std::function<bool(std::size_t)> m_progress;
 };
 
 } // namespace sumire

@@ -146,14 +146,11 @@ void fill(QuestionSide& side, const ImportedSide& imported)
     side.supple = ContentLoader::url(imported.url);
 }
 
-// Takes back the questions appended after the first `count`: the last question goes without moving data.
+// Takes back the questions appended after the first `count`.
 void removeFrom(EditBook& book, std::int32_t count)
 {
     try {
-        while (book.count() > count) {
-            book.select(book.count() - 1);
-            book.remove();
-        }
+        book.removeFrom(count);
     } catch (const sumire::Error& error) {
         ConsolePresenter::printError(std::string("取り込んだ問題を取り消せませんでした: ") + error.message);
     }
@@ -224,7 +221,10 @@ int TransferCommands::exportBook(const Arguments& arguments)
         chosen.empty() ? opened.allIndices() : std::vector<std::int32_t>(chosen.begin(), chosen.end());
     TextExport exporter(opened.book(), opened.presenter());
     ProgressLine progress("書き出し中", indices.size());
-    exporter.setProgress([&](std::size_t done) { progress.step(done); });
+    exporter.setProgress([&](std::size_t done) {
+        progress.step(done);
+        return true;
+    });
     const bool written = exporter.run(out, indices);
     opened.close();
     if (written) {

@@ -211,6 +211,41 @@ bool ImagePlugins::TryPlugin(Image& image, const std::string& path, DataReader& 
     return true;
 }
 
+std::vector<std::string> ImagePlugins::patterns()
+{
+    // The interface numbers its texts: 0 the tag, then for each format its patterns (2, 4, ...) and its name.
+    constexpr std::int32_t kMaxFormats = 16;
+    std::vector<std::string> found;
+    for (const std::string& path : pluginPaths(directory())) {
+        const PluginLibrary library(path);
+        const auto getPluginInfo = library ? library.function<SusieGetPluginInfo>("GetPluginInfo") : nullptr;
+        if (!getPluginInfo) {
+            continue;
+        }
+        char text[256] = {};
+        getPluginInfo(0, text, sizeof text - 1);
+        if (std::memcmp(text, SUSIE_IMPORT_TAG, 4) != 0) {
+            continue;
+        }
+        for (std::int32_t format = 0; format < kMaxFormats; ++format) {
+            std::fill(std::begin(text), std::end(text), '\0');
+            if (getPluginInfo(2 * format + 2, text, sizeof text - 1) <= 0) {
+                break;
+            }
+            std::string_view rest(text);
+            while (!rest.empty()) {
+                const std::size_t end = std::min(rest.find(';'), rest.size());
+                const std::string pattern(rest.substr(0, end));
+                rest.remove_prefix(std::min(end + 1, rest.size()));
+                if (!pattern.empty() && std::ranges::find(found, pattern) == found.end()) {
+                    found.push_back(pattern);
+                }
+            }
+        }
+    }
+    return found;
+}
+
 void ImagePlugins::setDirectory(const std::string& directory)
 {
     g_directory = directory;

@@ -3,6 +3,7 @@
 #include "storage/DataReader.h"
 
 #include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -18,6 +19,9 @@ public:
     // accept the data; raises when it accepted the data and then failed.
     static bool TryPlugin(Image& image, const std::string& path, DataReader& reader);
 
+    // The file patterns the usable plug-ins name for what they read ("*.gif"), in plug-in order, each
+    // once; for the file dialogs.
+    static std::vector<std::string> patterns();
     // Where the plug-ins are looked for; empty (the default) means the program's directory.
     static void setDirectory(const std::string& directory);
     static std::string directory();

@@ -14,6 +14,20 @@ std::string Cp932Text::encode(const QString& text)
     return Cp932::fromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+QString Cp932Text::decodeLines(std::string_view cp932)
+{
+    QString text = decode(cp932);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+std::string Cp932Text::encodeLines(const QString& text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return encode(stored);
+}
+
 QString Cp932Text::unencodableMessage(const Cp932::Unencodable& fault)
 {
     if (fault.character.empty()) {

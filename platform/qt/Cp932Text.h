@@ -18,6 +18,11 @@ public:
     static std::string encode(const QString& text);
     // The warning for a text that cannot be stored, naming the character.
     static QString unencodableMessage(const Cp932::Unencodable& fault);
+
+    // A question text as stored (lines broken by CR LF) for a text box, which breaks lines with LF alone.
+    static QString decodeLines(std::string_view cp932);
+    // A question text from a text box as stored: LF becomes CR LF. Throws as encode does.
+    static std::string encodeLines(const QString& text);
 };
 
 } // namespace sumire

@@ -24,4 +24,13 @@ bool DesktopUrlOpener::openWebUrl(const std::string& url)
     return target.isValid() && QDesktopServices::openUrl(target);
 }
 
+QString DesktopUrlOpener::failureMessage(Result result, const std::string& url)
+{
+    const QString shown = Cp932Text::decode(url);
+    if (result == Result::NotWebUrl) {
+        return QStringLiteral("「%1」はWebページのURLではないため開きません。").arg(shown);
+    }
+    return QStringLiteral("URLを開けませんでした。\n「%1」").arg(shown);
+}
+
 } // namespace sumire

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -240,7 +241,23 @@ TEST_F(QuizFlowTest, TheEditorCommandEndsTheQuiz)
 {
     makeBook("英単語", 2);
     startWith(QStringLiteral("英単語"));
+    // The editor opens with its book selection: that is cancelled, then the editor closed.
+    bool selectionSeen = false;
+    auto* answer = new QTimer(frame.get());
+    answer->setInterval(0);
+    QObject::connect(answer, &QTimer::timeout, [&selectionSeen, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->objectName() == QStringLiteral("102")) {
+            selectionSeen = true;
+            click(control(modal, 2));
+        } else if (modal != nullptr && modal->objectName() == QStringLiteral("104") && selectionSeen) {
+            answer->stop();
+            click(control(modal, 1));
+        }
+    });
+    answer->start();
     frame->findChild<QAction*>(QString::number(MainFrame::EditQuestions))->trigger();
+    EXPECT_TRUE(selectionSeen);
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
     EXPECT_FALSE(frame->questionPanel().isEnabled());

@@ -376,6 +376,22 @@ TEST_F(QuestionEditTest, RemovingTheLastQuestionNeedsNoTemporaryFile)
     EXPECT_EQ(read(0), first);
 }
 
+TEST_F(QuestionEditTest, RemoveFromTakesBackAppendedQuestionsWithoutATemporaryFile)
+{
+    addFull(2);
+    const Lengths before = lengthsOf(files);
+    const std::string second = describe(fullQuestion("1"));
+    book.add(fullQuestion("2"));
+    book.add(fullQuestion("3"));
+    ScopedTmpDir missing(files.index() + ".no-such-directory");
+    book.removeFrom(2);
+    EXPECT_EQ(book.count(), 2);
+    EXPECT_EQ(lengthsOf(files), before);
+    EXPECT_EQ(read(1), second);
+    book.removeFrom(5); // nothing beyond the end
+    EXPECT_EQ(book.count(), 2);
+}
+
 TEST_F(QuestionEditTest, RemovingTheOnlyQuestionLeavesAnEmptyBook)
 {
     addFull(1);

@@ -68,9 +68,10 @@ std::vector<std::string> filesIn(const std::string& directory)
 class TextExportTest : public testing::Test {
 protected:
     void SetUp() override { book.open(files.index()); }
-    bool run(const std::string& path, std::vector<std::int32_t> indices)
+    bool run(const std::string& path, std::vector<std::int32_t> indices, std::function<bool(std::size_t)> progress = {})
     {
         TextExport textExport(book, presenter);
+        textExport.setProgress(std::move(progress));
         return textExport.run(path, indices);
     }
     std::vector<std::string> shown() const
@@ -206,4 +207,25 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
     EXPECT_FALSE(run(held, {2}));
     EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(" + held + ")"});
     EXPECT_EQ(readFile(held), texts);
+}
+
+TEST_F(TextExportTest, ProgressIsToldEachQuestionAndACancelLeavesNoTextFile)
+{
+    for (int i = 0; i < 3; ++i) {
+        book.add(textQuestion("q" + std::to_string(i), "a" + std::to_string(i)));
+    }
+    const std::string path = out.file("OUT.TXT");
+    std::vector<std::size_t> told;
+    const auto record = [&](std::size_t done) {
+        told.push_back(done);
+        return true;
+    };
+    EXPECT_TRUE(run(path, {2, 0, 1}, record));
+    EXPECT_EQ(told, (std::vector<std::size_t>{1, 2, 3}));
+
+    // An earlier export stands at the path; cancelling after the second question removes the file.
+    presenter.shown.clear();
+    EXPECT_FALSE(run(path, {0, 1, 2}, [](std::size_t done) { return done < 2; }));
+    EXPECT_FALSE(fileExists(path));
+    EXPECT_TRUE(shown().empty());
 }

@@ -1,0 +1,142 @@
+#include "dialogs/ManageDialog.h"
+
+#include "book/EditBook.h"
+#include "book/TextExport.h"
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/MessageBoxPresenter.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace sumire {
+
+namespace {
+
+QPushButton* button(const QString& text, int id, QWidget* parent)
+{
+    auto* made = new QPushButton(text, parent);
+    made->setObjectName(QString::number(id));
+    made->setAutoDefault(false);
+    return made;
+}
+
+} // namespace
+
+ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
+    : QDialog(parent), m_book(book), m_list(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("120"));
+    setWindowTitle(QStringLiteral("問題管理"));
+    setFont(JapaneseFonts::pointFont(9));
+    const DialogUnits units(font());
+
+    m_list->setObjectName(QStringLiteral("1026"));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setUniformItemSizes(true);
+    QStringList numbers;
+    numbers.reserve(book.count());
+    for (std::int32_t i = 1; i <= book.count(); ++i) {
+        numbers << QString::number(i);
+    }
+    m_list->addItems(numbers);
+
+    auto* close = button(QStringLiteral("閉じる(&C)"), 1, this);
+    close->setDefault(true);
+    auto* all = button(QStringLiteral("全選択"), 1066, this);
+    auto* none = button(QStringLiteral("クリア"), 1041, this);
+    auto* reset = button(QStringLiteral("出題カウントをリセット(&R)"), 1067, this);
+    auto* exportButton = button(QStringLiteral("問題をテキストで出力(&O)"), 1068, this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(all, &QPushButton::clicked, m_list, &QListWidget::selectAll);
+    connect(none, &QPushButton::clicked, m_list, &QListWidget::clearSelection);
+    connect(reset, &QPushButton::clicked, this, &ManageDialog::resetCounts);
+    connect(exportButton, &QPushButton::clicked, this, &ManageDialog::exportText);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("問題番号："), this), 0, 0);
+    layout->addWidget(m_list, 1, 0, 5, 1);
+    layout->addWidget(all, 1, 1);
+    layout->addWidget(none, 2, 1);
+    layout->addWidget(reset, 3, 1);
+    layout->addWidget(exportButton, 4, 1);
+    layout->addWidget(close, 6, 1);
+    layout->setRowStretch(5, 1);
+    resize(units.size(175, 117).expandedTo(sizeHint()));
+}
+
+std::vector<std::int32_t> ManageDialog::selectedIndices() const
+{
+    std::vector<std::int32_t> indices;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows()) {
+        indices.push_back(index.row());
+    }
+    // The order of selecting is no order of the book's.
+    std::ranges::sort(indices);
+    return indices;
+}
+
+void ManageDialog::resetCounts()
+{
+    const std::vector<std::int32_t> indices = selectedIndices();
+    if (indices.empty()) {
+        MessageBox::information(this, QStringLiteral("問題が選択されていません。"));
+        return;
+    }
+    if (MessageBox::show(this, QStringLiteral("出題/正解数を0にリセットします。"), QMessageBox::Question,
+                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                         QStringLiteral("確認")) != QMessageBox::Ok) {
+        return;
+    }
+    // The questions before a failure are reset all the same, so the editor lists the counts anew either way.
+    m_resetDone = true;
+    try {
+        m_book.resetCounts(indices);
+    } catch (const Error& error) {
+        MessageBox::warning(this, QString::fromUtf8(error.message));
+        return;
+    }
+    MessageBox::information(this, QStringLiteral("出題/正解数を0にリセットしました。"));
+}
+
+void ManageDialog::exportText()
+{
+    const std::vector<std::int32_t> indices = selectedIndices();
+    if (indices.empty()) {
+        MessageBox::information(this, QStringLiteral("ファイル出力する問題が選択されていません。"));
+        return;
+    }
+    const QString path = FileDialog::saveFile(this, QStringLiteral("問題ファイル選択"),
+                                              QStringLiteral("テキストファイル(*.TXT)|*.TXT|ファイル(*.*)|*.*||"),
+                                              QStringLiteral("TXT"));
+    if (path.isEmpty()) {
+        return;
+    }
+    MessageBoxPresenter presenter;
+    TextExport textExport(m_book, presenter);
+    std::optional<QProgressDialog> progress;
+    if (indices.size() > kQuietExport) {
+        progress.emplace(QStringLiteral("問題をファイルに出力しています。"), QStringLiteral("キャンセル"), 0,
+                         static_cast<int>(indices.size()), this);
+        progress->setWindowTitle(MessageBox::caption());
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setValue(0);
+        textExport.setProgress([&progress](std::size_t done) {
+            progress->setValue(static_cast<int>(done));
+            return !progress->wasCanceled();
+        });
+    }
+    textExport.run(QFile::encodeName(path).toStdString(), indices);
+}
+
+} // namespace sumire

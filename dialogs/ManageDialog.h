@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <vector>
+
+class QListWidget;
+
+namespace sumire {
+
+class EditBook;
+
+// The dialog 問題管理, behind the password: resets the counts of chosen questions of the editor's book, or
+// writes them out as a text file with their pictures and sounds beside it.
+class ManageDialog : public QDialog {
+    Q_OBJECT
+public:
+    // An export of more questions than this shows its progress and can be cancelled.
+    static constexpr std::size_t kQuietExport = 50;
+
+    // The book is the question editor's, not owned.
+    ManageDialog(EditBook& book, QWidget* parent);
+
+    // Whether counts were reset, so the editor lists them anew.
+    bool resetDone() const { return m_resetDone; }
+
+private:
+    std::vector<std::int32_t> selectedIndices() const;
+    void resetCounts();
+    void exportText();
+
+    EditBook& m_book;
+    bool m_resetDone = false;
+    QListWidget* m_list;
+};
+
+} // namespace sumire

@@ -1,0 +1,188 @@
+// The question management behind the editor's key button: the password, resetting counts and the text export.
+#include "EditorFixture.h"
+
+#include "content/Cp932.h"
+#include "dialogs/ManageDialog.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "support/Contents.h"
+#include "windowsupport/Controls.h"
+
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace sumire::test {
+namespace {
+
+using Id = QuestionEditor::ControlId;
+
+std::string fileText(const std::string& path)
+{
+    const Bytes bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> filesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+class ManageTest : public EditorFixture {
+protected:
+    // Presses KEY; `password` is typed into the password dialog and OK pressed, then `inside` runs in the
+    // management dialog, which is closed afterwards.
+    void manage(const QString& password, std::function<void(QWidget*)> inside)
+    {
+        onNextModal([password, inside = std::move(inside)](QWidget* dialog) {
+            retype(control(dialog, 1065), password);
+            onNextModal([inside](QWidget* manage) {
+                inside(manage);
+                click(control(manage, 1));
+            });
+            click(control(dialog, 1));
+        });
+        click(at(Id::ManageId));
+    }
+
+    static void selectEntries(QWidget* manage, std::initializer_list<int> rows)
+    {
+        auto* list = control<QListWidget>(manage, 1026);
+        for (const int row : rows) {
+            list->item(row)->setSelected(true);
+        }
+    }
+};
+
+TEST_F(ManageTest, AWrongPasswordIsRefusedUntilCancel)
+{
+    ASSERT_EQ(settings.changePassword("", "secret", "secret"), PasswordChange::Changed);
+    makeBook("本", 1);
+    openEditor(QStringLiteral("本"));
+    onNextModal([&](QWidget* dialog) {
+        retype(control(dialog, 1065), QStringLiteral("wrong"));
+        click(control(dialog, 1));
+        EXPECT_TRUE(dialog->isVisible());
+        click(control(dialog, 2));
+    });
+    // A management dialog opened after all would wait here for an answer that never comes.
+    click(at(Id::ManageId));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("パスワードが違います。")});
+}
+
+TEST_F(ManageTest, ResetCountsAsksAndTheListShowsTheNewCounts)
+{
+    const std::string book = makeBook("本", 3);
+    setCounts(book, 0, 1, 2);
+    setCounts(book, 2, 3, 4);
+    openEditor(QStringLiteral("本"));
+    manage(QString(), [](QWidget* manage) {
+        click(control(manage, 1067));
+        EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("問題が選択されていません。"));
+        selectEntries(manage, {2});
+        click(control(manage, 1067)); // the confirmation answered with its default, Cancel
+        EXPECT_EQ(MessageBox::history().back().caption, QStringLiteral("確認"));
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        click(control(manage, 1067));
+        EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("出題/正解数を0にリセットしました。"));
+    });
+    EXPECT_EQ(row(0), (QStringList{"1", "1", "2"}));
+    EXPECT_EQ(row(2), (QStringList{"3", "0", "0"}));
+    closeEditor();
+    EXPECT_EQ(readIndex(book)[2].askedCount, 0u);
+    EXPECT_EQ(readIndex(book)[0].askedCount, 2u);
+}
+
+TEST_F(ManageTest, ACancelledPasswordOrAResetNotConfirmedLeavesTheCounts)
+{
+    const std::string book = makeBook("本", 1);
+    setCounts(book, 0, 1, 2);
+    openEditor(QStringLiteral("本"));
+    manage(QString(), [](QWidget* manage) {
+        selectEntries(manage, {0});
+        click(control(manage, 1067));
+    });
+    EXPECT_EQ(row(0), (QStringList{"1", "1", "2"}));
+    closeEditor();
+    EXPECT_EQ(readIndex(book)[0].askedCount, 2u);
+}
+
+// The export of a question with contents and one without, to a path without extension in a directory with a dot.
+TEST_F(ManageTest, ExportWritesTheTextAndSideFiles)
+{
+    const std::string book = makeBook("本", 2);
+    {
+        EditBook editing;
+        editing.open(book);
+        EditQuestion& question = editing.select(1);
+        question.answerSide.image = makeImage(20, 10);
+        question.questionSide.sound = makeSound(50);
+        question.answerSide.supple = makeSupple("http://example.com/");
+        question.answerSide.text.reset();
+        question.changeMask = 0xFF;
+        editing.change();
+    }
+    std::filesystem::create_directory(dir.file("A.B"));
+    const std::string out = dir.file("A.B/LIST");
+    openEditor(QStringLiteral("本"));
+    manage(QString(), [&](QWidget* manage) {
+        click(control(manage, 1068));
+        EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("ファイル出力する問題が選択されていません。"));
+        selectEntries(manage, {1, 0});
+        FileDialog::setNextFileName(QString::fromStdString(out));
+        click(control(manage, 1068));
+        EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("問題ファイル選択"));
+        EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("ファイルへの出力が完了しました。"));
+    });
+    const auto piece = [](const std::string& utf8) { return Cp932::fromUtf8(utf8); };
+    std::string separator;
+    for (int i = 0; i < 30; ++i) {
+        separator += piece("＝");
+    }
+    EXPECT_EQ(fileText(out),
+              separator + piece("（問題番号：1）\r\n【問題】\r\n\r\n問題1\r\n\r\n【答え】\r\n\r\n答え1\r\n\r\n") +
+                  separator +
+                  piece("（問題番号：2）\r\n【問題】\r\n\r\n問題2\r\n\r\n【答え】\r\n\r\n（問題文なし）\r\n\r\n"
+                        "[http://example.com/]\r\n\r\n"));
+    EXPECT_EQ(filesIn(dir.file("A.B")), (std::vector<std::string>{"LIST", "LIST2A.JPG", "LIST2Q.WAV"}));
+}
+
+TEST_F(ManageTest, ALongExportShowsItsProgressAndACancelLeavesNoTextFile)
+{
+    const int questions = static_cast<int>(ManageDialog::kQuietExport) + 10;
+    makeBook("本", questions);
+    const std::string out = dir.file("OUT.TXT");
+    openEditor(QStringLiteral("本"));
+    bool progressShown = false;
+    manage(QString(), [&](QWidget* manage) {
+        click(control(manage, 1066));
+        FileDialog::setNextFileName(QString::fromStdString(out));
+        // The progress dialog is cancelled as soon as it turns up.
+        auto* watch = new QTimer(manage);
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [&, watch, manage] {
+            if (auto* progress = manage->findChild<QProgressDialog*>()) {
+                progressShown = true;
+                progress->cancel();
+                watch->stop();
+            }
+        });
+        watch->start();
+        click(control(manage, 1068));
+    });
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(fileExists(out));
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("ファイルへの出力が完了しました。")));
+}
+
+} // namespace
+} // namespace sumire::test

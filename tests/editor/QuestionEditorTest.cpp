@@ -1,0 +1,414 @@
+// The question editor driven as a teacher drives it: by clicks and typing into the controls found by their ids.
+#include "EditorFixture.h"
+
+#include "app/ImageView.h"
+#include "content/Cp932.h"
+#include "platform/posix/File.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "storage/FileWriter.h"
+#include "support/Contents.h"
+#include "support/Wav.h"
+#include "windowsupport/Controls.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstring>
+#include <filesystem>
+
+namespace sumire::test {
+namespace {
+
+using Id = QuestionEditor::ControlId;
+using Mode = QuestionEditor::Mode;
+
+const QString kUnsaved = QStringLiteral("編集中のデータが保存されていません。\n保存しますか?");
+const QString kDiscard = QStringLiteral("編集中のデータを破棄します。");
+
+std::string textOf(const QuestionSide& side)
+{
+    return side.text ? side.text->text() : "";
+}
+
+class QuestionEditorTest : public EditorFixture {
+protected:
+    bool enabled(int id) const { return at(id)->isEnabled(); }
+    bool shown(int id) const { return !at(id)->isHidden(); }
+
+    // A book whose question 2 carries a picture, a sound and a URL on the question side and two lines of text.
+    std::string makeRichBook()
+    {
+        const std::string path = makeBook("本", 3);
+        EditBook book;
+        book.open(path);
+        EditQuestion& question = book.select(1);
+        question.questionSide.text = makeText(Cp932::fromUtf8("一行目\r\n二行目"));
+        question.questionSide.image = makeImage(40, 30);
+        question.questionSide.sound = makeSound(100);
+        question.questionSide.supple = makeSupple("http://example.com/q");
+        question.changeMask = 0xFF;
+        book.change();
+        book.close();
+        return path;
+    }
+};
+
+TEST_F(QuestionEditorTest, WithoutABookOnlyTheBookSelectionAndCloseWork)
+{
+    makeBook("本", 1);
+    openEditor(QStringLiteral("ない"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("問題編集"));
+    for (const int id : {1026, 1027, 1028, 1033, 1034, 1035, 1036, 1039, 1040, 1041, 1042,
+                         1044, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1064}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    EXPECT_TRUE(enabled(Id::ChooseBookId));
+    EXPECT_TRUE(enabled(Id::CloseId));
+    for (const int id : {1043, 1045, 1046}) {
+        EXPECT_FALSE(shown(id)) << id;
+    }
+}
+
+TEST_F(QuestionEditorTest, SaveIsEnabledOnlyWhileBothTextsHoldSomething)
+{
+    makeBook("本", 2);
+    openEditor(QStringLiteral("本"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("問題編集：本"));
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_TRUE(enabled(Id::ManageId));
+    EXPECT_FALSE(enabled(Id::UndoId));
+
+    retypeField(Id::QuestionTextId, QStringLiteral("りんご"));
+    EXPECT_TRUE(enabled(Id::UndoId));
+    EXPECT_FALSE(enabled(Id::SaveNewId));
+    retypeField(Id::AnswerTextId, QStringLiteral(" "));
+    EXPECT_TRUE(enabled(Id::SaveNewId));
+    retypeField(Id::QuestionTextId, QString());
+    EXPECT_FALSE(enabled(Id::SaveNewId));
+    EXPECT_TRUE(enabled(Id::UndoId));
+
+    // The browser button follows the URL without its blanks.
+    retypeField(Id::QuestionUrlId, QStringLiteral("  "));
+    EXPECT_FALSE(enabled(Id::QuestionOpenUrlId));
+    retypeField(Id::QuestionUrlId, QStringLiteral(" example.com "));
+    EXPECT_TRUE(enabled(Id::QuestionOpenUrlId));
+    // Enter in a one-line field presses no button: nothing closes the editor by accident.
+    QTest::keyClick(at(Id::QuestionUrlId), Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(QuestionEditorTest, ASavedQuestionIsAppendedAsTypedInCodePage932)
+{
+    const std::string book = makeBook("本", 2);
+    setCounts(book, 1, 4, 7);
+    openEditor(QStringLiteral("本"));
+    EXPECT_EQ(row(1), (QStringList{"2", "4", "7"}));
+
+    retypeField(Id::QuestionTextId, QStringLiteral("日本語～①\nｶﾀｶﾅ"));
+    retypeField(Id::AnswerTextId, QStringLiteral("にほんご"));
+    retypeField(Id::AnswerUrlId, QStringLiteral(" http://example.com/a "));
+    click(at(Id::SaveNewId));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    ASSERT_EQ(rowCount(), 3);
+    EXPECT_EQ(row(2), (QStringList{"3", "0", "0"}));
+    for (const int id : {1027, 1028, 1051, 1052}) {
+        EXPECT_TRUE(fieldText(id).isEmpty()) << id;
+    }
+    EXPECT_FALSE(enabled(Id::SaveNewId));
+    EXPECT_FALSE(enabled(Id::UndoId));
+    closeEditor();
+
+    const Question saved = readQuestion(book, 2);
+    // ～ is the wave dash of cp932 (0x8160), ① 0x8740, half-width katakana single bytes; lines end in CR LF.
+    EXPECT_EQ(textOf(saved.questionSide), std::string("\x93\xFA\x96\x7B\x8C\xEA\x81\x60\x87\x40\r\n\xB6\xC0\xB6\xC5"));
+    EXPECT_EQ(textOf(saved.answerSide), Cp932::fromUtf8("にほんご"));
+    EXPECT_FALSE(saved.questionSide.supple);
+    ASSERT_TRUE(saved.answerSide.supple);
+    EXPECT_EQ(saved.answerSide.supple->url(), "http://example.com/a");
+}
+
+TEST_F(QuestionEditorTest, ACharacterCodePage932CannotHoldIsRefusedByNameAndNothingIsSaved)
+{
+    const std::string book = makeBook("本", 1);
+    const Bytes texts = readFile(book.substr(0, book.size() - 3) + "Q_A");
+    openEditor(QStringLiteral("本"));
+    retypeField(Id::QuestionTextId, QStringLiteral("りんご🍎"));
+    retypeField(Id::AnswerTextId, QStringLiteral("apple"));
+    click(at(Id::SaveNewId));
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("「🍎」")));
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("りんご🍎"));
+    EXPECT_EQ(readFile(book.substr(0, book.size() - 3) + "Q_A"), texts);
+}
+
+TEST_F(QuestionEditorTest, AStoredQuestionOpensWithItsContentsAndNoFileNames)
+{
+    makeRichBook();
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    ASSERT_EQ(editor->mode(), Mode::Changing);
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("一行目\n二行目"));
+    EXPECT_EQ(fieldText(Id::AnswerTextId), QStringLiteral("答え2"));
+    EXPECT_EQ(fieldText(Id::QuestionUrlId), QStringLiteral("http://example.com/q"));
+    EXPECT_TRUE(fieldText(Id::AnswerUrlId).isEmpty());
+    for (const int id : {1031, 1032, 1037, 1038}) {
+        EXPECT_TRUE(fieldText(id).isEmpty()) << id;
+    }
+    ASSERT_NE(at<ImageView>(Id::QuestionPreviewId)->image(), nullptr);
+    EXPECT_EQ(at<ImageView>(Id::QuestionPreviewId)->image()->width(), 40);
+    EXPECT_EQ(at<ImageView>(Id::AnswerPreviewId)->image(), nullptr);
+    EXPECT_TRUE(enabled(Id::QuestionPlayId));
+    EXPECT_FALSE(enabled(Id::AnswerPlayId));
+    EXPECT_TRUE(enabled(Id::QuestionOpenUrlId));
+    EXPECT_FALSE(enabled(Id::AnswerOpenUrlId));
+
+    // The buttons of a stored question, and nothing counted as a change yet.
+    EXPECT_FALSE(enabled(Id::ListId));
+    EXPECT_FALSE(enabled(Id::ManageId));
+    EXPECT_FALSE(enabled(Id::OpenStoredId));
+    EXPECT_FALSE(shown(Id::SaveNewId));
+    EXPECT_FALSE(shown(Id::UndoId));
+    EXPECT_TRUE(shown(Id::SaveChangeId));
+    EXPECT_FALSE(enabled(Id::SaveChangeId));
+    EXPECT_TRUE(enabled(Id::CancelChangeId));
+    EXPECT_TRUE(enabled(Id::DeleteId));
+    retypeField(Id::AnswerTextId, QStringLiteral("答え二"));
+    EXPECT_TRUE(enabled(Id::SaveChangeId));
+}
+
+// キャンセル (a stored question) and やり直し (a new one) ask what to do with changes, and do it.
+TEST_F(QuestionEditorTest, LeavingChangedFieldsAsksAndDoesWhatTheAnswerSays)
+{
+    struct Case {
+        const char* name;
+        bool stored;
+        bool bothTexts;
+        QMessageBox::StandardButton answer;
+        QString asked;
+        bool fieldsKept;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"stored, Yes", true, true, QMessageBox::Yes, kUnsaved, false, true},
+        {"stored, No", true, true, QMessageBox::No, kUnsaved, false, false},
+        {"stored, Cancel", true, true, QMessageBox::Cancel, kUnsaved, true, false},
+        {"stored, text emptied, OK", true, false, QMessageBox::Ok, kDiscard, false, false},
+        {"stored, text emptied, Cancel", true, false, QMessageBox::Cancel, kDiscard, true, false},
+        {"new, Yes", false, true, QMessageBox::Yes, kUnsaved, false, true},
+        {"new, No", false, true, QMessageBox::No, kUnsaved, false, false},
+        {"new, Cancel", false, true, QMessageBox::Cancel, kUnsaved, true, false},
+        {"new, one text, OK", false, false, QMessageBox::Ok, kDiscard, false, false},
+        {"new, one text, Cancel", false, false, QMessageBox::Cancel, kDiscard, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string book = makeBook(c.name, 2);
+        openEditor(QString::fromUtf8(c.name));
+        MessageBox::clearHistory();
+        if (c.stored) {
+            openRow(0);
+        }
+        retypeField(Id::QuestionTextId, QStringLiteral("変えた"));
+        retypeField(Id::AnswerTextId, c.bothTexts ? QStringLiteral("答え") : QString());
+        MessageBox::setNextAnswer(c.answer);
+        click(at(c.stored ? Id::CancelChangeId : Id::UndoId));
+
+        ASSERT_EQ(shownTexts(), QStringList{c.asked});
+        EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Question);
+        EXPECT_EQ(MessageBox::history()[0].defaultButton, QMessageBox::Cancel);
+        EXPECT_EQ(fieldText(Id::QuestionTextId).isEmpty(), !c.fieldsKept);
+        EXPECT_EQ(editor->mode(), c.stored && c.fieldsKept ? Mode::Changing : Mode::Composing);
+        if (c.fieldsKept) {
+            continue;
+        }
+        closeEditor();
+        editor.reset();
+        const int expectedCount = !c.stored && c.saved ? 3 : 2;
+        EXPECT_EQ(readIndex(book).size(), static_cast<std::size_t>(expectedCount));
+        EXPECT_EQ(textOf(readQuestion(book, c.stored ? 0 : expectedCount - 1).questionSide) ==
+                      Cp932::fromUtf8("変えた"),
+                  c.saved);
+    }
+}
+
+TEST_F(QuestionEditorTest, LeavingAnUnchangedStoredQuestionAsksNothing)
+{
+    makeBook("本", 2);
+    openEditor(QStringLiteral("本"));
+    // Enter on a row opens it, as 問題編集 does.
+    auto* list = at<QTreeView>(Id::ListId);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(editor->mode(), Mode::Changing);
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("問題2"));
+    click(at(Id::CancelChangeId));
+    EXPECT_EQ(editor->mode(), Mode::Composing);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_TRUE(fieldText(Id::QuestionTextId).isEmpty());
+    EXPECT_TRUE(enabled(Id::ListId));
+    EXPECT_TRUE(shown(Id::UndoId));
+    EXPECT_FALSE(enabled(Id::UndoId));
+}
+
+TEST_F(QuestionEditorTest, DeleteTakesTheQuestionAtOnceAndLaterOnesMoveUp)
+{
+    const std::string book = makeBook("本", 3);
+    setCounts(book, 2, 5, 6);
+    openEditor(QStringLiteral("本"));
+    openRow(0);
+    click(at(Id::DeleteId));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(editor->mode(), Mode::Composing);
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(row(1), (QStringList{"2", "5", "6"}));
+
+    // Changed and answered Yes: the change is saved, then the question deleted as asked.
+    openRow(1);
+    retypeField(Id::AnswerTextId, QStringLiteral("変えた"));
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    click(at(Id::DeleteId));
+    EXPECT_EQ(shownTexts(), QStringList{kUnsaved});
+    EXPECT_EQ(rowCount(), 1);
+    closeEditor();
+    editor.reset();
+    ASSERT_EQ(readIndex(book).size(), 1u);
+    EXPECT_EQ(textOf(readQuestion(book, 0).questionSide), Cp932::fromUtf8("問題2"));
+}
+
+TEST_F(QuestionEditorTest, OnlyTheContentsChangedAreWrittenQuestionByQuestion)
+{
+    const std::string book = makeRichBook();
+    const std::string stem = book.substr(0, book.size() - 3);
+    const Bytes texts = readFile(stem + "Q_A");
+    const Bytes sounds = readFile(stem + "SND");
+    const std::string picture = dir.file("new.bmp");
+    {
+        FileWriter out;
+        out.Open(picture);
+        makeImage(64, 48)->Save(Image::kFormatBmp, out);
+    }
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    FileDialog::setNextFileName(QString::fromStdString(picture));
+    click(at(Id::QuestionImageId));
+    EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("画像データ読み込み"));
+    EXPECT_TRUE(FileDialog::lastFilter().startsWith(QStringLiteral("画像ファイル|*.BMP;*.PNG;*.JPG;*.JPEG;*.GIF")));
+    EXPECT_EQ(fieldText(Id::QuestionImageNameId), QString::fromStdString(picture));
+    EXPECT_EQ(at<ImageView>(Id::QuestionPreviewId)->image()->width(), 64);
+    EXPECT_TRUE(enabled(Id::SaveChangeId));
+    click(at(Id::SaveChangeId));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(readFile(stem + "Q_A"), texts);
+    EXPECT_EQ(readFile(stem + "SND"), sounds);
+    const Bytes images = readFile(stem + "FIG");
+
+    openRow(2);
+    retypeField(Id::QuestionTextId, QStringLiteral("問題三"));
+    click(at(Id::SaveChangeId));
+    EXPECT_NE(readFile(stem + "Q_A"), texts);
+    EXPECT_EQ(readFile(stem + "FIG"), images);
+    EXPECT_EQ(readFile(stem + "SND"), sounds);
+    closeEditor();
+    editor.reset();
+
+    const Question second = readQuestion(book, 1);
+    EXPECT_EQ(second.questionSide.image->width(), 64);
+    EXPECT_EQ(textOf(second.questionSide), Cp932::fromUtf8("一行目\r\n二行目"));
+    EXPECT_EQ(second.questionSide.supple->url(), "http://example.com/q");
+    EXPECT_EQ(textOf(readQuestion(book, 2).questionSide), Cp932::fromUtf8("問題三"));
+}
+
+TEST_F(QuestionEditorTest, ASoundOfAnotherFormatIsRefusedAndTheOldOneKept)
+{
+    makeRichBook();
+    const std::string notWav = dir.file("voice.mp3");
+    writeFile(notWav, makeWav(WavFormat{}, 100));
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    FileDialog::setNextFileName(QString::fromStdString(notWav));
+    click(at(Id::QuestionSoundId));
+    EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("音声データ読み込み"));
+    EXPECT_EQ(FileDialog::lastFilter(),
+              QStringLiteral("音声ファイル|*.WAV|WAVファイル(*.WAV)|*.WAV|全てのファイル(*.*)|*.*||"));
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Sound::Error(Sound::UnknownFormat).message)});
+    EXPECT_TRUE(fieldText(Id::QuestionSoundNameId).isEmpty());
+    EXPECT_TRUE(enabled(Id::QuestionPlayId));
+    EXPECT_FALSE(enabled(Id::SaveChangeId));
+}
+
+TEST_F(QuestionEditorTest, RemovingAPictureAsksFirstAndEmptiesThePreview)
+{
+    makeRichBook();
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    click(at(Id::QuestionImageRemoveId)); // answered with the default, Cancel
+    EXPECT_NE(at<ImageView>(Id::QuestionPreviewId)->image(), nullptr);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    click(at(Id::QuestionImageRemoveId));
+    EXPECT_EQ(shownTexts(), (QStringList{"画像の登録を解除します。", "画像の登録を解除します。"}));
+    EXPECT_EQ(at<ImageView>(Id::QuestionPreviewId)->image(), nullptr);
+    EXPECT_TRUE(enabled(Id::SaveChangeId));
+    click(at(Id::AnswerImageRemoveId)); // the answer side has no picture: nothing to ask
+    EXPECT_EQ(MessageBox::history().size(), 2u);
+}
+
+// A change or deletion that fails part-way leaves the files out of step with the index: the editor closes.
+TEST_F(QuestionEditorTest, AFailedChangeOrDeletionClosesTheEditor)
+{
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "change");
+        makeRichBook();
+        openEditor(QStringLiteral("本"));
+        openRow(1);
+        if (!deleting) {
+            retypeField(Id::AnswerTextId, QStringLiteral("変えた"));
+        }
+        MessageBox::clearHistory();
+        FileFaults::failCall(1);
+        click(at(deleting ? Id::DeleteId : Id::SaveChangeId));
+        FileFaults::reset();
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(
+                                    Book::Error(deleting ? Book::RemoveFailed : Book::ChangeFailed).message)});
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(editor->book().isOpen());
+        editor.reset();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directory(data);
+    }
+}
+
+TEST_F(QuestionEditorTest, EscLeavesAStoredQuestionButClosesWhileComposing)
+{
+    makeBook("本", 1);
+    openEditor(QStringLiteral("本"));
+    openRow(0);
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->mode(), Mode::Composing);
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(editor->book().isOpen());
+}
+
+TEST_F(QuestionEditorTest, ClosingWithUnsavedChangesAndCancelKeepsThem)
+{
+    makeBook("本", 1);
+    openEditor(QStringLiteral("本"));
+    retypeField(Id::QuestionTextId, QStringLiteral("問"));
+    retypeField(Id::AnswerTextId, QStringLiteral("答"));
+    MessageBox::setNextAnswer(QMessageBox::Cancel);
+    click(at(Id::CloseId));
+    EXPECT_EQ(shownTexts(), QStringList{kUnsaved});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("問"));
+    EXPECT_TRUE(enabled(Id::SaveNewId));
+}
+
+} // namespace
+} // namespace sumire::test

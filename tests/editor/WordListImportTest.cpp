@@ -1,0 +1,66 @@
+// Word lists brought into a book from the main window's 編集 menu: a cp932 list, and a list with a faulty line.
+#include "EditorFixture.h"
+
+#include "app/MainFrame.h"
+#include "content/Cp932.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "windowsupport/Controls.h"
+
+#include <QAction>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace sumire::test {
+namespace {
+
+class WordListImportTest : public EditorFixture {
+protected:
+    // Runs the menu command with `book` chosen in the book selection and `list` in the file dialog.
+    void import(const QString& book, const std::string& list)
+    {
+        MainFrame frame(settings, data, QString::fromStdString(dir.path()), QStringLiteral("sumire"));
+        // The quiz's own book selection at start is answered first, by cancelling it.
+        onNextModal([](QWidget* selection) { click(control(selection, 2)); });
+        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        MessageBox::clearHistory();
+        onNextModal([book](QWidget* selection) {
+            auto* tree = control<QTreeWidget>(selection, 1000);
+            tree->setCurrentItem(tree->findItems(book, Qt::MatchExactly).constFirst());
+            click(control(selection, 1));
+        });
+        FileDialog::setNextFileName(QString::fromStdString(list));
+        frame.findChild<QAction*>(QString::number(MainFrame::ImportWordList))->trigger();
+        EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("単語リストの取り込み"));
+    }
+};
+
+TEST_F(WordListImportTest, ACp932ListIsAddedAfterTheQuestionsThereAre)
+{
+    const std::string book = makeBook("本", 1);
+    const std::string list = dir.file("list.txt");
+    writeFile(list, Cp932::fromUtf8("りんご\tapple\r\n\r\nみかん\torange\r\n"));
+    import(QStringLiteral("本"), list);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("2問の問題を追加しました。")});
+    ASSERT_EQ(readIndex(book).size(), 3u);
+    const Question added = readQuestion(book, 2);
+    EXPECT_STREQ(added.questionSide.text->text(), Cp932::fromUtf8("みかん").c_str());
+    EXPECT_STREQ(added.answerSide.text->text(), "orange");
+}
+
+TEST_F(WordListImportTest, AFaultyLineIsNamedAndNothingIsAdded)
+{
+    const std::string book = makeBook("本", 1);
+    const Bytes before = readFile(book);
+    const std::string list = dir.file("list.csv");
+    writeFile(list, std::string("question,answer\r\none,two,three\r\n"));
+    import(QStringLiteral("本"), list);
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_TRUE(shownTexts()[0].startsWith(QStringLiteral("2行目を取り込めません。"))) << shownTexts()[0].toStdString();
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(readFile(book), before);
+}
+
+} // namespace
+} // namespace sumire::test
