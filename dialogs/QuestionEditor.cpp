@@ -98,12 +98,14 @@ std::string nativePath(const QString& path)
 }
 
 // Loads a picture or a recording from the user's file, in the format its extension names.
-template <typename Content> std::unique_ptr<Content> loadFile(const std::string& path, std::int32_t format)
+// Loads `path` in the format `formatOf` finds for the opened file.
+template <typename Content, typename FormatOf>
+std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
 {
     FileReader reader;
     reader.Open(path);
     auto content = std::make_unique<Content>();
-    content->Load(format, reader);
+    content->Load(formatOf(reader), reader);
     return content;
 }
 
@@ -466,14 +468,16 @@ void QuestionEditor::chooseFile(Side which, DataFile kind)
     SideControls& side = controls(which);
     try {
         if (image) {
-            std::unique_ptr<Image> loaded = loadFile<Image>(path, ImageFormatFromPath(path));
+            std::unique_ptr<Image> loaded =
+                loadFile<Image>(path, [](DataReader& reader) { return ImageFormatFromContent(reader); });
             EditQuestion& question = currentOrNew();
             side.preview->setImage(loaded->hasImage() ? loaded.get() : nullptr);
             question.side(which).image = std::move(loaded);
             question.changeMask |= EditQuestion::changeBit(kind, which);
             side.imageName->setText(QDir::toNativeSeparators(chosen));
         } else {
-            std::unique_ptr<Sound> loaded = loadFile<Sound>(path, SoundFormatFromPath(path));
+            std::unique_ptr<Sound> loaded =
+                loadFile<Sound>(path, [&](DataReader&) { return SoundFormatFromPath(path); });
             EditQuestion& question = currentOrNew();
             side.play->setEnabled(loaded->hasSound());
             question.side(which).sound = std::move(loaded);

@@ -287,11 +287,12 @@ TEST_F(QuestionEditorTest, OnlyTheContentsChangedAreWrittenQuestionByQuestion)
     const std::string stem = book.substr(0, book.size() - 3);
     const Bytes texts = readFile(stem + "Q_A");
     const Bytes sounds = readFile(stem + "SND");
-    const std::string picture = dir.file("new.bmp");
+    // A PNG under a JPEG's name: the first bytes tell the format.
+    const std::string picture = dir.file("new.jpg");
     {
         FileWriter out;
         out.Open(picture);
-        makeImage(64, 48)->Save(Image::kFormatBmp, out);
+        makeImage(64, 48)->Save(Image::kFormatPng, out);
     }
     openEditor(QStringLiteral("本"));
     openRow(1);
