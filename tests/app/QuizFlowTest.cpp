@@ -12,7 +12,9 @@
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
 #include "support/TempDir.h"
+#include "support/IndexFile.h"
 #include "windowsupport/Controls.h"
+#include "windowsupport/LibraryFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,14 +31,6 @@
 namespace sumire::test {
 namespace {
 
-std::vector<IndexRecord> readIndex(const std::string& path)
-{
-    const Bytes bytes = readFile(path);
-    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
-    IndexRecord::decode(bytes, records);
-    return records;
-}
-
 QStringList shownTexts()
 {
     QStringList texts;
@@ -47,28 +41,9 @@ QStringList shownTexts()
 }
 
 // A program folder with DATA and books made through the core, and the main window over it.
-class QuizFlowTest : public ::testing::Test {
+class QuizFlowTest : public ::testing::Test, protected LibraryFixture {
 protected:
-    QuizFlowTest() : data(dir.path() + "/DATA/"), library(data)
-    {
-        ::mkdir(data.c_str(), 0755);
-        MessageBox::clearHistory();
-    }
-
-    std::string makeBook(const std::string& name, int questions)
-    {
-        const std::string path = library.createBook(data, name);
-        EditBook book;
-        book.open(path);
-        for (int i = 1; i <= questions; ++i) {
-            Question question;
-            question.questionSide.text = makeText(Cp932::fromUtf8("問題" + std::to_string(i)));
-            question.answerSide.text = makeText(Cp932::fromUtf8("答え" + std::to_string(i)));
-            book.add(question);
-        }
-        book.close();
-        return path;
-    }
+    QuizFlowTest() { MessageBox::clearHistory(); }
 
     // Starts the main window; its book selection, posted at construction, is answered by choosing `book`.
     void startWith(const QString& book, bool counting = true, bool withRange = true)
@@ -112,9 +87,6 @@ protected:
         return control<QPlainTextEdit>(&frame->questionPanel(), QuizPanel::TextId)->toPlainText();
     }
 
-    TempDir dir;
-    std::string data;
-    Library library;
     Settings settings;
     std::unique_ptr<MainFrame> frame;
 };

@@ -27,14 +27,6 @@ Question textQuestion(const std::string& question, const std::string& answer)
     return result;
 }
 
-std::vector<IndexRecord> readIndex(const std::string& path)
-{
-    const Bytes bytes = readFile(path);
-    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
-    IndexRecord::decode(bytes, records);
-    return records;
-}
-
 ScopedTmpDir::ScopedTmpDir(const std::string& path)
 {
     if (const char* old = std::getenv("TMPDIR")) {

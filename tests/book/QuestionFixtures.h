@@ -2,6 +2,7 @@
 
 #include "book/Question.h"
 #include "support/Contents.h"
+#include "support/IndexFile.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -17,8 +18,6 @@ Question fullQuestion(const std::string& tag, std::int32_t size = 1);
 // A question with a text on each side and nothing else.
 Question textQuestion(const std::string& question, const std::string& answer);
 
-// The records of the index file at `path`.
-std::vector<IndexRecord> readIndex(const std::string& path);
 
 // Points the system's temporary directory (TMPDIR) at `path` while it lives, so that a test can see what
 // a rewrite leaves there, or make temporary files impossible.

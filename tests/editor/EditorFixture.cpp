@@ -13,13 +13,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include <sys/stat.h>
-
 namespace sumire::test {
 
-EditorFixture::EditorFixture() : data(dir.path() + "/DATA/"), library(data)
+EditorFixture::EditorFixture()
 {
-    ::mkdir(data.c_str(), 0755);
     MessageBox::clearHistory();
     FileDialog::resetTestHooks();
 }
@@ -28,29 +25,6 @@ EditorFixture::~EditorFixture()
 {
     editor.reset();
     MessageBox::clearHistory();
-}
-
-std::string EditorFixture::makeBook(const std::string& name, int questions)
-{
-    const std::string path = library.createBook(data, name);
-    EditBook book;
-    book.open(path);
-    for (int i = 1; i <= questions; ++i) {
-        Question question;
-        question.questionSide.text = makeText(Cp932::fromUtf8("問題" + std::to_string(i)));
-        question.answerSide.text = makeText(Cp932::fromUtf8("答え" + std::to_string(i)));
-        book.add(question);
-    }
-    book.close();
-    return path;
-}
-
-std::vector<IndexRecord> EditorFixture::readIndex(const std::string& book)
-{
-    const Bytes bytes = readFile(book);
-    std::vector<IndexRecord> records(bytes.size() / IndexRecord::kSize);
-    IndexRecord::decode(bytes, records);
-    return records;
 }
 
 void EditorFixture::setCounts(const std::string& book, int index, std::uint32_t right, std::uint32_t asked)

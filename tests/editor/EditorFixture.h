@@ -4,7 +4,8 @@
 #include "dialogs/QuestionEditor.h"
 #include "library/Library.h"
 #include "library/Settings.h"
-#include "support/TempDir.h"
+#include "support/IndexFile.h"
+#include "windowsupport/LibraryFixture.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,16 +20,13 @@ namespace sumire::test {
 void typeLines(QWidget* widget, const QString& text);
 
 // A data directory with books made through the core, and the question editor over it, driven by its controls.
-class EditorFixture : public ::testing::Test {
+class EditorFixture : public ::testing::Test, protected LibraryFixture {
 protected:
     EditorFixture();
     ~EditorFixture() override;
 
-    // A book of `questions` questions whose texts are 問題N and 答えN (N from 1).
-    std::string makeBook(const std::string& name, int questions);
     // Sets the counts of question `index` in the index file of a closed book.
     static void setCounts(const std::string& book, int index, std::uint32_t right, std::uint32_t asked);
-    static std::vector<IndexRecord> readIndex(const std::string& book);
 
     // Shows the editor; the book selection it opens at once chooses `book` (an unknown name cancels it).
     void openEditor(const QString& book);
@@ -47,9 +45,6 @@ protected:
     QString fieldText(int id) const;
     static QStringList shownTexts();
 
-    TempDir dir;
-    std::string data;
-    Library library;
     Settings settings;
     std::unique_ptr<QuestionEditor> editor;
 };
