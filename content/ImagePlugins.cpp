@@ -201,8 +201,13 @@ bool ImagePlugins::TryPlugin(Image& image, const std::string& path, DataReader& 
     data.reset();
 
     image.setHeader(headerFrom(LockedBlock(info)));
-    image.CreateBitmap();
     const LockedBlock pixels(bits);
+    // A header may claim a picture far larger than the bits handed over: that is refused before the
+    // picture's memory is taken.
+    if (image.height() > 0 && pixels.size() < std::uint64_t{image.stride()} * static_cast<std::uint32_t>(image.height())) {
+        throw Image::Error(Image::BadData);
+    }
+    image.CreateBitmap();
     const std::uint64_t size = std::uint64_t{image.stride()} * image.height();
     if (pixels.size() < size) {
         throw Image::Error(Image::BadData);
