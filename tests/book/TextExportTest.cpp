@@ -49,22 +49,6 @@ std::string exported(int number, const std::string& question, const std::string&
            side(answer, answerUrl);
 }
 
-std::string fileText(const std::string& path)
-{
-    const Bytes bytes = readFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::string> filesIn(const std::string& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::ranges::sort(names);
-    return names;
-}
-
 class TextExportTest : public testing::Test {
 protected:
     void SetUp() override { book.open(files.index()); }
@@ -115,7 +99,7 @@ TEST_F(TextExportTest, QuestionWithoutContentsIsTheSeparatorHeadingsAndPlacehold
     book.add(emptyText);
     const std::string path = out.file("LIST.TXT");
     EXPECT_TRUE(run(path, {0, 1}));
-    EXPECT_EQ(fileText(path), exported(1, "", "", "", "") + exported(2, "", "", "", ""));
+    EXPECT_EQ(readText(path), exported(1, "", "", "", "") + exported(2, "", "", "", ""));
     EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"LIST.TXT"});
     EXPECT_EQ(shown(), std::vector<std::string>{"ファイルへの出力が完了しました。"});
     EXPECT_EQ(presenter.shown.back().icon, MessagePresenter::Icon::Information);
@@ -132,7 +116,7 @@ TEST_F(TextExportTest, ContentsGoToTheTextAndSideFilesNamedAfterIt)
     const std::string path = out.file("REVIEW.TXT");
     EXPECT_TRUE(run(path, {1}));
 
-    EXPECT_EQ(fileText(path), exported(2, "\x93\xFA\x96\x7B\x8C\xEA\xB1\r\nline two", "http://q.example/x", "A x",
+    EXPECT_EQ(readText(path), exported(2, "\x93\xFA\x96\x7B\x8C\xEA\xB1\r\nline two", "http://q.example/x", "A x",
                                        "http://a.example/x"));
     EXPECT_EQ(filesIn(out.path()),
               (std::vector<std::string>{"REVIEW.TXT", "REVIEW2A.JPG", "REVIEW2A.WAV", "REVIEW2Q.JPG", "REVIEW2Q.WAV"}));
@@ -157,7 +141,7 @@ TEST_F(TextExportTest, QuestionsGoOutInAscendingOrderAndSideFilesKeepDotsOfDirec
     std::filesystem::create_directory(out.file("A.B"));
     const std::string path = out.file("A.B/LIST");
     EXPECT_TRUE(run(path, {9, 1}));
-    EXPECT_EQ(fileText(path), exported(2, "q1", "", "a1", "") + exported(10, "q9", "", "a9", ""));
+    EXPECT_EQ(readText(path), exported(2, "q1", "", "a1", "") + exported(10, "q9", "", "a9", ""));
     EXPECT_EQ(filesIn(out.file("A.B")), (std::vector<std::string>{"LIST", "LIST10A.WAV", "LIST2A.WAV"}));
     EXPECT_EQ(book.editIndex(), 9);
 
@@ -190,7 +174,7 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
                        }));
     EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Warning);
     EXPECT_EQ(presenter.shown[1].icon, MessagePresenter::Icon::Warning);
-    EXPECT_EQ(fileText(path),
+    EXPECT_EQ(readText(path),
               exported(1, "Q 1", "http://q.example/1", "A 1", "http://a.example/1") + exported(3, "q3", "", "a3", ""));
     EXPECT_TRUE(fileExists(out.file("OUT1Q.WAV")));
     EXPECT_TRUE(fileExists(out.file("OUT1A.JPG")));

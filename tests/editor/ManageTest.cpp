@@ -20,22 +20,6 @@ namespace {
 
 using Id = QuestionEditor::ControlId;
 
-std::string fileText(const std::string& path)
-{
-    const Bytes bytes = readFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::string> filesIn(const std::string& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::ranges::sort(names);
-    return names;
-}
-
 class ManageTest : public EditorFixture {
 protected:
     // Presses KEY; `password` is typed into the password dialog and OK pressed, then `inside` runs in the
@@ -148,7 +132,7 @@ TEST_F(ManageTest, ExportWritesTheTextAndSideFiles)
     for (int i = 0; i < 30; ++i) {
         separator += piece("＝");
     }
-    EXPECT_EQ(fileText(out),
+    EXPECT_EQ(readText(out),
               separator + piece("（問題番号：1）\r\n【問題】\r\n\r\n問題1\r\n\r\n【答え】\r\n\r\n答え1\r\n\r\n") +
                   separator +
                   piece("（問題番号：2）\r\n【問題】\r\n\r\n問題2\r\n\r\n【答え】\r\n\r\n（問題文なし）\r\n\r\n"

@@ -25,6 +25,10 @@ private:
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes readFile(const std::string& path);
+// The file's bytes as a string, for comparing texts.
+std::string readText(const std::string& path);
+// The names of the entries of `directory`, sorted.
+std::vector<std::string> filesIn(const std::string& directory);
 void writeFile(const std::string& path, const Bytes& bytes);
 void writeFile(const std::string& path, const std::string& text);
 bool fileExists(const std::string& path);
