@@ -3,7 +3,7 @@
 #include "book/EditQuestion.h"
 #include "cli/ContentLoader.h"
 #include "cli/Encoding.h"
-#include "cli/LineBreaks.h"
+#include "import/LineBreaks.h"
 #include "cli/ToolError.h"
 
 namespace sumire::cli {

@@ -1,6 +1,6 @@
 #include "cli/QuestionPrinter.h"
 
-#include "cli/LineBreaks.h"
+#include "import/LineBreaks.h"
 #include "content/Cp932.h"
 #include "content/Utf8.h"
 

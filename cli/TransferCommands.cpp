@@ -5,7 +5,7 @@
 #include "cli/BookPath.h"
 #include "cli/ContentLoader.h"
 #include "cli/ImportText.h"
-#include "cli/LineBreaks.h"
+#include "import/LineBreaks.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"

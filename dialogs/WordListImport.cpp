@@ -2,7 +2,11 @@
 
 #include "book/EditBook.h"
 #include "dialogs/BookSelectDialog.h"
+#include "import/ExportFile.h"
+#include "import/LineBreaks.h"
 #include "import/TextDecoder.h"
+#include "import/WordList.h"
+#include "platform/posix/SystemReason.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "storage/FileReader.h"
@@ -16,7 +20,8 @@ namespace sumire {
 
 namespace {
 
-const QString kFilter = QStringLiteral("単語リスト(*.TXT;*.TSV;*.CSV)|*.TXT;*.TSV;*.CSV|全てのファイル(*.*)|*.*||");
+const QString kFilter =
+    QStringLiteral("単語リスト・書き出したファイル(*.TXT;*.TSV;*.CSV)|*.TXT;*.TSV;*.CSV|全てのファイル(*.*)|*.*||");
 
 QString lineFault(std::size_t line, const char* message)
 {
@@ -25,14 +30,33 @@ QString lineFault(std::size_t line, const char* message)
         .arg(QString::fromUtf8(message));
 }
 
-std::unique_ptr<Text> textOf(const std::string& cp932)
+// Loads the side file `path` in the format `formatOf` finds for it; nothing for no path.
+template <typename Content, typename FormatOf>
+std::unique_ptr<Content> loadSideFile(const std::string& path, FormatOf formatOf)
 {
-    if (cp932.empty()) {
+    if (path.empty()) {
         return nullptr;
     }
-    auto text = std::make_unique<Text>();
-    text->Set(cp932.c_str());
-    return text;
+    FileReader reader;
+    reader.Open(path);
+    auto content = std::make_unique<Content>();
+    content->Load(formatOf(reader), reader);
+    return content;
+}
+
+void fill(QuestionSide& side, const ImportedSide& imported)
+{
+    if (!imported.text.empty()) {
+        side.text = std::make_unique<Text>();
+        side.text->Set(imported.text.c_str());
+    }
+    if (!imported.url.empty()) {
+        side.supple = std::make_unique<Supple>();
+        side.supple->Set(imported.url.c_str());
+    }
+    side.image = loadSideFile<Image>(imported.imagePath,
+                                     [](DataReader& reader) { return ImageFormatFromContent(reader); });
+    side.sound = loadSideFile<Sound>(imported.soundPath, [](DataReader&) { return Sound::kFormatWav; });
 }
 
 } // namespace
@@ -53,15 +77,24 @@ void WordListImport::run()
     if (file.isEmpty()) {
         return;
     }
-    std::vector<WordList::Entry> entries;
+    std::vector<ImportedQuestion> entries;
     try {
+        const std::string path = QFile::encodeName(file).toStdString();
         FileReader reader;
-        reader.Open(QFile::encodeName(file).toStdString());
+        reader.Open(path);
         if (reader.GetLength() > kMaxFileBytes) {
             MessageBox::warning(m_parent, QStringLiteral("ファイルが大きすぎるため取り込めません。"));
             return;
         }
-        entries = parse(reader);
+        entries = parse(reader, path);
+    } catch (const ExportFile::Error& error) {
+        QString message = lineFault(error.line, error.message);
+        if (error.code == ExportFile::SideFileUnreadable) {
+            message += QStringLiteral("\n%1 (%2)").arg(QString::fromStdString(error.file),
+                                                      QString::fromStdString(SystemReason::of(error.systemError)));
+        }
+        MessageBox::warning(m_parent, message);
+        return;
     } catch (const TextDecoder::Error& error) {
         QString message = lineFault(error.line, error.message);
         if (!error.character.empty()) {
@@ -85,17 +118,29 @@ void WordListImport::run()
     }
 }
 
-std::vector<WordList::Entry> WordListImport::parse(FileReader& reader)
+std::vector<ImportedQuestion> WordListImport::parse(FileReader& reader, const std::string& path)
 {
     const std::uint32_t length = reader.GetLength();
     std::string bytes(length, '\0');
     if (reader.Read(bytes.data(), length) != length) {
         throw DataStream::Error(DataStream::ReadFailed);
     }
-    return WordList::parse(TextDecoder::decode(bytes).cp932);
+    const std::string text = TextDecoder::decode(bytes).cp932;
+    if (ExportFile::recognizes(text)) {
+        return ExportFile::parse(LineBreaks::toCrLf(text), path);
+    }
+    std::vector<ImportedQuestion> questions;
+    for (const WordList::Entry& entry : WordList::parse(text)) {
+        ImportedQuestion question;
+        question.question.text = entry.question;
+        question.answer.text = entry.answer;
+        question.line = entry.line;
+        questions.push_back(std::move(question));
+    }
+    return questions;
 }
 
-bool WordListImport::addAll(const std::string& bookPath, const std::vector<WordList::Entry>& entries)
+bool WordListImport::addAll(const std::string& bookPath, const std::vector<ImportedQuestion>& entries)
 {
     EditBook book;
     std::int32_t before = 0;
@@ -108,10 +153,10 @@ bool WordListImport::addAll(const std::string& bookPath, const std::vector<WordL
         progress.setWindowTitle(MessageBox::caption());
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
-        for (const WordList::Entry& entry : entries) {
+        for (const ImportedQuestion& entry : entries) {
             Question question;
-            question.questionSide.text = textOf(entry.question);
-            question.answerSide.text = textOf(entry.answer);
+            fill(question.questionSide, entry.question);
+            fill(question.answerSide, entry.answer);
             book.add(question);
             progress.setValue(static_cast<int>(++done));
             if (progress.wasCanceled()) {

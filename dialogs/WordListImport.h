@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/WordList.h"
+#include "import/ImportedQuestion.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ namespace sumire {
 class FileReader;
 
 // Brings a teacher's word list, a spreadsheet saved as tab- or comma-separated text in UTF-8, UTF-16 or cp932,
-// into a book as new questions: every row of it, or nothing when a line is faulty or the book cannot take
+// or a text file the question management wrote with its pictures and sounds beside it, into a book as new questions: every row of it, or nothing when a line is faulty or the book cannot take
 // them all. The book is chosen in the book selection and the file in the file dialog; the outcome is told in
 // one message.
 class WordListImport {
@@ -26,11 +26,11 @@ public:
     void run();
 
 private:
-    // The rows of the file open in `reader`; raises TextDecoder::Error or WordList::Error at a faulty line,
-    // or a DataStream::Error when the file cannot be read.
-    static std::vector<WordList::Entry> parse(FileReader& reader);
+    // The questions of the file `path` open in `reader`; raises TextDecoder::Error, WordList::Error or
+    // ExportFile::Error at a faulty line, or a DataStream::Error when the file cannot be read.
+    static std::vector<ImportedQuestion> parse(FileReader& reader, const std::string& path);
     // Appends the rows to the book at `bookPath`, with a progress dialog; false when nothing was added.
-    bool addAll(const std::string& bookPath, const std::vector<WordList::Entry>& entries);
+    bool addAll(const std::string& bookPath, const std::vector<ImportedQuestion>& entries);
 
     std::string m_dataDirectory;
     QWidget* m_parent;

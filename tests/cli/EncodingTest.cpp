@@ -1,5 +1,5 @@
 #include "cli/ImportText.h"
-#include "cli/LineBreaks.h"
+#include "import/LineBreaks.h"
 #include "cli/ToolError.h"
 
 #include <gtest/gtest.h>

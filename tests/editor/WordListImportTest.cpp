@@ -1,10 +1,13 @@
-// Word lists brought into a book from the main window's 編集 menu: a cp932 list, and a list with a faulty line.
+// Word lists brought into a book from the main window's 編集 menu: a cp932 list, a list with a faulty line, and
+// the program's own export file with its side pictures.
 #include "EditorFixture.h"
 
 #include "app/MainFrame.h"
+#include "book/TextExport.h"
 #include "content/Cp932.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "support/Contents.h"
 #include "windowsupport/Controls.h"
 
 #include <QAction>
@@ -60,6 +63,34 @@ TEST_F(WordListImportTest, AFaultyLineIsNamedAndNothingIsAdded)
     EXPECT_TRUE(shownTexts()[0].startsWith(QStringLiteral("2行目を取り込めません。"))) << shownTexts()[0].toStdString();
     EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
     EXPECT_EQ(readFile(book), before);
+}
+
+TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
+{
+    const std::string source = makeBook("元", 0);
+    {
+        EditBook book;
+        book.open(source);
+        Question question;
+        question.questionSide.text = makeText(Cp932::fromUtf8("りんご"));
+        question.questionSide.image = makeImage(40, 30);
+        question.answerSide.text = makeText("apple");
+        question.answerSide.supple = makeSupple("https://example.com/apple");
+        book.add(question);
+        const std::int32_t first = 0;
+        TextExport exporter(book, MessagePresenter::current());
+        ASSERT_TRUE(exporter.run(dir.file("REVIEW.TXT"), std::span(&first, 1)));
+        book.close();
+    }
+    const std::string book = makeBook("本", 1);
+    import(QStringLiteral("本"), dir.file("REVIEW.TXT"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("1問の問題を追加しました。")});
+    const Question added = readQuestion(book, 1);
+    EXPECT_STREQ(added.questionSide.text->text(), Cp932::fromUtf8("りんご").c_str());
+    ASSERT_TRUE(added.questionSide.image && added.questionSide.image->hasImage());
+    EXPECT_EQ(added.questionSide.image->width(), 40);
+    ASSERT_TRUE(added.answerSide.supple);
+    EXPECT_EQ(added.answerSide.supple->url(), "https://example.com/apple");
 }
 
 } // namespace

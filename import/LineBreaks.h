@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace sumire::cli {
+namespace sumire {
 
 // The book keeps line breaks as the editor delivers them, CR LF; the command line and the output use LF.
 class LineBreaks {
@@ -14,4 +14,4 @@ public:
     static std::string toLf(std::string_view text);
 };
 
-} // namespace sumire::cli
+} // namespace sumire

@@ -1,6 +1,6 @@
-#include "cli/LineBreaks.h"
+#include "import/LineBreaks.h"
 
-namespace sumire::cli {
+namespace sumire {
 
 std::string LineBreaks::toCrLf(std::string_view text)
 {
@@ -31,4 +31,4 @@ std::string LineBreaks::toLf(std::string_view text)
     return out;
 }
 
-} // namespace sumire::cli
+} // namespace sumire
