@@ -1,6 +1,7 @@
 #include "dialogs/QuestionEditor.h"
 
 #include "app/ImageView.h"
+#include "content/ContentFile.h"
 #include "content/ImagePlugins.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ByteLimit.h"
@@ -15,7 +16,6 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
-#include "storage/FileReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,17 +98,6 @@ std::string nativePath(const QString& path)
 }
 
 // Loads a picture or a recording from the user's file, in the format its extension names.
-// Loads `path` in the format `formatOf` finds for the opened file.
-template <typename Content, typename FormatOf>
-std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
-{
-    FileReader reader;
-    reader.Open(path);
-    auto content = std::make_unique<Content>();
-    content->Load(formatOf(reader), reader);
-    return content;
-}
-
 } // namespace
 
 QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent)
@@ -468,16 +457,14 @@ void QuestionEditor::chooseFile(Side which, DataFile kind)
     SideControls& side = controls(which);
     try {
         if (image) {
-            std::unique_ptr<Image> loaded =
-                loadFile<Image>(path, [](DataReader& reader) { return ImageFormatFromContent(reader); });
+            std::unique_ptr<Image> loaded = ContentFile::image(path);
             EditQuestion& question = currentOrNew();
             side.preview->setImage(loaded->hasImage() ? loaded.get() : nullptr);
             question.side(which).image = std::move(loaded);
             question.changeMask |= EditQuestion::changeBit(kind, which);
             side.imageName->setText(QDir::toNativeSeparators(chosen));
         } else {
-            std::unique_ptr<Sound> loaded =
-                loadFile<Sound>(path, [&](DataReader&) { return SoundFormatFromPath(path); });
+            std::unique_ptr<Sound> loaded = ContentFile::sound(path);
             EditQuestion& question = currentOrNew();
             side.play->setEnabled(loaded->hasSound());
             question.side(which).sound = std::move(loaded);

@@ -1,6 +1,7 @@
 #include "dialogs/WordListImport.h"
 
 #include "book/EditBook.h"
+#include "content/ContentFile.h"
 #include "dialogs/BookSelectDialog.h"
 #include "import/ExportFile.h"
 #include "import/LineBreaks.h"
@@ -30,20 +31,6 @@ QString lineFault(std::size_t line, const char* message)
         .arg(QString::fromUtf8(message));
 }
 
-// Loads the side file `path` in the format `formatOf` finds for it; nothing for no path.
-template <typename Content, typename FormatOf>
-std::unique_ptr<Content> loadSideFile(const std::string& path, FormatOf formatOf)
-{
-    if (path.empty()) {
-        return nullptr;
-    }
-    FileReader reader;
-    reader.Open(path);
-    auto content = std::make_unique<Content>();
-    content->Load(formatOf(reader), reader);
-    return content;
-}
-
 void fill(QuestionSide& side, const ImportedSide& imported)
 {
     if (!imported.text.empty()) {
@@ -54,9 +41,12 @@ void fill(QuestionSide& side, const ImportedSide& imported)
         side.supple = std::make_unique<Supple>();
         side.supple->Set(imported.url.c_str());
     }
-    side.image = loadSideFile<Image>(imported.imagePath,
-                                     [](DataReader& reader) { return ImageFormatFromContent(reader); });
-    side.sound = loadSideFile<Sound>(imported.soundPath, [](DataReader&) { return Sound::kFormatWav; });
+    if (!imported.imagePath.empty()) {
+        side.image = ContentFile::image(imported.imagePath);
+    }
+    if (!imported.soundPath.empty()) {
+        side.sound = ContentFile::sound(imported.soundPath);
+    }
 }
 
 } // namespace
