@@ -1,8 +1,6 @@
 #include "FuzzFile.h"
-#include "content/Image.h"
+#include "PluginPicture.h"
 #include "content/ImagePlugins.h"
-#include "storage/FileReader.h"
-#include "storage/MemoryWriter.h"
 
 #include <dlfcn.h>
 
@@ -19,16 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return dlopen(SUMIRE_PLUGIN_DIRECTORY "/GIF.SPI", RTLD_NOW | RTLD_NODELETE) != nullptr;
     }();
     (void)ready;
-    const std::string& path = fuzz::FuzzFile::instance().fill(data, size);
-    Image image;
-    try {
-        FileReader reader;
-        reader.Open(path);
-        image.Load(Image::kFormatPlugin, reader);
-        MemoryWriter writer;
-        writer.Open(8192);
-        image.Save(Image::kFormatJpeg, writer);
-    } catch (const Error&) {
-    }
+    fuzz::loadThroughPlugins(fuzz::FuzzFile::instance().fill(data, size));
     return 0;
 }

@@ -1,8 +1,6 @@
 #include "FuzzFile.h"
-#include "content/Image.h"
+#include "PluginPicture.h"
 #include "content/ImagePlugins.h"
-#include "storage/FileReader.h"
-#include "storage/MemoryWriter.h"
 
 #include <dlfcn.h>
 #include <vector>
@@ -20,16 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     std::vector<std::uint8_t> input = {'E', 'C', 'H', 'O'};
     input.insert(input.end(), data, data + size);
-    const std::string& path = fuzz::FuzzFile::instance().fill(input.data(), input.size());
-    Image image;
-    try {
-        FileReader reader;
-        reader.Open(path);
-        image.Load(Image::kFormatPlugin, reader);
-        MemoryWriter writer;
-        writer.Open(8192);
-        image.Save(Image::kFormatJpeg, writer);
-    } catch (const Error&) {
-    }
+    fuzz::loadThroughPlugins(fuzz::FuzzFile::instance().fill(input.data(), input.size()));
     return 0;
 }
