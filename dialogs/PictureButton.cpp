@@ -8,7 +8,7 @@ namespace sumire {
 
 namespace {
 
-// The size of every picture button's pictures.
+// The size of a button whose pictures are missing: that of the OK and CANCEL pictures.
 constexpr int kWidth = 128;
 constexpr int kHeight = 32;
 
@@ -25,11 +25,13 @@ PictureButton::PictureButton(const QString& text, const QString& up, const QStri
 {
     setText(text);
     setFocusPolicy(Qt::StrongFocus);
+    // The pictures are drawn as they are, so the button keeps their size.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize PictureButton::sizeHint() const
 {
-    return QSize(kWidth, kHeight);
+    return m_up.isNull() ? QSize(kWidth, kHeight) : m_up.size();
 }
 
 void PictureButton::paintEvent(QPaintEvent*)
