@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -59,13 +58,9 @@ protected:
     void chooseNext(const QString& book, bool counting = true, bool withRange = true)
     {
         onNextModal([book, counting, withRange](QWidget* dialog) {
-            auto* tree = control<QTreeWidget>(dialog, 1000);
-            const auto found = tree->findItems(book, Qt::MatchExactly | Qt::MatchRecursive);
-            if (found.isEmpty()) {
-                click(control(dialog, 2));
+            if (!selectInBookSelection(dialog, book)) {
                 return;
             }
-            tree->setCurrentItem(found.constFirst());
             if (withRange) {
                 onNextModal([counting](QWidget* range) {
                     control<QCheckBox>(range, 1074)->setChecked(counting);

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
 
 namespace sumire::test {
 
@@ -40,14 +39,9 @@ void EditorFixture::setCounts(const std::string& book, int index, std::uint32_t 
 void EditorFixture::openEditor(const QString& book)
 {
     onNextModal([book](QWidget* dialog) {
-        auto* tree = control<QTreeWidget>(dialog, 1000);
-        const auto found = tree->findItems(book, Qt::MatchExactly | Qt::MatchRecursive);
-        if (found.isEmpty()) {
-            click(control(dialog, 2));
-            return;
+        if (selectInBookSelection(dialog, book)) {
+            click(control(dialog, 1));
         }
-        tree->setCurrentItem(found.constFirst());
-        click(control(dialog, 1));
     });
     editor = std::make_unique<QuestionEditor>(settings, data, nullptr);
     editor->show();

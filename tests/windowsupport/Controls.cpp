@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace sumire::test {
@@ -50,6 +51,18 @@ void retype(QWidget* widget, const QString& text)
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(widget, Qt::Key_Delete);
     type(widget, text);
+}
+
+bool selectInBookSelection(QWidget* dialog, const QString& name)
+{
+    auto* tree = control<QTreeWidget>(dialog, 1000);
+    const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        click(control(dialog, 2));
+        return false;
+    }
+    tree->setCurrentItem(found.constFirst());
+    return true;
 }
 
 void onNextModal(std::function<void(QWidget*)> interaction)

@@ -26,6 +26,10 @@ void type(QWidget* widget, const QString& text);
 // Replaces the text of a line or text edit the way a user would: select all, then type.
 void retype(QWidget* widget, const QString& text);
 
+// In a book selection `dialog`: selects the item named `name` and returns true, or, when there is none, presses
+// Cancel and returns false.
+bool selectInBookSelection(QWidget* dialog, const QString& name);
+
 // Runs `interaction` on the next modal dialog that opens, once the event loop turns; queue it before the
 // action that opens the dialog.
 void onNextModal(std::function<void(QWidget*)> interaction);
