@@ -6,6 +6,8 @@
 #include "storage/MessagePresenter.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 #include <cerrno>
 #include <cstdint>
 
@@ -38,36 +40,13 @@ const char* const kMessages[] = {
     "問題数が上限に達しました。\nこれ以上問題を追加することは出来ません。",
 };
 
-// Records travel between file and memory through a fixed buffer, so that closing needs no allocation.
-constexpr std::size_t kChunkRecords = 256;
-using ChunkBuffer = std::array<std::uint8_t, kChunkRecords * IndexRecord::kSize>;
+// The records are read and written in place: in memory they are the bytes of the index file.
+static_assert(std::endian::native == std::endian::little, "index records are kept in their file order");
+static_assert(sizeof(IndexRecord) == IndexRecord::kSize && std::is_trivial_v<IndexRecord>);
 
-// Reads records.size() records from the file's position; false when the file delivers fewer bytes.
-bool readRecords(File& file, std::span<IndexRecord> records)
+void writeRecordsAt(File& file, std::span<const IndexRecord> records, std::int32_t first)
 {
-    ChunkBuffer bytes;
-    while (!records.empty()) {
-        const auto chunk = records.first(std::min(records.size(), kChunkRecords));
-        const auto part = std::span(bytes).first(chunk.size() * IndexRecord::kSize);
-        if (file.read(part.data(), part.size()) != part.size()) {
-            return false;
-        }
-        IndexRecord::decode(part, chunk);
-        records = records.subspan(chunk.size());
-    }
-    return true;
-}
-
-void writeRecords(File& file, std::span<const IndexRecord> records)
-{
-    ChunkBuffer bytes;
-    while (!records.empty()) {
-        const auto chunk = records.first(std::min(records.size(), kChunkRecords));
-        const auto part = std::span(bytes).first(chunk.size() * IndexRecord::kSize);
-        IndexRecord::encode(chunk, part);
-        file.write(part.data(), part.size());
-        records = records.subspan(chunk.size());
-    }
+    file.writeAt(records.data(), records.size_bytes(), static_cast<std::uint64_t>(first) * IndexRecord::kSize);
 }
 
 } // namespace
@@ -81,12 +60,13 @@ Book::~Book()
 
 void Book::close() noexcept
 {
-    if (m_dirty && !m_readOnly) {
+    if (!m_changed.empty() && !m_readOnly) {
         writeBack();
     }
     m_records = {};
+    m_changed = {};
     m_count = 0;
-    m_dirty = false;
+    m_dataLengths = {};
     m_readOnly = false;
     m_indexPath.clear();
     m_index.close();
@@ -95,13 +75,25 @@ void Book::close() noexcept
     }
 }
 
+// Only the changed records go back, a run of neighbours in one call, so that closing a large book after a
+// few answers writes a few records, not the whole index.
 void Book::writeBack() noexcept
 {
     try {
-        m_index.seek(0);
-        writeRecords(m_index, records());
-        m_index.truncate(static_cast<std::uint64_t>(m_count) * IndexRecord::kSize);
-        m_dirty = false;
+        std::ranges::sort(m_changed);
+        const auto changed = std::span(m_changed).first(static_cast<std::size_t>(
+            std::ranges::lower_bound(m_changed, m_count) - m_changed.begin()));
+        for (std::size_t i = 0; i < changed.size();) {
+            std::size_t j = i + 1;
+            while (j < changed.size() && changed[j] <= changed[j - 1] + 1) {
+                ++j;
+            }
+            const std::int32_t first = changed[i];
+            const auto runLength = static_cast<std::size_t>(changed[j - 1] - first + 1);
+            writeRecordsAt(m_index, records().subspan(static_cast<std::size_t>(first), runLength), first);
+            i = j;
+        }
+        m_changed.clear();
     } catch (const File::Failure&) {
         MessagePresenter::current().show("問題集を閉じるのに失敗しました。", "すみれ舎", MessagePresenter::Icon::Error);
     }
@@ -129,7 +121,7 @@ const std::string& Book::indexPath() const
 
 bool Book::dirty() const
 {
-    return m_dirty;
+    return !m_changed.empty();
 }
 
 bool Book::readOnly() const
@@ -148,21 +140,33 @@ void Book::resetCounts(std::span<const std::int32_t> indices)
         record.rightCount = 0;
         record.askedCount = 0;
     }
-    m_dirty = true;
+    for (const std::int32_t index : indices) {
+        markChanged(index);
+    }
 }
 
 void Book::readQuestion(std::int32_t index, Question& question)
 {
     checkIndex(index);
-    const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
     Question read;
-    for (const DataFile file : kDataFiles) {
-        readSegment(dataFile(file), file, record.questionOffset(file), read.questionSide);
-    }
-    for (const DataFile file : kDataFiles) {
-        readSegment(dataFile(file), file, record.answerOffset(file), read.answerSide);
+    for (const bool answerSide : {false, true}) {
+        for (const DataFile file : kDataFiles) {
+            readSegment(dataFile(file), dataLength(file), file, segmentPlace(index, file, answerSide),
+                        answerSide ? read.answerSide : read.questionSide);
+        }
     }
     question = std::move(read);
+}
+
+SegmentPlace Book::segmentPlace(std::int32_t index, DataFile file, bool answerSide) const
+{
+    const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
+    if (!answerSide) {
+        return {record.questionOffset(file), record.answerOffset(file)};
+    }
+    const std::uint64_t end =
+        index + 1 < m_count ? m_records[static_cast<std::size_t>(index) + 1].questionOffset(file) : dataLength(file);
+    return {record.answerOffset(file), static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX))};
 }
 
 void Book::openIndex(const std::string& path, bool readOnly)
@@ -192,9 +196,9 @@ void Book::openIndex(const std::string& path, bool readOnly)
 
 void Book::loadRecords(std::size_t capacity)
 {
-    m_records.assign(std::max(capacity, static_cast<std::size_t>(m_count)), IndexRecord{});
-    const auto loaded = std::span(m_records).first(static_cast<std::size_t>(m_count));
-    if (!platformCall(IndexSizeInvalid, [&] { return readRecords(m_index, loaded); })) {
+    m_records.resize(std::max(capacity, static_cast<std::size_t>(m_count)));
+    const std::size_t size = static_cast<std::size_t>(m_count) * IndexRecord::kSize;
+    if (platformCall(IndexSizeInvalid, [&] { return m_index.readAt(m_records.data(), size, 0); }) != size) {
         throw Error(IndexSizeInvalid);
     }
     // Every data file starts with the first question's question side.
@@ -214,6 +218,7 @@ void Book::openDataFiles(File::Mode mode)
             } else {
                 m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive);
             }
+            m_dataLengths[i] = m_dataFiles[i].length();
         });
     }
 }
@@ -247,14 +252,27 @@ Journal::Files Book::bookFiles()
 
 void Book::writeIndexFrom(std::int32_t first)
 {
-    m_index.seek(static_cast<std::uint64_t>(first) * IndexRecord::kSize);
-    writeRecords(m_index, records().subspan(static_cast<std::size_t>(first)));
-    m_index.truncate(static_cast<std::uint64_t>(m_count) * IndexRecord::kSize);
+    writeRecordsAt(m_index, records().subspan(static_cast<std::size_t>(first)), first);
+}
+
+void Book::markChanged(std::int32_t index)
+{
+    m_changed.push_back(index);
+}
+
+std::uint64_t Book::dataLength(DataFile file) const
+{
+    return m_dataLengths[static_cast<std::size_t>(file)];
+}
+
+void Book::setDataLength(DataFile file, std::uint64_t length)
+{
+    m_dataLengths[static_cast<std::size_t>(file)] = length;
 }
 
 void Book::closeWithoutWriteBack() noexcept
 {
-    m_dirty = false;
+    m_changed.clear();
     close();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "book/ContentSegments.h"
 #include "book/IndexRecord.h"
 #include "book/Journal.h"
 #include "platform/posix/File.h"
 #include "storage/Error.h"
+#include "storage/UninitializedAllocator.h"
 
 #include <array>
 #include <cstdint>
@@ -109,25 +111,35 @@ protected:
     File& indexFile();
     // The five files in the order of a journal: the index, then the data files.
     Journal::Files bookFiles();
-    // Writes the records from `first` on into the index file and cuts it after the last; lets
-    // File::Failure through.
+    // Writes the records from `first` on into the index file in one call; lets File::Failure through.
     void writeIndexFrom(std::int32_t first);
+    // Marks record `index` as changed, to be written back when the book closes.
+    void markChanged(std::int32_t index);
+    // The length of a data file as the book knows it: measured at open, then kept by the edits.
+    std::uint64_t dataLength(DataFile file) const;
+    void setDataLength(DataFile file, std::uint64_t length);
     // Closes the book without writing its index back: what is on disk no longer matches the records.
     void closeWithoutWriteBack() noexcept;
 
-    // Never shorter than m_count; the kinds may keep more records than questions.
-    std::vector<IndexRecord> m_records;
+    // Never shorter than m_count; the kinds may keep more records than questions. Room past the records
+    // read is left uninitialised until a kind puts a record there.
+    std::vector<IndexRecord, UninitializedAllocator<IndexRecord>> m_records;
     std::int32_t m_count = 0;
-    bool m_dirty = false;
 
 private:
     void writeBack() noexcept;
+    // The place of the segment of `file` on `side` of question `index`, up to where the next one starts.
+    SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
     static void recoverJournal(const std::string& indexPath);
 
     std::string m_indexPath;
     bool m_readOnly = false;
     File m_index;
     std::array<File, kDataFiles.size()> m_dataFiles;
+    std::array<std::uint64_t, kDataFiles.size()> m_dataLengths{};
+    // Records whose counts changed since the last write-back; may repeat, and may name records that an
+    // edit has since written or removed.
+    std::vector<std::int32_t> m_changed;
 };
 
 } // namespace sumire

@@ -2,9 +2,10 @@
 
 #include "book/Book.h"
 #include "storage/MemoryWriter.h"
-#include "storage/SegmentReader.h"
+#include "storage/MemoryReader.h"
 
-#include <array>
+#include <algorithm>
+#include <memory>
 
 namespace sumire {
 
@@ -27,14 +28,25 @@ Book::Error readError(DataFile kind)
     return Book::Error(Book::TextsInvalid + static_cast<std::int32_t>(kind));
 }
 
-std::uint32_t readWord(File& file, DataFile kind)
+std::uint32_t wordAt(const std::uint8_t* bytes)
 {
-    std::array<std::uint8_t, 4> bytes{};
-    if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
-        throw readError(kind);
-    }
     return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
            std::uint32_t{bytes[3]} << 24;
+}
+
+std::uint32_t headerSize(DataFile kind)
+{
+    return hasFormatWord(kind) ? 8 : 4;
+}
+
+// `size` bytes of `file` from `offset` on, in one call; all of them or the read error of the kind.
+std::unique_ptr<std::uint8_t[]> readExactly(File& file, DataFile kind, std::uint32_t offset, std::uint64_t size)
+{
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (file.readAt(bytes.get(), size, offset) != size) {
+        throw readError(kind);
+    }
+    return bytes;
 }
 
 void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side)
@@ -87,18 +99,35 @@ void store(DataFile kind, const QuestionSide& side, DataWriter& writer)
 
 } // namespace
 
-void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side)
+void readSegment(File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place, QuestionSide& side)
 {
     try {
-        file.seek(offset);
-        const std::uint32_t length = readWord(file, kind);
+        if (place.offset > fileLength || fileLength - place.offset < 4) {
+            throw readError(kind);
+        }
+        const std::uint64_t available = fileLength - place.offset;
+        const std::uint32_t header = headerSize(kind);
+        // A damaged index may name any end; the guess is then just the header, and a second read follows.
+        std::uint64_t size = place.end >= place.offset + 4 && place.end - place.offset <= available
+                                 ? place.end - place.offset
+                                 : std::min<std::uint64_t>(header, available);
+        auto bytes = readExactly(file, kind, place.offset, size);
+        const std::uint32_t length = wordAt(bytes.get());
         if (length == 0) {
             return;
         }
-        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? readWord(file, kind) : 0);
-        // The window is checked against the file before any content allocates for it.
-        SegmentReader reader;
-        reader.Open(file, length);
+        // The segment is checked against the file before anything allocates for it.
+        const std::uint64_t whole = std::uint64_t{header} + length;
+        if (whole > available) {
+            throw readError(kind);
+        }
+        if (size < whole) {
+            size = whole;
+            bytes = readExactly(file, kind, place.offset, size);
+        }
+        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(bytes.get() + 4) : 0);
+        MemoryReader reader;
+        reader.Open(std::span<const std::uint8_t>(bytes.get() + header, length));
         restore(kind, format, reader, side);
     } catch (const Error&) {
         throw readError(kind);

@@ -12,9 +12,17 @@ namespace sumire {
 // The segments of the data files: the word L, for images and sounds the format word, then the L bytes
 // of the stored content; a side without that content has L = 0 (and a format word 0).
 
-// Reads the segment of `kind` at `offset` of `file` into `side`, which gets the content only when it
-// was read whole. Raises the book's read code of the kind (7-10) for anything that goes wrong.
-void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side);
+// Where a segment of a data file is: it starts at `offset`, and `end` is where the index says the next
+// one starts. The end only lets the segment be read in one call; its own length word decides.
+struct SegmentPlace {
+    std::uint32_t offset = 0;
+    std::uint32_t end = 0;
+};
+
+// Reads the segment of `kind` at `place` of `file`, which is `fileLength` bytes long, into `side`, which
+// gets the content only when it was read whole. Raises the book's read code of the kind (7-10) for
+// anything that goes wrong.
+void readSegment(File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place, QuestionSide& side);
 
 // Writes the segment of `side`'s content of `kind` to `out`; raises the book's code 16 on any failure.
 void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side);

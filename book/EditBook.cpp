@@ -4,7 +4,6 @@
 #include "book/ContentSegments.h"
 #include "book/FileRegions.h"
 #include "storage/MemoryWriter.h"
-#include "storage/SegmentWriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,16 +97,16 @@ template <typename Edit> void EditBook::transact(std::int32_t first, Code code, 
     const auto begin = m_records.begin() + first;
     const std::vector<IndexRecord> saved(begin, m_records.begin() + m_count + 1);
     const std::int32_t count = m_count;
-    const bool dirty = m_dirty;
     Journal journal;
     try {
         platformCall(code, [&] { edit(journal); });
-        // The index file now holds every record from `first` on, and those before did not change.
-        m_dirty = dirty;
     } catch (...) {
         std::copy(saved.begin(), saved.end(), m_records.begin() + first);
         m_count = count;
-        m_dirty = dirty;
+        // The sentinel kept the lengths the files go back to.
+        for (const DataFile file : kDataFiles) {
+            setDataLength(file, sentinel().questionOffset(file));
+        }
         if (journal.active()) {
             try {
                 journal.rollBack(bookFiles());
@@ -121,14 +120,20 @@ template <typename Edit> void EditBook::transact(std::int32_t first, Code code, 
 
 void EditBook::beginJournal(Journal& journal, std::int32_t first, const Lengths& from)
 {
+    Journal::Positions lengths{static_cast<std::uint64_t>(m_count) * IndexRecord::kSize};
     Journal::Positions savedFrom{static_cast<std::uint64_t>(first) * IndexRecord::kSize};
-    std::copy(from.begin(), from.end(), savedFrom.begin() + 1);
-    journal.begin(journalPath(indexPath()), bookFiles(), savedFrom);
+    for (const DataFile file : kDataFiles) {
+        const std::size_t i = static_cast<std::size_t>(file) + 1;
+        lengths[i] = dataLength(file);
+        savedFrom[i] = from[i - 1];
+    }
+    journal.begin(journalPath(indexPath()), bookFiles(), lengths, savedFrom);
 }
 
 void EditBook::finish(Journal& journal, std::int32_t first)
 {
     writeIndexFrom(first);
+    writeSentinel();
     for (File* file : bookFiles()) {
         file->flush();
     }
@@ -159,23 +164,26 @@ void EditBook::add(const Question& question)
             appendSides(file, question, record);
         }
         ++m_count;
-        writeSentinel();
         finish(journal, first);
     });
 }
 
+// Both segments are put together in memory and written after the file's end in one call.
 void EditBook::appendSides(DataFile file, const Question& question, IndexRecord& record)
 {
-    File& data = dataFile(file);
-    data.seekToEnd();
-    SegmentWriter writer;
-    writer.Open(data);
-    record.questionOffset(file) = offsetOf(data.position(), AddFailed);
-    writeSegment(writer, file, question.questionSide);
-    record.answerOffset(file) = offsetOf(data.position(), AddFailed);
-    writeSegment(writer, file, question.answerSide);
+    const std::uint64_t end = dataLength(file);
+    MemoryWriter sides;
+    sides.Open(kItemCapacity);
+    writeSegment(sides, file, question.questionSide);
+    const std::uint32_t questionSize = sides.GetSize();
+    writeSegment(sides, file, question.answerSide);
+    record.questionOffset(file) = offsetOf(end, AddFailed);
+    record.answerOffset(file) = offsetOf(end + questionSize, AddFailed);
     // The sentinel names the new end of the file, so that must fit in an offset too.
-    offsetOf(data.position(), AddFailed);
+    const std::uint64_t newEnd = end + sides.GetSize();
+    offsetOf(newEnd, AddFailed);
+    dataFile(file).writeAt(sides.GetBuffer(), sides.GetSize(), end);
+    setDataLength(file, newEnd);
 }
 
 void EditBook::change()
@@ -217,7 +225,6 @@ void EditBook::changeSelected(Journal& journal)
     for (const DataFile file : kDataFiles) {
         moveOffsets(file, changes[static_cast<std::size_t>(file)]);
     }
-    writeSentinel();
     finish(journal, m_editIndex);
 }
 
@@ -264,11 +271,12 @@ void EditBook::applyChange(DataFile file, const KindChange& change, Journal& jou
     }
     File& data = dataFile(file);
     data.truncate(change.start);
-    data.seekToEnd();
+    data.seek(change.start);
     if (change.bytes.GetSize() != 0) {
         data.write(change.bytes.GetBuffer(), change.bytes.GetSize());
     }
     copyTailBack(file, journal, change.end);
+    setDataLength(file, dataLength(file) - (change.end - change.start) + change.bytes.GetSize());
 }
 
 void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
@@ -338,8 +346,9 @@ void EditBook::removeSelected(Journal& journal)
     for (const DataFile file : kDataFiles) {
         File& data = dataFile(file);
         data.truncate(record.questionOffset(file));
-        data.seekToEnd();
+        data.seek(record.questionOffset(file));
         copyTailBack(file, journal, nextQuestionOffset(i, file));
+        setDataLength(file, dataLength(file) - removed[static_cast<std::size_t>(file)]);
     }
     const auto first = m_records.begin() + i;
     std::copy(first + 1, m_records.begin() + m_count, first);
@@ -351,13 +360,13 @@ void EditBook::removeSelected(Journal& journal)
         }
     }
     --m_count;
-    writeSentinel();
+    indexFile().truncate(static_cast<std::uint64_t>(m_count) * IndexRecord::kSize);
     finish(journal, i);
 }
 
 std::uint64_t EditBook::checkSegments(DataFile file, std::int32_t index, Code code)
 {
-    const std::uint64_t length = dataFile(file).length();
+    const std::uint64_t length = dataLength(file);
     std::uint32_t end = index > 0 ? m_records[static_cast<std::size_t>(index) - 1].answerOffset(file) : 0;
     for (std::int32_t j = index; j < m_count; ++j) {
         const IndexRecord& record = m_records[static_cast<std::size_t>(j)];
@@ -406,9 +415,9 @@ const IndexRecord& EditBook::sentinel() const
 void EditBook::writeSentinel()
 {
     IndexRecord& sentinel = m_records[static_cast<std::size_t>(m_count)];
+    sentinel = IndexRecord{};
     for (const DataFile file : kDataFiles) {
-        sentinel.questionOffset(file) =
-            platformCall(notFoundCode(file), [&] { return static_cast<std::uint32_t>(dataFile(file).length()); });
+        sentinel.questionOffset(file) = static_cast<std::uint32_t>(dataLength(file));
     }
 }
 

@@ -48,8 +48,7 @@ public:
     const IndexRecord& sentinel() const;
 
 protected:
-    // Puts the current lengths of the four data files into the sentinel; raises the data file's
-    // code 1-4 when its length cannot be had.
+    // Puts the lengths of the four data files, as the book keeps them, into the sentinel.
     void writeSentinel();
 
 private:

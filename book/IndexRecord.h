@@ -18,16 +18,16 @@ inline constexpr std::array<DataFile, 4> kDataFiles = {DataFile::Texts, DataFile
 struct IndexRecord {
     static constexpr std::size_t kSize = 40;
 
-    std::uint32_t rightCount = 0;
-    std::uint32_t askedCount = 0;
-    std::uint32_t questionText = 0;
-    std::uint32_t answerText = 0;
-    std::uint32_t questionImage = 0;
-    std::uint32_t answerImage = 0;
-    std::uint32_t questionSound = 0;
-    std::uint32_t answerSound = 0;
-    std::uint32_t questionSupple = 0;
-    std::uint32_t answerSupple = 0;
+    std::uint32_t rightCount;
+    std::uint32_t askedCount;
+    std::uint32_t questionText;
+    std::uint32_t answerText;
+    std::uint32_t questionImage;
+    std::uint32_t answerImage;
+    std::uint32_t questionSound;
+    std::uint32_t answerSound;
+    std::uint32_t questionSupple;
+    std::uint32_t answerSupple;
 
     std::uint32_t& questionOffset(DataFile file);
     std::uint32_t questionOffset(DataFile file) const;

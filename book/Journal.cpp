@@ -69,12 +69,12 @@ Journal::~Journal()
     close();
 }
 
-void Journal::begin(const std::string& path, const Files& files, const Positions& savedFrom)
+void Journal::begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom)
 {
     close();
     m_path = path;
     for (std::size_t i = 0; i < kFiles; ++i) {
-        m_header.lengths[i] = files[i]->length();
+        m_header.lengths[i] = lengths[i];
         m_header.savedFrom[i] = std::min(savedFrom[i], m_header.lengths[i]);
     }
     try {
@@ -87,10 +87,17 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
         }
         std::uint32_t crc = crcOf(static_cast<std::uint32_t>(crc32(0, nullptr, 0)), header, kHeaderSize);
         m_file.write(header, kHeaderSize);
-        const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
+        // An append saves nothing, and then needs no copying buffer either.
+        std::unique_ptr<std::uint8_t[]> buffer;
+        if (savedSize(m_header) > 0) {
+            buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
+        }
         for (std::size_t i = 0; i < kFiles; ++i) {
-            files[i]->seek(m_header.savedFrom[i]);
-            copyExactly(m_file, *files[i], m_header.lengths[i] - m_header.savedFrom[i], buffer.get(), &crc);
+            const std::uint64_t saved = m_header.lengths[i] - m_header.savedFrom[i];
+            if (saved > 0) {
+                files[i]->seek(m_header.savedFrom[i]);
+                copyExactly(m_file, *files[i], saved, buffer.get(), &crc);
+            }
         }
         std::uint8_t trailer[kCrcSize];
         for (std::size_t i = 0; i < kCrcSize; ++i) {

@@ -35,10 +35,10 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Writes the journal at `path` for `files`, saving each from savedFrom[i] (at most its length) to its
-    // end, and flushes it and its directory. On failure the journal is removed again (as far as that
+    // Writes the journal at `path` for `files`, whose lengths the caller knows, saving each from
+    // savedFrom[i] (at most its length) to its end, and flushes it and its directory. On failure the journal is removed again (as far as that
     // works: a journal that stays is cut short or puts back untouched files) and File::Failure passes on.
-    void begin(const std::string& path, const Files& files, const Positions& savedFrom);
+    void begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom);
     bool active() const { return m_file.isOpen(); }
 
     // The journal's own file and where the saved bytes of file i start in it: an edit reads the bytes it

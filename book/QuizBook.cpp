@@ -132,7 +132,7 @@ void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)
         return;
     }
     m_records[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
-    m_dirty = true;
+    markChanged(m_currentIndex);
 }
 
 std::int32_t QuizBook::currentIndex() const

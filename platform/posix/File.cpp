@@ -129,13 +129,15 @@ void File::close() noexcept
     }
 }
 
-std::size_t File::read(void* buffer, std::size_t count)
+namespace {
+
+// Repeats `call(bytes, left, done)` until `count` bytes are through or, when reading, the file ends;
+// returns the bytes done.
+template <typename Byte, typename Call> std::size_t transfer(Byte* bytes, std::size_t count, Call&& call)
 {
-    FileFaults::count();
-    auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(m_fd, out + done, count - done);
+        const ssize_t n = call(bytes + done, count - done, done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -150,20 +152,42 @@ std::size_t File::read(void* buffer, std::size_t count)
     return done;
 }
 
+} // namespace
+
+std::size_t File::read(void* buffer, std::size_t count)
+{
+    FileFaults::count();
+    return transfer(static_cast<char*>(buffer), count,
+                    [&](char* out, std::size_t left, std::size_t) { return ::read(m_fd, out, left); });
+}
+
+std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t position)
+{
+    FileFaults::count();
+    return transfer(static_cast<char*>(buffer), count, [&](char* out, std::size_t left, std::size_t before) {
+        return ::pread(m_fd, out, left, static_cast<off_t>(position + before));
+    });
+}
+
 void File::write(const void* buffer, std::size_t count)
 {
     FileFaults::count();
-    const auto* in = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(m_fd, in + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail();
-        }
-        done += static_cast<std::size_t>(n);
+    const std::size_t done = transfer(static_cast<const char*>(buffer), count, [&](const char* in, std::size_t left,
+                                                                                  std::size_t) { return ::write(m_fd, in, left); });
+    if (done < count) {
+        fail(EIO);
+    }
+}
+
+void File::writeAt(const void* buffer, std::size_t count, std::uint64_t position)
+{
+    FileFaults::count();
+    const std::size_t done =
+        transfer(static_cast<const char*>(buffer), count, [&](const char* in, std::size_t left, std::size_t before) {
+            return ::pwrite(m_fd, in, left, static_cast<off_t>(position + before));
+        });
+    if (done < count) {
+        fail(EIO);
     }
 }
 

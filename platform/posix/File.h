@@ -33,8 +33,12 @@ public:
     void close() noexcept;
     bool isOpen() const { return m_fd >= 0; }
 
+    // Reads until `count` bytes are in or the file ends; returns the bytes read.
     std::size_t read(void* buffer, std::size_t count);
+    // The same at `position`, leaving the file's own position where it was.
+    std::size_t readAt(void* buffer, std::size_t count, std::uint64_t position);
     void write(const void* buffer, std::size_t count);
+    void writeAt(const void* buffer, std::size_t count, std::uint64_t position);
     std::uint64_t seek(std::uint64_t position);
     std::uint64_t seekToEnd();
     std::uint64_t position() const;

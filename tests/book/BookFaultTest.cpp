@@ -60,5 +60,5 @@ TEST_P(BookFaultTest, EveryFailingFileCallLeavesTheBookClosedAndItsIndexWhole)
         EXPECT_TRUE(index == indexBytes(original) || index == indexBytes(changed));
         ASSERT_LT(n, 100u) << "opening and closing a small book should take a handful of calls";
     }
-    EXPECT_EQ(failedCloses, 3) << "seek, write and truncate of the write-back";
+    EXPECT_EQ(failedCloses, 1) << "the one write of the write-back";
 }

@@ -207,6 +207,27 @@ TEST_P(BookKindTest, ClosingRewritesOnlyTheChangedRecordAndKeepsTheIndexSize)
     EXPECT_TRUE(presenter.shown.empty());
 }
 
+// The write-back touches the changed records only: what lies between them on disk stays as it is, even
+// when it no longer matches the book's memory.
+TEST_P(BookKindTest, ClosingWritesTheChangedRecordsAndNothingBetweenThem)
+{
+    BookFiles files(sampleRecords(5));
+    book->open(files.index());
+    book->resetCounts(std::vector<std::int32_t>{3, 1, 3});
+    Bytes onDisk = readFile(files.index());
+    for (const std::size_t untouched : {0, 2, 4}) {
+        onDisk[untouched * IndexRecord::kSize] = 0xEE;
+    }
+    writeFile(files.index(), onDisk);
+    book->close();
+
+    Bytes expected = onDisk;
+    for (const std::size_t reset : {1, 3}) {
+        std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(reset * IndexRecord::kSize), 8, 0);
+    }
+    EXPECT_EQ(readFile(files.index()), expected);
+}
+
 TEST_P(BookKindTest, DestroyingAChangedBookWritesItsIndexBack)
 {
     BookFiles files(sampleRecords(2));

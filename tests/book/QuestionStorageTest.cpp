@@ -83,7 +83,7 @@ TEST_F(QuestionEditTest, EmptyQuestionInAnEmptyBookGivesTheFirstLayout)
 {
     book.add(Question{});
 
-    IndexRecord expected;
+    IndexRecord expected{};
     expected.answerText = 4;
     expected.answerImage = 8;
     expected.answerSound = 8;
@@ -125,6 +125,25 @@ TEST_F(QuestionEditTest, AddedContentsReadBackAfterReopeningInTheirSegments)
     EXPECT_EQ(soundLength, full.answerSide.sound->size());
     EXPECT_TRUE(std::equal(sounds.begin() + record.answerSound + 8,
                            sounds.begin() + record.answerSound + 8 + soundLength, full.answerSide.sound->buffer()));
+}
+
+// A segment is read in one call up to where the next record's segment starts; records whose segments
+// are not in file order make that guess wrong in both directions, and every question still reads whole.
+TEST_F(QuestionEditTest, QuestionsReadWholeWhateverOrderTheirSegmentsAreIn)
+{
+    const Question full = fullQuestion("full");
+    book.add(textQuestion("first", "a"));
+    book.add(full);
+    book.add(textQuestion("last", "c"));
+    book.close();
+    auto records = readIndex(files.index());
+    std::swap(records[1], records[2]);
+    writeFile(files.index(), indexBytes(records));
+    book.open(files.index());
+
+    EXPECT_EQ(read(0), "first | - | - | - || a | - | - | -");
+    EXPECT_EQ(read(1), "last | - | - | - || c | - | - | -");
+    EXPECT_EQ(read(2), describe(full));
 }
 
 TEST_F(QuestionEditTest, TheBookHoldsAtMost32766Questions)

@@ -8,7 +8,7 @@ namespace {
 
 IndexRecord counts(std::uint32_t right, std::uint32_t asked)
 {
-    IndexRecord record;
+    IndexRecord record{};
     record.rightCount = right;
     record.askedCount = asked;
     return record;
