@@ -162,7 +162,7 @@ TEST_F(QuizFlowTest, AnEmptyBookIsRefusedAndTheScreenReturnsToNoBook)
     makeBook("本", 1);
     makeBook("空", 0);
     startWith(QStringLiteral("空"), true, false);
-    QTest::qWaitFor([] { return !MessageBox::history().empty(); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::history().empty(); }));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集に問題が登録されていません。")});
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));

@@ -164,12 +164,12 @@ TEST_F(QuizDialogsTest, RangeNumbersAreCheckedWhenDecidedAndAReversedRangeIsTheL
     } cases[] = {
         {QStringLiteral("30"), QStringLiteral("10"), nullptr, 0, 9, 9},
         {QStringLiteral("120"), QStringLiteral("120"), nullptr, 0, 119, 119},
-        {QStringLiteral("0"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070},
-        {QStringLiteral("121"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070},
-        {QString(), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070},
-        {QStringLiteral("1"), QStringLiteral("0"), "出題範囲の末尾番号が異常です。", 1071},
-        {QStringLiteral("1"), QStringLiteral("121"), "出題範囲の末尾番号が異常です。", 1071},
-        {QStringLiteral("1"), QStringLiteral("99999999999"), "出題範囲の末尾番号が異常です。", 1071},
+        {QStringLiteral("0"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070, 0, 0},
+        {QStringLiteral("121"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070, 0, 0},
+        {QString(), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070, 0, 0},
+        {QStringLiteral("1"), QStringLiteral("0"), "出題範囲の末尾番号が異常です。", 1071, 0, 0},
+        {QStringLiteral("1"), QStringLiteral("121"), "出題範囲の末尾番号が異常です。", 1071, 0, 0},
+        {QStringLiteral("1"), QStringLiteral("99999999999"), "出題範囲の末尾番号が異常です。", 1071, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.first + QStringLiteral(" to ") + c.last).toStdString());

@@ -41,14 +41,6 @@ Rgb paletteColor(int x, int y)
     return Rgb{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index), 99};
 }
 
-// Rows of `bytesPerPixel` bytes per pixel, all zero: enough for the colour types that must be refused.
-PngSpec plainPng(int colorType, int bitDepth, int bytesPerPixel)
-{
-    PngSpec spec{.width = 3, .height = 2, .bitDepth = bitDepth, .colorType = colorType};
-    spec.rows.assign(2, Bytes(3 * bytesPerPixel, 0));
-    return spec;
-}
-
 std::uint32_t be32(const Bytes& bytes, std::size_t at)
 {
     return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
