@@ -3,6 +3,7 @@
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
 #include "book/FileRegions.h"
+#include "book/QuestionAppender.h"
 #include "storage/MemoryWriter.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@ namespace {
 
 constexpr std::size_t kMinimumCapacity = 8;
 constexpr std::uint32_t kItemCapacity = 8192;
-
-// Offsets in a book are 32-bit: a data file may not grow past what they can name.
-std::uint32_t offsetOf(std::uint64_t position, Book::Code code)
-{
-    if (position > UINT32_MAX) {
-        throw Book::Error(code);
-    }
-    return static_cast<std::uint32_t>(position);
-}
 
 } // namespace
 
@@ -38,6 +30,15 @@ struct EditBook::KindChange {
     std::uint32_t questionDelta = 0;
     std::uint32_t totalDelta = 0;
 };
+
+// Offsets in a book are 32-bit: a data file may not grow past what they can name.
+std::uint32_t EditBook::offsetOf(std::uint64_t position, Code code)
+{
+    if (position > UINT32_MAX) {
+        throw Error(code);
+    }
+    return static_cast<std::uint32_t>(position);
+}
 
 EditBook::~EditBook()
 {
@@ -94,27 +95,35 @@ EditQuestion& EditBook::select(std::int32_t index)
 
 template <typename Edit> void EditBook::transact(std::int32_t first, Code code, Edit&& edit)
 {
-    const auto begin = m_records.begin() + first;
-    const std::vector<IndexRecord> saved(begin, m_records.begin() + m_count + 1);
-    const std::int32_t count = m_count;
+    const Undo undo = undoFrom(first);
     Journal journal;
     try {
         platformCall(code, [&] { edit(journal); });
     } catch (...) {
-        std::copy(saved.begin(), saved.end(), m_records.begin() + first);
-        m_count = count;
-        // The sentinel kept the lengths the files go back to.
-        for (const DataFile file : kDataFiles) {
-            setDataLength(file, sentinel().questionOffset(file));
-        }
-        if (journal.active()) {
-            try {
-                journal.rollBack(bookFiles());
-            } catch (const File::Failure&) {
-                closeWithoutWriteBack();
-            }
-        }
+        rollBack(undo, journal);
         throw Error(code);
+    }
+}
+
+EditBook::Undo EditBook::undoFrom(std::int32_t first) const
+{
+    const auto begin = m_records.begin() + first;
+    return {first, m_count, std::vector<IndexRecord>(begin, m_records.begin() + m_count + 1)};
+}
+
+void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
+{
+    std::copy(undo.records.begin(), undo.records.end(), m_records.begin() + undo.first);
+    m_count = undo.count;
+    for (const DataFile file : kDataFiles) {
+        setDataLength(file, sentinel().questionOffset(file));
+    }
+    if (journal.active()) {
+        try {
+            journal.rollBack(bookFiles());
+        } catch (const File::Failure&) {
+            closeWithoutWriteBack();
+        }
     }
 }
 
@@ -142,6 +151,13 @@ void EditBook::finish(Journal& journal, std::int32_t first)
 
 void EditBook::add(const Question& question)
 {
+    QuestionAppender appender(*this);
+    appender.add(question);
+    appender.commit();
+}
+
+void EditBook::checkCanAdd() const
+{
     if (!isOpen()) {
         throw Error(NotOpen);
     }
@@ -151,39 +167,6 @@ void EditBook::add(const Question& question)
     if (readOnly()) {
         throw Error(AddFailed);
     }
-    if (static_cast<std::size_t>(m_count) + 1 == m_records.size()) {
-        m_records.resize(2 * m_records.size());
-    }
-    const std::int32_t first = m_count;
-    transact(first, AddFailed, [&](Journal& journal) {
-        // Nothing is saved but the lengths: the journal cuts every file back to them.
-        beginJournal(journal, first, {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX});
-        IndexRecord& record = m_records[static_cast<std::size_t>(m_count)];
-        record = IndexRecord{};
-        for (const DataFile file : kDataFiles) {
-            appendSides(file, question, record);
-        }
-        ++m_count;
-        finish(journal, first);
-    });
-}
-
-// Both segments are put together in memory and written after the file's end in one call.
-void EditBook::appendSides(DataFile file, const Question& question, IndexRecord& record)
-{
-    const std::uint64_t end = dataLength(file);
-    MemoryWriter sides;
-    sides.Open(kItemCapacity);
-    writeSegment(sides, file, question.questionSide);
-    const std::uint32_t questionSize = sides.GetSize();
-    writeSegment(sides, file, question.answerSide);
-    record.questionOffset(file) = offsetOf(end, AddFailed);
-    record.answerOffset(file) = offsetOf(end + questionSize, AddFailed);
-    // The sentinel names the new end of the file, so that must fit in an offset too.
-    const std::uint64_t newEnd = end + sides.GetSize();
-    offsetOf(newEnd, AddFailed);
-    dataFile(file).writeAt(sides.GetBuffer(), sides.GetSize(), end);
-    setDataLength(file, newEnd);
 }
 
 void EditBook::change()

@@ -11,6 +11,8 @@ namespace sumire {
 // disk. Past the last question's record it keeps the sentinel, whose question-side offsets hold the
 // lengths of the four data files, so that every question's segments end where the next record says.
 class EditBook : public Book {
+    friend class QuestionAppender;
+
 public:
     EditBook() = default;
     ~EditBook() override;
@@ -26,7 +28,8 @@ public:
     // 7-10, and then nothing is selected.
     EditQuestion& select(std::int32_t index);
     // Appends a question with the contents of `question`, which stay the caller's. Raises 11 or 21
-    // before anything is written, and 15 after undoing what it wrote.
+    // before anything is written, and 15 after undoing what it wrote. Many questions at once go faster,
+    // and all or none, through a QuestionAppender.
     // Each edit below ends with the index file written; should it fail, the book is as before it.
     void add(const Question& question);
     // Writes the contents that the change mask names into the selected question, rewriting only the data
@@ -53,6 +56,13 @@ protected:
 
 private:
     struct KindChange;
+    // What an edit from record `first` on puts back when it fails: the count and the records from `first`
+    // to the sentinel. The sentinel holds the lengths the data files go back to.
+    struct Undo {
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+        std::vector<IndexRecord> records;
+    };
 
     void openAs(const std::string& path, bool readOnly);
     using Lengths = std::array<std::uint64_t, kDataFiles.size()>;
@@ -63,6 +73,14 @@ private:
     // the journal (or, when that fails too, the book closes and leaves the journal to the next open), and
     // `code` is raised.
     template <typename Edit> void transact(std::int32_t first, Code code, Edit&& edit);
+    Undo undoFrom(std::int32_t first) const;
+    // `position` as an offset; raises `code` past what 32 bits can name.
+    static std::uint32_t offsetOf(std::uint64_t position, Code code);
+    // Puts back what `undo` saved and the files by `journal`, when it is active; when the journal cannot
+    // put them back, the book closes and leaves the journal to the next open.
+    void rollBack(const Undo& undo, Journal& journal) noexcept;
+    // Raises the codes of an add that cannot even begin: 11, 21, or 15 for a book opened for reading.
+    void checkCanAdd() const;
     // Begins `journal` for an edit that rewrites the index from record `first` and each data file from
     // from[file] (its length, or more, for a file left alone).
     void beginJournal(Journal& journal, std::int32_t first, const Lengths& from);
@@ -70,7 +88,6 @@ private:
     // journal go: the edit is done.
     void finish(Journal& journal, std::int32_t first);
 
-    void appendSides(DataFile file, const Question& question, IndexRecord& record);
     void changeSelected(Journal& journal);
     void planChange(DataFile file, KindChange& change);
     void applyChange(DataFile file, const KindChange& change, Journal& journal);

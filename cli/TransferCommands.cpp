@@ -1,6 +1,7 @@
 #include "cli/TransferCommands.h"
 
 #include "book/CompanionPaths.h"
+#include "book/QuestionAppender.h"
 #include "book/TextExport.h"
 #include "cli/BookPath.h"
 #include "cli/ContentLoader.h"
@@ -146,39 +147,26 @@ void fill(QuestionSide& side, const ImportedSide& imported)
     side.supple = ContentLoader::url(imported.url);
 }
 
-// Takes back the questions appended after the first `count`.
-void removeFrom(EditBook& book, std::int32_t count)
-{
-    try {
-        book.removeFrom(count);
-    } catch (const sumire::Error& error) {
-        ConsolePresenter::printError(std::string("取り込んだ問題を取り消せませんでした: ") + error.message);
-    }
-}
-
+// The whole list goes in as one edit: a faulty line, a failure or a stop takes back every question of it.
 void addAll(EditBook& book, const std::vector<ImportedQuestion>& questions, const std::string& path)
 {
-    const std::int32_t before = book.count();
+    QuestionAppender appender(book);
     ProgressLine progress("取り込み中", questions.size());
     std::size_t done = 0;
-    try {
-        for (const ImportedQuestion& imported : questions) {
-            Question question;
-            try {
-                fill(question.questionSide, imported.question);
-                fill(question.answerSide, imported.answer);
-                book.add(question);
-            } catch (const ToolError& error) {
-                throw ToolError::atLine(path, imported.line, error.message);
-            } catch (const sumire::Error& error) {
-                throw ToolError::atLine(path, imported.line, error.message);
-            }
-            progress.step(++done);
+    for (const ImportedQuestion& imported : questions) {
+        Question question;
+        try {
+            fill(question.questionSide, imported.question);
+            fill(question.answerSide, imported.answer);
+            appender.add(question);
+        } catch (const ToolError& error) {
+            throw ToolError::atLine(path, imported.line, error.message);
+        } catch (const sumire::Error& error) {
+            throw ToolError::atLine(path, imported.line, error.message);
         }
-    } catch (...) {
-        removeFrom(book, before);
-        throw;
+        progress.step(++done);
     }
+    appender.commit();
 }
 
 // Whether `path` is one of the book's own five files, which an export must never overwrite.

@@ -1,6 +1,7 @@
 #include "dialogs/WordListImport.h"
 
 #include "book/EditBook.h"
+#include "book/QuestionAppender.h"
 #include "content/ContentFile.h"
 #include "dialogs/BookSelectDialog.h"
 #include "import/ExportFile.h"
@@ -130,14 +131,15 @@ std::vector<ImportedQuestion> WordListImport::parse(FileReader& reader, const st
     return questions;
 }
 
+// The whole list goes in as one edit: a faulty line, a cancel, a failure or a stop takes back every
+// question of it.
 bool WordListImport::addAll(const std::string& bookPath, const std::vector<ImportedQuestion>& entries)
 {
     EditBook book;
-    std::int32_t before = 0;
     std::size_t done = 0;
     try {
         book.open(bookPath);
-        before = book.count();
+        QuestionAppender appender(book);
         QProgressDialog progress(QStringLiteral("単語リストを取り込んでいます。"), QStringLiteral("キャンセル"), 0,
                                  static_cast<int>(entries.size()), m_parent);
         progress.setWindowTitle(MessageBox::caption());
@@ -147,23 +149,18 @@ bool WordListImport::addAll(const std::string& bookPath, const std::vector<Impor
             Question question;
             fill(question.questionSide, entry.question);
             fill(question.answerSide, entry.answer);
-            book.add(question);
+            appender.add(question);
             progress.setValue(static_cast<int>(++done));
             if (progress.wasCanceled()) {
-                book.removeFrom(before);
                 return false;
             }
         }
+        appender.commit();
         return true;
     } catch (const Error& error) {
         QString message = QString::fromUtf8(error.message);
         if (done < entries.size() && book.isOpen()) {
             message = lineFault(entries[done].line, error.message);
-            try {
-                book.removeFrom(before);
-            } catch (const Error&) {
-                message += QStringLiteral("\n追加した問題を取り消せませんでした。");
-            }
         }
         MessageBox::warning(m_parent, message);
         return false;

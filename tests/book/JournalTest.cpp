@@ -3,6 +3,7 @@
 
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
+#include "book/QuestionAppender.h"
 
 #include <chrono>
 #include <csignal>
@@ -113,6 +114,21 @@ const Operation kOperations[] = {
      },
      [](EditBook& b) { b.change(); }},
     {"remove", Book::RemoveFailed, [](EditBook& b) { b.select(1); }, [](EditBook& b) { b.remove(); }},
+    {"run of adds", Book::AddFailed, [](EditBook&) {},
+     [](EditBook& b) {
+         // The first question's sounds fill a block, so part of the run reaches the files before the commit.
+         static const Question large = [] {
+             Question question = fullQuestion("large", 3);
+             question.questionSide.sound = makeSound(600 * 1024);
+             question.answerSide.sound = makeSound(600 * 1024);
+             return question;
+         }();
+         static const Question small = fullQuestion("small", 4);
+         QuestionAppender appender(b);
+         appender.add(large);
+         appender.add(small);
+         appender.commit();
+     }},
 };
 
 enum class FaultMode { OneCall, FromCall };

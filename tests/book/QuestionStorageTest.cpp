@@ -1,7 +1,9 @@
 #include "BookFiles.h"
 #include "QuestionFixtures.h"
 
+#include "book/CompanionPaths.h"
 #include "book/EditBook.h"
+#include "book/QuestionAppender.h"
 #include "book/QuizBook.h"
 
 #include <cstdlib>
@@ -144,6 +146,34 @@ TEST_F(QuestionEditTest, QuestionsReadWholeWhateverOrderTheirSegmentsAreIn)
     EXPECT_EQ(read(0), "first | - | - | - || a | - | - | -");
     EXPECT_EQ(read(1), "last | - | - | - || c | - | - | -");
     EXPECT_EQ(read(2), describe(full));
+}
+
+TEST_F(QuestionEditTest, AnAppenderAddsItsWholeRunOnlyWhenCommitted)
+{
+    addFull(1);
+    const DataBytes data = bytesOf(files);
+    const Bytes index = readFile(files.index());
+    {
+        QuestionAppender dropped(book);
+        dropped.add(textQuestion("dropped", "a"));
+        dropped.add(fullQuestion("dropped too"));
+    }
+    EXPECT_EQ(book.count(), 1);
+    EXPECT_EQ(bytesOf(files), data);
+    EXPECT_EQ(readFile(files.index()), index);
+    EXPECT_FALSE(fileExists(journalPath(files.index())));
+
+    QuestionAppender appender(book);
+    appender.add(textQuestion("second", "b"));
+    appender.add(fullQuestion("third"));
+    appender.commit();
+    EXPECT_FALSE(fileExists(journalPath(files.index())));
+    EXPECT_EQ(read(1), "second | - | - | - || b | - | - | -");
+    reopen();
+    ASSERT_EQ(book.count(), 3);
+    EXPECT_EQ(read(0), describe(fullQuestion("0")));
+    EXPECT_EQ(read(1), "second | - | - | - || b | - | - | -");
+    EXPECT_EQ(read(2), describe(fullQuestion("third")));
 }
 
 TEST_F(QuestionEditTest, TheBookHoldsAtMost32766Questions)

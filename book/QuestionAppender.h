@@ -1,0 +1,47 @@
+#pragma once
+
+#include "book/EditBook.h"
+#include "book/Journal.h"
+#include "storage/MemoryWriter.h"
+
+#include <array>
+
+namespace sumire {
+
+// Adds questions to an editing book as one edit: all of them stand once it is committed, and none if it
+// is destroyed first, fails, or the machine stops before the commit. One journal covers the whole run,
+// the new segments go to the data files in large blocks, and the files reach the disk once, so a word list
+// of thousands of questions costs little more than its bytes. Until the commit or the destruction nothing
+// else may use the book.
+class QuestionAppender {
+public:
+    // Begins the run; raises the book's 11 or 21, or 15 for a book opened for reading or a journal that
+    // cannot be written.
+    explicit QuestionAppender(EditBook& book);
+    ~QuestionAppender();
+    QuestionAppender(const QuestionAppender&) = delete;
+    QuestionAppender& operator=(const QuestionAppender&) = delete;
+
+    // Appends a question with the contents of `question`. Raises 21 when the book is full, having written
+    // nothing of it; 15 for any other failure, and then every question of the run is taken back and
+    // the appender adds nothing more.
+    void add(const Question& question);
+    // Makes the run stand: the rest of the segments, the index, everything on disk. Raises 15 after taking
+    // the run back.
+    void commit();
+
+private:
+    void appendSides(DataFile file, const Question& question, IndexRecord& record);
+    void writePending(DataFile file);
+    // Runs one step of the run; any failure takes the whole run back and raises 15.
+    template <typename Step> void step(Step&& work);
+
+    EditBook& m_book;
+    EditBook::Undo m_undo;
+    Journal m_journal;
+    // The segments appended since they last went to their file, which they follow.
+    std::array<MemoryWriter, kDataFiles.size()> m_pending;
+    bool m_open = false;
+};
+
+} // namespace sumire
