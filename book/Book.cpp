@@ -67,6 +67,7 @@ void Book::close() noexcept
     m_changed = {};
     m_count = 0;
     m_dataLengths = {};
+    m_readAhead = {};
     m_readOnly = false;
     m_indexPath.clear();
     m_index.close();
@@ -151,7 +152,8 @@ void Book::readQuestion(std::int32_t index, Question& question)
     Question read;
     for (const bool answerSide : {false, true}) {
         for (const DataFile file : kDataFiles) {
-            readSegment(dataFile(file), dataLength(file), file, segmentPlace(index, file, answerSide),
+            const auto i = static_cast<std::size_t>(file);
+            readSegment(m_readAhead[i], m_dataFiles[i], dataLength(file), file, segmentPlace(index, file, answerSide),
                         answerSide ? read.answerSide : read.questionSide);
         }
     }
@@ -237,6 +239,7 @@ void Book::checkIndex(std::int32_t index) const
 
 File& Book::dataFile(DataFile file)
 {
+    m_readAhead[static_cast<std::size_t>(file)].clear();
     return m_dataFiles[static_cast<std::size_t>(file)];
 }
 
@@ -247,6 +250,9 @@ File& Book::indexFile()
 
 Journal::Files Book::bookFiles()
 {
+    for (ReadAhead& reader : m_readAhead) {
+        reader.clear();
+    }
     return {&m_index, &m_dataFiles[0], &m_dataFiles[1], &m_dataFiles[2], &m_dataFiles[3]};
 }
 

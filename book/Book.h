@@ -107,9 +107,10 @@ protected:
     static Code notFoundCode(DataFile file);
     // Raises 17 unless `index` names a question of the book.
     void checkIndex(std::int32_t index) const;
+    // A data file for writing: what was read ahead of it is forgotten.
     File& dataFile(DataFile file);
     File& indexFile();
-    // The five files in the order of a journal: the index, then the data files.
+    // The five files in the order of a journal, the index, then the data files, for writing.
     Journal::Files bookFiles();
     // Writes the records from `first` on into the index file in one call; lets File::Failure through.
     void writeIndexFrom(std::int32_t first);
@@ -137,6 +138,7 @@ private:
     File m_index;
     std::array<File, kDataFiles.size()> m_dataFiles;
     std::array<std::uint64_t, kDataFiles.size()> m_dataLengths{};
+    std::array<ReadAhead, kDataFiles.size()> m_readAhead;
     // Records whose counts changed since the last write-back; may repeat, and may name records that an
     // edit has since written or removed.
     std::vector<std::int32_t> m_changed;

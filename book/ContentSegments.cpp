@@ -5,7 +5,6 @@
 #include "storage/MemoryReader.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace sumire {
 
@@ -37,16 +36,6 @@ std::uint32_t wordAt(const std::uint8_t* bytes)
 std::uint32_t headerSize(DataFile kind)
 {
     return hasFormatWord(kind) ? 8 : 4;
-}
-
-// `size` bytes of `file` from `offset` on, in one call; all of them or the read error of the kind.
-std::unique_ptr<std::uint8_t[]> readExactly(File& file, DataFile kind, std::uint32_t offset, std::uint64_t size)
-{
-    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    if (file.readAt(bytes.get(), size, offset) != size) {
-        throw readError(kind);
-    }
-    return bytes;
 }
 
 void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side)
@@ -99,7 +88,8 @@ void store(DataFile kind, const QuestionSide& side, DataWriter& writer)
 
 } // namespace
 
-void readSegment(File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place, QuestionSide& side)
+void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place,
+                 QuestionSide& side)
 {
     try {
         if (place.offset > fileLength || fileLength - place.offset < 4) {
@@ -111,8 +101,8 @@ void readSegment(File& file, std::uint64_t fileLength, DataFile kind, SegmentPla
         std::uint64_t size = place.end >= place.offset + 4 && place.end - place.offset <= available
                                  ? place.end - place.offset
                                  : std::min<std::uint64_t>(header, available);
-        auto bytes = readExactly(file, kind, place.offset, size);
-        const std::uint32_t length = wordAt(bytes.get());
+        auto bytes = reader.read(file, fileLength, place.offset, size);
+        const std::uint32_t length = wordAt(bytes.data());
         if (length == 0) {
             return;
         }
@@ -123,12 +113,12 @@ void readSegment(File& file, std::uint64_t fileLength, DataFile kind, SegmentPla
         }
         if (size < whole) {
             size = whole;
-            bytes = readExactly(file, kind, place.offset, size);
+            bytes = reader.read(file, fileLength, place.offset, size);
         }
-        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(bytes.get() + 4) : 0);
-        MemoryReader reader;
-        reader.Open(std::span<const std::uint8_t>(bytes.get() + header, length));
-        restore(kind, format, reader, side);
+        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(bytes.data() + 4) : 0);
+        MemoryReader content;
+        content.Open(bytes.subspan(header, length));
+        restore(kind, format, content, side);
     } catch (const Error&) {
         throw readError(kind);
     } catch (const File::Failure&) {

@@ -2,6 +2,7 @@
 
 #include "book/IndexRecord.h"
 #include "book/QuestionSide.h"
+#include "book/ReadAhead.h"
 #include "platform/posix/File.h"
 #include "storage/DataWriter.h"
 
@@ -19,10 +20,11 @@ struct SegmentPlace {
     std::uint32_t end = 0;
 };
 
-// Reads the segment of `kind` at `place` of `file`, which is `fileLength` bytes long, into `side`, which
-// gets the content only when it was read whole. Raises the book's read code of the kind (7-10) for
-// anything that goes wrong.
-void readSegment(File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place, QuestionSide& side);
+// Reads the segment of `kind` at `place` of `file`, which is `fileLength` bytes long, through `reader`
+// into `side`, which gets the content only when it was read whole. Raises the book's read code of the
+// kind (7-10) for anything that goes wrong.
+void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place,
+                 QuestionSide& side);
 
 // Writes the segment of `side`'s content of `kind` to `out`; raises the book's code 16 on any failure.
 void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side);

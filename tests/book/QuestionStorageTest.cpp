@@ -176,6 +176,39 @@ TEST_F(QuestionEditTest, AnAppenderAddsItsWholeRunOnlyWhenCommitted)
     EXPECT_EQ(read(2), describe(fullQuestion("third")));
 }
 
+// Reading every question in turn reads ahead of them; an edit in between must not leave stale bytes to
+// be served.
+TEST_F(QuestionEditTest, QuestionsReadInTurnShowEveryEditMadeBetweenTheReads)
+{
+    for (int i = 0; i < 6; ++i) {
+        book.add(textQuestion("q" + std::to_string(i), "a" + std::to_string(i)));
+    }
+    auto readAll = [&] {
+        std::string all;
+        for (std::int32_t i = 0; i < book.count(); ++i) {
+            all += read(i) + "\n";
+        }
+        return all;
+    };
+    const std::string before = readAll();
+
+    EditQuestion& edit = book.select(2);
+    edit.questionSide.text = makeText("a much longer question than before");
+    edit.changeMask = EditQuestion::QuestionText;
+    book.change();
+    std::string expected = before;
+    expected.replace(expected.find("q2 "), 3, "a much longer question than before ");
+    EXPECT_EQ(readAll(), expected);
+
+    book.select(0);
+    book.remove();
+    expected.erase(0, expected.find('\n') + 1);
+    EXPECT_EQ(readAll(), expected);
+
+    book.add(textQuestion("added", "at the end"));
+    EXPECT_EQ(readAll(), expected + "added | - | - | - || at the end | - | - | -\n");
+}
+
 TEST_F(QuestionEditTest, TheBookHoldsAtMost32766Questions)
 {
     // 32,765 questions without contents, written directly.

@@ -1,0 +1,55 @@
+#include "book/ReadAhead.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace sumire {
+
+namespace {
+
+constexpr std::uint64_t kWindowSize = 256 * 1024;
+// Two reads in a row make a run: a quiz reads a question side and then its answer side, and that alone
+// should not fetch a window.
+constexpr int kRunToReadAhead = 2;
+
+} // namespace
+
+std::span<const std::uint8_t> ReadAhead::read(File& file, std::uint64_t length, std::uint64_t offset,
+                                               std::uint64_t size)
+{
+    m_runLength = offset == m_nextOffset ? m_runLength + 1 : 0;
+    m_nextOffset = offset + size;
+    if (m_windowSize > 0 && offset >= m_windowStart && offset + size <= m_windowStart + m_windowSize) {
+        return std::span<const std::uint8_t>(m_window.get() + (offset - m_windowStart), size);
+    }
+    if (m_runLength < kRunToReadAhead || size > kWindowSize) {
+        m_exact = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        readExactly(file, m_exact.get(), offset, size);
+        return std::span<const std::uint8_t>(m_exact.get(), size);
+    }
+    if (!m_window) {
+        m_window = std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize);
+    }
+    m_windowSize = 0;
+    const std::uint64_t windowSize = std::min(kWindowSize, length - offset);
+    readExactly(file, m_window.get(), offset, windowSize);
+    m_windowStart = offset;
+    m_windowSize = windowSize;
+    return std::span<const std::uint8_t>(m_window.get(), size);
+}
+
+void ReadAhead::readExactly(File& file, std::uint8_t* buffer, std::uint64_t offset, std::uint64_t size)
+{
+    if (file.readAt(buffer, size, offset) != size) {
+        throw File::Failure{EIO};
+    }
+}
+
+void ReadAhead::clear()
+{
+    m_windowSize = 0;
+    m_nextOffset = 0;
+    m_runLength = 0;
+}
+
+} // namespace sumire

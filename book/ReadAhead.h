@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/posix/File.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace sumire {
+
+// Reads the segments of one data file. A read that follows on from the two before it, as when every
+// question is listed or exported in turn, fetches a large window at once and serves the following
+// segments from memory; a read elsewhere, as in a quiz, fetches exactly what it asks for.
+class ReadAhead {
+public:
+    // The `size` bytes of `file` from `offset` on; `offset + size` must not pass `length`, the file's
+    // length. The bytes stay valid until the next read or clear. Raises File::Failure, also when the file
+    // delivers fewer bytes.
+    std::span<const std::uint8_t> read(File& file, std::uint64_t length, std::uint64_t offset, std::uint64_t size);
+    // Forgets the window, for a file that has just been written.
+    void clear();
+
+private:
+    static void readExactly(File& file, std::uint8_t* buffer, std::uint64_t offset, std::uint64_t size);
+
+    std::unique_ptr<std::uint8_t[]> m_window;
+    std::uint64_t m_windowStart = 0;
+    std::uint64_t m_windowSize = 0;
+    std::unique_ptr<std::uint8_t[]> m_exact;
+    std::uint64_t m_nextOffset = 0;
+    int m_runLength = 0;
+};
+
+} // namespace sumire
