@@ -10,7 +10,7 @@ namespace sumire {
 
 namespace {
 
-constexpr char kMagic[8] = {'S', 'M', 'R', 'J', 'N', 'L', '0', '1'};
+constexpr char kMagic[8] = {'S', 'M', 'R', 'J', 'N', 'L', '0', '2'};
 constexpr std::uint64_t kHeaderSize = sizeof kMagic + Journal::kFiles * 16;
 constexpr std::uint64_t kCrcSize = 4;
 constexpr std::size_t kBlockSize = 256 * 1024;
@@ -31,22 +31,19 @@ std::uint64_t word64(const std::uint8_t* in)
     return value;
 }
 
-std::uint32_t crcOf(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size)
+std::uint32_t crcOf(const std::uint8_t (&header)[kHeaderSize])
 {
-    return static_cast<std::uint32_t>(crc32(crc, bytes, static_cast<uInt>(size)));
+    return static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), header, static_cast<uInt>(kHeaderSize)));
 }
 
-// Copies exactly `n` bytes between the current positions of two files through `buffer`, adding them to
-// `crc` when it is given; a source that ends early is a failure, never a shorter copy.
-void copyExactly(File& destination, File& source, std::uint64_t n, std::uint8_t* buffer, std::uint32_t* crc)
+// Copies exactly `n` bytes between the current positions of two files through `buffer`; a source that
+// ends early is a failure, never a shorter copy.
+void copyExactly(File& destination, File& source, std::uint64_t n, std::uint8_t* buffer)
 {
     while (n > 0) {
         const std::size_t chunk = n < kBlockSize ? static_cast<std::size_t>(n) : kBlockSize;
         if (source.read(buffer, chunk) != chunk) {
             throw File::Failure{EIO};
-        }
-        if (crc) {
-            *crc = crcOf(*crc, buffer, chunk);
         }
         destination.write(buffer, chunk);
         n -= chunk;
@@ -85,7 +82,6 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
             putWord64(header + sizeof kMagic + 16 * i, m_header.lengths[i]);
             putWord64(header + sizeof kMagic + 16 * i + 8, m_header.savedFrom[i]);
         }
-        std::uint32_t crc = crcOf(static_cast<std::uint32_t>(crc32(0, nullptr, 0)), header, kHeaderSize);
         m_file.write(header, kHeaderSize);
         // An append saves nothing, and then needs no copying buffer either.
         std::unique_ptr<std::uint8_t[]> buffer;
@@ -96,10 +92,15 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
             const std::uint64_t saved = m_header.lengths[i] - m_header.savedFrom[i];
             if (saved > 0) {
                 files[i]->seek(m_header.savedFrom[i]);
-                copyExactly(m_file, *files[i], saved, buffer.get(), &crc);
+                copyExactly(m_file, *files[i], saved, buffer.get());
             }
         }
+        // The trailer vouches for the saved bytes, so they reach the disk before it does.
+        if (savedSize(m_header) > 0) {
+            m_file.flush();
+        }
         std::uint8_t trailer[kCrcSize];
+        const std::uint32_t crc = crcOf(header);
         for (std::size_t i = 0; i < kCrcSize; ++i) {
             trailer[i] = static_cast<std::uint8_t>(crc >> (8 * i));
         }
@@ -172,25 +173,15 @@ bool Journal::read(File& file, Header& header)
     if (size != kHeaderSize + savedSize(read) + kCrcSize) {
         return false;
     }
-    std::uint32_t crc = crcOf(static_cast<std::uint32_t>(crc32(0, nullptr, 0)), bytes, kHeaderSize);
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
-    for (std::uint64_t left = savedSize(read); left > 0;) {
-        const std::size_t chunk = left < kBlockSize ? static_cast<std::size_t>(left) : kBlockSize;
-        if (file.read(buffer.get(), chunk) != chunk) {
-            return false;
-        }
-        crc = crcOf(crc, buffer.get(), chunk);
-        left -= chunk;
-    }
     std::uint8_t trailer[kCrcSize];
-    if (file.read(trailer, kCrcSize) != kCrcSize) {
+    if (file.readAt(trailer, kCrcSize, size - kCrcSize) != kCrcSize) {
         return false;
     }
     std::uint32_t stored = 0;
     for (std::size_t i = 0; i < kCrcSize; ++i) {
         stored |= static_cast<std::uint32_t>(trailer[i]) << (8 * i);
     }
-    if (stored != crc) {
+    if (stored != crcOf(bytes)) {
         return false;
     }
     header = read;
@@ -206,7 +197,7 @@ void Journal::restore(File& file, const Header& header, const Files& files)
         if (saved > 0) {
             file.seek(offset);
             files[i]->seek(header.savedFrom[i]);
-            copyExactly(*files[i], file, saved, buffer.get(), nullptr);
+            copyExactly(*files[i], file, saved, buffer.get());
         }
         files[i]->truncate(header.lengths[i]);
         files[i]->flush();

@@ -15,9 +15,11 @@ namespace sumire {
 // files are on disk. A whole journal found later means an edit stopped part-way: the files go back. A
 // journal cut short was still being written, so nothing was touched yet, and it is dropped.
 //
-// The file: the 8 bytes "SMRJNL01"; per book file (index, texts, images, sounds, supplementary) its old
-// length and the position its saved bytes start from, 64 bits each; the saved bytes of the five files in
-// that order; a CRC-32 of everything before it. All numbers are little-endian.
+// The file: the 8 bytes "SMRJNL02"; per book file (index, texts, images, sounds, supplementary) its old
+// length and the position its saved bytes start from, 64 bits each (the header); the saved bytes of the
+// five files in that order; a CRC-32 of the header. All numbers are little-endian. The CRC is written
+// only once everything before it is on disk, so a journal that ends in the right CRC at the right length
+// is whole, and checking it takes no pass over the saved bytes.
 class Journal {
 public:
     static constexpr std::size_t kFiles = 5;
