@@ -2,7 +2,6 @@
 
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
-#include "book/FileRegions.h"
 #include "book/QuestionAppender.h"
 #include "storage/MemoryWriter.h"
 
@@ -270,7 +269,7 @@ void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
         return;
     }
     journal.file().seek(journal.savedOffset(i) + (end - journal.savedFrom(i)));
-    if (copyBytes(dataFile(file), journal.file(), tail) != tail) {
+    if (dataFile(file).copyFrom(journal.file(), tail) != tail) {
         throw File::Failure{EIO};
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <zlib.h>
 
 namespace sumire {
@@ -13,7 +12,6 @@ namespace {
 constexpr char kMagic[8] = {'S', 'M', 'R', 'J', 'N', 'L', '0', '2'};
 constexpr std::uint64_t kHeaderSize = sizeof kMagic + Journal::kFiles * 16;
 constexpr std::uint64_t kCrcSize = 4;
-constexpr std::size_t kBlockSize = 256 * 1024;
 
 void putWord64(std::uint8_t* out, std::uint64_t value)
 {
@@ -36,17 +34,11 @@ std::uint32_t crcOf(const std::uint8_t (&header)[kHeaderSize])
     return static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), header, static_cast<uInt>(kHeaderSize)));
 }
 
-// Copies exactly `n` bytes between the current positions of two files through `buffer`; a source that
-// ends early is a failure, never a shorter copy.
-void copyExactly(File& destination, File& source, std::uint64_t n, std::uint8_t* buffer)
+// A journal never carries on as if bytes were saved or put back when they were not.
+void copyExactly(File& destination, File& source, std::uint64_t n)
 {
-    while (n > 0) {
-        const std::size_t chunk = n < kBlockSize ? static_cast<std::size_t>(n) : kBlockSize;
-        if (source.read(buffer, chunk) != chunk) {
-            throw File::Failure{EIO};
-        }
-        destination.write(buffer, chunk);
-        n -= chunk;
+    if (destination.copyFrom(source, n) != n) {
+        throw File::Failure{EIO};
     }
 }
 
@@ -83,16 +75,11 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
             putWord64(header + sizeof kMagic + 16 * i + 8, m_header.savedFrom[i]);
         }
         m_file.write(header, kHeaderSize);
-        // An append saves nothing, and then needs no copying buffer either.
-        std::unique_ptr<std::uint8_t[]> buffer;
-        if (savedSize(m_header) > 0) {
-            buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
-        }
         for (std::size_t i = 0; i < kFiles; ++i) {
             const std::uint64_t saved = m_header.lengths[i] - m_header.savedFrom[i];
             if (saved > 0) {
                 files[i]->seek(m_header.savedFrom[i]);
-                copyExactly(m_file, *files[i], saved, buffer.get());
+                copyExactly(m_file, *files[i], saved);
             }
         }
         // The trailer vouches for the saved bytes, so they reach the disk before it does.
@@ -190,14 +177,13 @@ bool Journal::read(File& file, Header& header)
 
 void Journal::restore(File& file, const Header& header, const Files& files)
 {
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
     std::uint64_t offset = kHeaderSize;
     for (std::size_t i = 0; i < kFiles; ++i) {
         const std::uint64_t saved = header.lengths[i] - header.savedFrom[i];
         if (saved > 0) {
             file.seek(offset);
             files[i]->seek(header.savedFrom[i]);
-            copyExactly(*files[i], file, saved, buffer.get());
+            copyExactly(*files[i], file, saved);
         }
         files[i]->truncate(header.lengths[i]);
         files[i]->flush();

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -189,6 +190,53 @@ void File::writeAt(const void* buffer, std::size_t count, std::uint64_t position
     if (done < count) {
         fail(EIO);
     }
+}
+
+std::uint64_t File::copyFrom(File& source, std::uint64_t count)
+{
+    FileFaults::count();
+    std::uint64_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::copy_file_range(source.m_fd, nullptr, m_fd, nullptr, count - done, 0);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // Some file systems cannot copy inside the kernel; the bytes then come through memory.
+            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
+                return done + copyThroughMemory(source, count - done);
+            }
+            fail();
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::uint64_t>(n);
+    }
+    return done;
+}
+
+std::uint64_t File::copyThroughMemory(File& source, std::uint64_t count)
+{
+    constexpr std::size_t kBlockSize = 1 << 20;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    std::uint64_t done = 0;
+    while (done < count) {
+        const std::size_t chunk = count - done < kBlockSize ? static_cast<std::size_t>(count - done) : kBlockSize;
+        const std::size_t got = transfer(buffer.get(), chunk, [&](char* out, std::size_t left, std::size_t) {
+            return ::read(source.m_fd, out, left);
+        });
+        if (transfer(buffer.get(), got, [&](const char* in, std::size_t left, std::size_t) {
+                return ::write(m_fd, in, left);
+            }) < got) {
+            fail(EIO);
+        }
+        done += got;
+        if (got < chunk) {
+            break;
+        }
+    }
+    return done;
 }
 
 std::uint64_t File::seek(std::uint64_t position)

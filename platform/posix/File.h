@@ -39,6 +39,9 @@ public:
     std::size_t readAt(void* buffer, std::size_t count, std::uint64_t position);
     void write(const void* buffer, std::size_t count);
     void writeAt(const void* buffer, std::size_t count, std::uint64_t position);
+    // Copies up to `count` bytes from the position of `source` to this file's position, inside the kernel
+    // where the file system allows; returns the bytes copied, fewer when `source` ends first.
+    std::uint64_t copyFrom(File& source, std::uint64_t count);
     std::uint64_t seek(std::uint64_t position);
     std::uint64_t seekToEnd();
     std::uint64_t position() const;
@@ -58,6 +61,8 @@ public:
     static File createTemporary(std::string& path, const std::string& directory = {});
 
 private:
+    std::uint64_t copyThroughMemory(File& source, std::uint64_t count);
+
     int m_fd = -1;
 };
 
