@@ -8,8 +8,8 @@ namespace sumire {
 namespace {
 
 constexpr std::uint64_t kWindowSize = 256 * 1024;
-// Two reads in a row make a run: a quiz reads a question side and then its answer side, and that alone
-// should not fetch a window.
+// Reads that each start a little after the one before make a run. Two make one in a quiz, a question
+// side and then its answer side, and that alone should not fetch a window.
 constexpr int kRunToReadAhead = 2;
 
 } // namespace
@@ -17,7 +17,8 @@ constexpr int kRunToReadAhead = 2;
 std::span<const std::uint8_t> ReadAhead::read(File& file, std::uint64_t length, std::uint64_t offset,
                                                std::uint64_t size)
 {
-    m_runLength = offset == m_nextOffset ? m_runLength + 1 : 0;
+    const bool followsOn = offset >= m_nextOffset && offset - m_nextOffset < kWindowSize;
+    m_runLength = followsOn ? m_runLength + 1 : 0;
     m_nextOffset = offset + size;
     if (m_windowSize > 0 && offset >= m_windowStart && offset + size <= m_windowStart + m_windowSize) {
         return std::span<const std::uint8_t>(m_window.get() + (offset - m_windowStart), size);

@@ -8,9 +8,10 @@
 
 namespace sumire {
 
-// Reads the segments of one data file. A read that follows on from the two before it, as when every
-// question is listed or exported in turn, fetches a large window at once and serves the following
-// segments from memory; a read elsewhere, as in a quiz, fetches exactly what it asks for.
+// Reads the segments of one data file. A read that follows on from the two before it, starting at or a
+// little after where they ended, as when every question is listed or exported in turn, fetches a large
+// window at once and serves the following segments from memory; a read elsewhere, as in a quiz, fetches
+// exactly what it asks for.
 class ReadAhead {
 public:
     // The `size` bytes of `file` from `offset` on; `offset + size` must not pass `length`, the file's

@@ -1,6 +1,7 @@
 #include "cli/LayoutCheck.h"
 
 #include "book/CompanionPaths.h"
+#include "book/ReadAhead.h"
 #include "cli/SystemMessage.h"
 #include "platform/posix/File.h"
 
@@ -17,7 +18,7 @@ std::uint64_t headerSize(DataFile kind)
     return kind == DataFile::Images || kind == DataFile::Sounds ? 8 : 4;
 }
 
-// One data file, read word by word at given positions.
+// One data file, whose length words are read at given positions, in turn.
 class SegmentSizes {
 public:
     SegmentSizes(const std::string& path, DataFile kind) : m_file(path, File::Mode::Read), m_kind(kind)
@@ -33,17 +34,14 @@ public:
         if (offset + headerSize(m_kind) > m_length) {
             return 0;
         }
-        unsigned char word[4] = {};
-        m_file.seek(offset);
-        if (m_file.read(word, sizeof word) != sizeof word) {
-            return 0;
-        }
+        const auto word = m_reader.read(m_file, m_length, offset, 4);
         const std::uint64_t payload = word[0] | word[1] << 8 | word[2] << 16 | std::uint64_t{word[3]} << 24;
         return headerSize(m_kind) + payload;
     }
 
 private:
     File m_file;
+    ReadAhead m_reader;
     DataFile m_kind;
     std::uint64_t m_length = 0;
 };
