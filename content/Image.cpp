@@ -8,6 +8,7 @@
 #include "content/PngCodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -91,7 +92,7 @@ void Image::setHeader(BitmapInfo header)
     m_header = std::move(header);
 }
 
-void Image::CreateBitmap()
+void Image::CreateBitmap(Writes writes)
 {
     m_pixels.reset();
     const BitmapInfo& info = m_header;
@@ -100,9 +101,26 @@ void Image::CreateBitmap()
     if (!drawable) {
         throw Error(LoadFailed);
     }
-    m_pixels.reset(new (std::nothrow) std::uint8_t[info.imageSize()]());
+    const auto size = static_cast<std::size_t>(info.imageSize());
+    m_pixels.reset(writes == Writes::EveryPixel ? new (std::nothrow) std::uint8_t[size]
+                                                : new (std::nothrow) std::uint8_t[size]());
     if (!m_pixels) {
         throw Error(LoadFailed);
+    }
+    if (writes == Writes::EveryPixel) {
+        zeroRowPadding();
+    }
+}
+
+void Image::zeroRowPadding()
+{
+    const std::size_t used = std::size_t(width()) * bitCount() / 8;
+    const std::size_t padding = stride() - used;
+    if (padding == 0) {
+        return;
+    }
+    for (std::int32_t y = 0; y < height(); ++y) {
+        std::memset(row(y) + used, 0, padding);
     }
 }
 

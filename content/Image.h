@@ -55,9 +55,17 @@ public:
     void Save(std::int32_t format, DataWriter& writer) const;
     void Clear();
 
-    // The readers' two steps: describe the picture, then get its pixel memory, zero-filled.
+    // What a reader writes into the pixel memory it asks for.
+    enum class Writes {
+        // Perhaps not every pixel: the whole memory is zeroed first.
+        SomePixels,
+        // Every pixel of every row, or the load fails: only the padding at the rows' ends is zeroed.
+        EveryPixel,
+    };
+
+    // The readers' two steps: describe the picture, then get its pixel memory.
     void setHeader(BitmapInfo header);
-    void CreateBitmap();
+    void CreateBitmap(Writes writes = Writes::SomePixels);
 
     bool hasImage() const { return m_pixels != nullptr; }
     std::int32_t width() const;
@@ -73,6 +81,8 @@ public:
     const BitmapInfo& header() const { return m_header; }
 
 private:
+    void zeroRowPadding();
+
     std::unique_ptr<std::uint8_t[]> m_pixels;
     BitmapInfo m_header;
 };

@@ -243,7 +243,8 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
     const auto width = static_cast<std::int32_t>(info.output_width);
     const auto height = static_cast<std::int32_t>(info.output_height);
     image.setHeader(BitmapInfo::create(width, height, 24, 0));
-    image.CreateBitmap();
+    // Every scanline is read, or finishing the decompression fails.
+    image.CreateBitmap(Image::Writes::EveryPixel);
 
     session.run([&] {
         jpeg_start_decompress(&info);
