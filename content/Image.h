@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -51,7 +52,13 @@ public:
     // Replaces the content with the picture read from `reader` at its current position; empty after any
     // failure.
     void Load(std::int32_t format, DataReader& reader);
-    // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes.
+    // Like Load, but a JPEG is kept as the bytes it is stored as, only its headers read for the picture's
+    // size: for telling the size and writing the picture out unchanged, never for drawing. Headers that Load
+    // would refuse raise what Load raises; damage in the compressed pixels goes unnoticed. Other formats
+    // are loaded as by Load.
+    void LoadStored(std::int32_t format, DataReader& reader);
+    // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes. A stored JPEG
+    // goes out as JPEG byte for byte and raises Unsupported for any other format.
     void Save(std::int32_t format, DataWriter& writer) const;
     void Clear();
 
@@ -66,8 +73,16 @@ public:
     // The readers' two steps: describe the picture, then get its pixel memory.
     void setHeader(BitmapInfo header);
     void CreateBitmap(Writes writes = Writes::SomePixels);
+    // The check CreateBitmap makes of the header, for a reader that takes no pixel memory: raises LoadFailed
+    // unless it describes a picture of 8 or 24 bits within kMaxPixelBytes.
+    void checkHeader() const;
 
-    bool hasImage() const { return m_pixels != nullptr; }
+    bool hasImage() const { return m_pixels != nullptr || isStoredOnly(); }
+    // Read by LoadStored: the size is known, and there is no pixel memory (pixels() is null, rows must not
+    // be asked for).
+    bool isStoredOnly() const { return !m_stored.empty(); }
+    // The JPEG as stored; empty unless the image is stored only.
+    const std::vector<std::uint8_t>& storedBytes() const { return m_stored; }
     std::int32_t width() const;
     std::int32_t height() const;
     std::int32_t bitCount() const;
@@ -84,6 +99,7 @@ private:
     void zeroRowPadding();
 
     std::unique_ptr<std::uint8_t[]> m_pixels;
+    std::vector<std::uint8_t> m_stored;
     BitmapInfo m_header;
 };
 
