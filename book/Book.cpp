@@ -151,16 +151,16 @@ void Book::resetCounts(std::span<const std::int32_t> indices)
     m_dirty = true;
 }
 
-void Book::readQuestion(std::int32_t index, Question& question)
+void Book::readQuestion(std::int32_t index, Question& question, Pictures pictures)
 {
     checkIndex(index);
     const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
     Question read;
     for (const DataFile file : kDataFiles) {
-        readSegment(dataFile(file), file, record.questionOffset(file), read.questionSide);
+        readSegment(dataFile(file), file, record.questionOffset(file), read.questionSide, pictures);
     }
     for (const DataFile file : kDataFiles) {
-        readSegment(dataFile(file), file, record.answerOffset(file), read.answerSide);
+        readSegment(dataFile(file), file, record.answerOffset(file), read.answerSide, pictures);
     }
     question = std::move(read);
 }

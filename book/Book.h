@@ -48,6 +48,10 @@ public:
         BookFull = 21,
     };
 
+    // How a question's pictures are read: decoded for showing, or kept as stored, for telling their size
+    // and writing them out unchanged, never for drawing (Image::LoadStored).
+    enum class Pictures { Decode, Stored };
+
     // The most questions a book holds; an index that claims more is damaged.
     static constexpr std::int32_t kMaxQuestions = 32766;
 
@@ -78,7 +82,7 @@ public:
 
     // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
     // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
-    void readQuestion(std::int32_t index, Question& question);
+    void readQuestion(std::int32_t index, Question& question, Pictures pictures = Pictures::Decode);
 
 protected:
     // Runs one platform file call and turns its failure into the book error `code`.

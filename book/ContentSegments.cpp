@@ -37,7 +37,7 @@ std::uint32_t readWord(File& file, DataFile kind)
            std::uint32_t{bytes[3]} << 24;
 }
 
-void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side)
+void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side, Book::Pictures pictures)
 {
     switch (kind) {
     case DataFile::Texts: {
@@ -48,7 +48,11 @@ void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSid
     }
     case DataFile::Images: {
         auto image = std::make_unique<Image>();
-        image->Load(format, reader);
+        if (pictures == Book::Pictures::Stored) {
+            image->LoadStored(format, reader);
+        } else {
+            image->Load(format, reader);
+        }
         side.image = std::move(image);
         break;
     }
@@ -87,7 +91,7 @@ void store(DataFile kind, const QuestionSide& side, DataWriter& writer)
 
 } // namespace
 
-void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side)
+void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side, Book::Pictures pictures)
 {
     try {
         file.seek(offset);
@@ -99,7 +103,7 @@ void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& 
         // The window is checked against the file before any content allocates for it.
         SegmentReader reader;
         reader.Open(file, length);
-        restore(kind, format, reader, side);
+        restore(kind, format, reader, side, pictures);
     } catch (const Error&) {
         throw readError(kind);
     } catch (const File::Failure&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/Book.h"
 #include "book/IndexRecord.h"
 #include "book/QuestionSide.h"
 #include "platform/posix/File.h"
@@ -13,8 +14,10 @@ namespace sumire {
 // of the stored content; a side without that content has L = 0 (and a format word 0).
 
 // Reads the segment of `kind` at `offset` of `file` into `side`, which gets the content only when it
-// was read whole. Raises the book's read code of the kind (7-10) for anything that goes wrong.
-void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side);
+// was read whole, a picture as `pictures` says. Raises the book's read code of the kind (7-10) for anything
+// that goes wrong.
+void readSegment(File& file, DataFile kind, std::uint32_t offset, QuestionSide& side,
+                 Book::Pictures pictures = Book::Pictures::Decode);
 
 // Writes the segment of `side`'s content of `kind` to `out`; raises the book's code 16 on any failure.
 void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side);
