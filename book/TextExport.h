@@ -12,9 +12,10 @@
 namespace sumire {
 
 // Writes chosen questions of an editing book out as one text file in code page 932, with their images
-// and sounds as JPEG and WAV files beside it, each picture the JPEG the book stores, byte for byte. Every failure is told to the reporter with its message and
-// the export goes on where it can: a question that cannot be read is skipped, a side file that cannot be
-// written is left out, and only a text file that cannot be written ends the export.
+// and sounds as JPEG and WAV files beside it, each picture the JPEG the book stores, byte for byte. Every
+// failure is told to the reporter with its message and the export goes on where it can: a question that
+// cannot be read is skipped, a side file that cannot be written is left out, and only a text file that
+// cannot be written ends the export.
 class TextExport {
 public:
     // The book and the reporter are not owned.
