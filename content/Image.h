@@ -14,7 +14,9 @@ namespace sumire {
 
 // A picture of a question side: an uncompressed bottom-up bitmap of 8 bits per pixel with a palette, or
 // of 24 bits per pixel (blue, green, red), each row padded to a multiple of 4 bytes. The image owns its
-// pixel memory and its header block, so a view can draw straight from them without a copy.
+// pixel memory and its header block, so a view can draw straight from them without a copy. An image read
+// by LoadStored holds a book's JPEG undecoded instead: its header tells the size, and there is nothing to
+// draw.
 class Image {
 public:
     struct Error : sumire::Error {
