@@ -475,8 +475,8 @@ TEST_F(QuestionEditTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQues
          Book::ImagesInvalid},
         {"image file cut inside the format word", DataFile::Images,
          [&](Bytes& b, auto&) { b.resize(record.answerImage + 6); }, Book::ImagesInvalid},
-        {"image that does not start as a JPEG", DataFile::Images, [&](Bytes& b, auto&) { b[record.answerImage + 8] = 0; },
-         Book::ImagesInvalid},
+        {"image that does not start as a JPEG", DataFile::Images,
+         [&](Bytes& b, auto&) { b[record.answerImage + 8] = 0; }, Book::ImagesInvalid},
         {"sound length past the end", DataFile::Sounds,
          [&](Bytes& b, auto&) { setWord(b, record.questionSound, 0x10000000); }, Book::SoundsInvalid},
         {"sound that is not RIFF", DataFile::Sounds, [&](Bytes& b, auto&) { b[record.answerSound + 8] = 'X'; },
@@ -525,11 +525,12 @@ TEST_F(QuestionEditTest, PicturesReadAsStoredAreTheirSegmentsJpeg)
     EXPECT_EQ(describe(stored), describe(decoded));
 
     const Bytes images = readFile(files.data(DataFile::Images));
-    for (const auto& [offset, side] : {std::pair{record.questionImage, &stored.questionSide},
-                                       std::pair{record.answerImage, &stored.answerSide}}) {
+    for (const auto& [offset, side] :
+         {std::pair{record.questionImage, &stored.questionSide}, std::pair{record.answerImage, &stored.answerSide}}) {
         ASSERT_TRUE(side->image->isStoredOnly());
         const std::size_t begin = offset + 8;
-        EXPECT_EQ(side->image->storedBytes(), Bytes(images.begin() + begin, images.begin() + begin + wordAt(images, offset)));
+        EXPECT_EQ(side->image->storedBytes(),
+                  Bytes(images.begin() + begin, images.begin() + begin + wordAt(images, offset)));
     }
     EXPECT_FALSE(decoded.questionSide.image->isStoredOnly());
 

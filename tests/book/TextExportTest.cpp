@@ -132,8 +132,8 @@ TEST_F(TextExportTest, ContentsGoToTheTextAndSideFilesNamedAfterIt)
     // The pictures are the JPEGs the book stores, byte for byte: the segments' bytes behind their two words.
     const Bytes images = readFile(files.data(DataFile::Images));
     const IndexRecord& record = book.records()[1];
-    for (const auto& [name, offset] : {std::pair{"REVIEW2Q.JPG", record.questionImage},
-                                       std::pair{"REVIEW2A.JPG", record.answerImage}}) {
+    for (const auto& [name, offset] :
+         {std::pair{"REVIEW2Q.JPG", record.questionImage}, std::pair{"REVIEW2A.JPG", record.answerImage}}) {
         const auto begin = images.begin() + offset + 8;
         EXPECT_EQ(readFile(out.file(name)), Bytes(begin, begin + wordAt(images, offset))) << name;
     }
@@ -155,7 +155,8 @@ TEST_F(TextExportTest, AQuestionWhosePictureHeadersAreDamagedIsReportedAndSkippe
 
     const std::string path = out.file("OUT.TXT");
     EXPECT_TRUE(run(path, {0, 1}));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"問題番号1の問題の出力に失敗しました。", "ファイルへの出力が完了しました。"}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{"問題番号1の問題の出力に失敗しました。", "ファイルへの出力が完了しました。"}));
     EXPECT_EQ(readText(path), exported(2, "q2", "", "a2", ""));
     EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"OUT.TXT"});
 }

@@ -102,8 +102,8 @@ TEST(CheckTest, APictureWithDamagedHeadersIsNamedByEveryCommandThatReadsIt)
 {
     BookFixture fixture;
     const std::string book = fixture.newBook("B");
-    fixture.ok({"add", book, "--question", "q", "--answer", "a", "--question-image",
-                fixture.writeBmp("picture.bmp", 5, 3)});
+    fixture.ok(
+        {"add", book, "--question", "q", "--answer", "a", "--question-image", fixture.writeBmp("picture.bmp", 5, 3)});
     EXPECT_NE(fixture.ok({"show", book, "1"}).find("画像: 5 x 3\n"), std::string::npos);
     // The first byte of the start-of-image marker, behind the segment's length and format words.
     damage(fixture.path("B.FIG"), [](Bytes& b) { b[8] = 0; });
