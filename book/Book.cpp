@@ -146,7 +146,7 @@ void Book::resetCounts(std::span<const std::int32_t> indices)
     }
 }
 
-void Book::readQuestion(std::int32_t index, Question& question)
+void Book::readQuestion(std::int32_t index, Question& question, Pictures pictures)
 {
     checkIndex(index);
     Question read;
@@ -154,7 +154,7 @@ void Book::readQuestion(std::int32_t index, Question& question)
         for (const DataFile file : kDataFiles) {
             const auto i = static_cast<std::size_t>(file);
             readSegment(m_readAhead[i], m_dataFiles[i], dataLength(file), file, segmentPlace(index, file, answerSide),
-                        answerSide ? read.answerSide : read.questionSide);
+                        answerSide ? read.answerSide : read.questionSide, pictures);
         }
     }
     question = std::move(read);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "book/ContentSegments.h"
 #include "book/IndexRecord.h"
+#include "book/ReadAhead.h"
 #include "book/Journal.h"
 #include "platform/posix/File.h"
 #include "storage/Error.h"
@@ -16,6 +16,7 @@
 namespace sumire {
 
 class Question;
+struct SegmentPlace;
 
 // One open question book: its index in memory and its five files, held by no other opener from open to
 // close. The two kinds, QuizBook and EditBook, differ in how they open and what they keep besides.
@@ -50,6 +51,10 @@ public:
         BookFull = 21,
     };
 
+    // How a question's pictures are read: decoded for showing, or kept as stored, for telling their size
+    // and writing them out unchanged, never for drawing (Image::LoadStored).
+    enum class Pictures { Decode, Stored };
+
     // The most questions a book holds; an index that claims more is damaged.
     static constexpr std::int32_t kMaxQuestions = 32766;
 
@@ -80,7 +85,7 @@ public:
 
     // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
     // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
-    void readQuestion(std::int32_t index, Question& question);
+    void readQuestion(std::int32_t index, Question& question, Pictures pictures = Pictures::Decode);
 
 protected:
     // Runs one platform file call and turns its failure into the book error `code`.

@@ -38,7 +38,7 @@ std::uint32_t headerSize(DataFile kind)
     return hasFormatWord(kind) ? 8 : 4;
 }
 
-void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side)
+void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSide& side, Book::Pictures pictures)
 {
     switch (kind) {
     case DataFile::Texts: {
@@ -49,7 +49,11 @@ void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSid
     }
     case DataFile::Images: {
         auto image = std::make_unique<Image>();
-        image->Load(format, reader);
+        if (pictures == Book::Pictures::Stored) {
+            image->LoadStored(format, reader);
+        } else {
+            image->Load(format, reader);
+        }
         side.image = std::move(image);
         break;
     }
@@ -89,7 +93,7 @@ void store(DataFile kind, const QuestionSide& side, DataWriter& writer)
 } // namespace
 
 void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place,
-                 QuestionSide& side)
+                 QuestionSide& side, Book::Pictures pictures)
 {
     try {
         if (place.offset > fileLength || fileLength - place.offset < 4) {
@@ -116,9 +120,8 @@ void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFi
             bytes = reader.read(file, fileLength, place.offset, size);
         }
         const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(bytes.data() + 4) : 0);
-        MemoryReader content;
-        content.Open(bytes.subspan(header, length));
-        restore(kind, format, content, side);
+        MemoryReader content(bytes.subspan(header, length));
+        restore(kind, format, content, side, pictures);
     } catch (const Error&) {
         throw readError(kind);
     } catch (const File::Failure&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/Book.h"
 #include "book/IndexRecord.h"
 #include "book/QuestionSide.h"
 #include "book/ReadAhead.h"
@@ -21,10 +22,10 @@ struct SegmentPlace {
 };
 
 // Reads the segment of `kind` at `place` of `file`, which is `fileLength` bytes long, through `reader`
-// into `side`, which gets the content only when it was read whole. Raises the book's read code of the
-// kind (7-10) for anything that goes wrong.
+// into `side`, which gets the content only when it was read whole, a picture as `pictures` says. Raises
+// the book's read code of the kind (7-10) for anything that goes wrong.
 void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place,
-                 QuestionSide& side);
+                 QuestionSide& side, Book::Pictures pictures = Book::Pictures::Decode);
 
 // Writes the segment of `side`'s content of `kind` to `out`; raises the book's code 16 on any failure.
 void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side);

@@ -74,7 +74,7 @@ void EditBook::close() noexcept
     Book::close();
 }
 
-EditQuestion& EditBook::select(std::int32_t index)
+EditQuestion& EditBook::select(std::int32_t index, Pictures pictures)
 {
     try {
         if (!isOpen()) {
@@ -83,7 +83,7 @@ EditQuestion& EditBook::select(std::int32_t index)
         if (count() == 0) {
             throw Error(NoQuestions);
         }
-        readQuestion(index, m_editQuestion);
+        readQuestion(index, m_editQuestion, pictures);
         m_editIndex = index;
     } catch (const Error&) {
         deselect();

@@ -24,9 +24,9 @@ public:
     void openForReading(const std::string& path);
     void close() noexcept override;
 
-    // Reads question `index` into the edit question and selects it for editing; raises 11, 12, 17 or
-    // 7-10, and then nothing is selected.
-    EditQuestion& select(std::int32_t index);
+    // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for
+    // editing; raises 11, 12, 17 or 7-10, and then nothing is selected.
+    EditQuestion& select(std::int32_t index, Pictures pictures = Pictures::Decode);
     // Appends a question with the contents of `question`, which stay the caller's. Raises 11 or 21
     // before anything is written, and 15 after undoing what it wrote. Many questions at once go faster,
     // and all or none, through a QuestionAppender.

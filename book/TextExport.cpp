@@ -10,6 +10,8 @@ namespace sumire {
 namespace {
 
 constexpr char kCaption[] = "すみれ舎";
+// The text goes to its file in blocks of this size rather than piece by piece.
+constexpr std::size_t kBlockSize = 64 * 1024;
 
 // The fixed pieces of the text file, in code page 932 like the book's own texts.
 constexpr std::string_view kEquals = "\x81\x81"; // ＝
@@ -55,6 +57,8 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
     std::vector<std::int32_t> ascending(indices.begin(), indices.end());
     std::ranges::sort(ascending);
     m_base = sideFileBase(path);
+    m_pending.clear();
+    m_pending.reserve(kBlockSize);
     try {
         m_out.Open(path);
         std::size_t done = 0;
@@ -69,6 +73,7 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
             }
         }
         // Completion is reported only once the bytes are known to be on the disk.
+        writePending();
         m_out.Flush();
         m_out.Close();
     } catch (const DataStream::Error&) {
@@ -83,7 +88,8 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
 bool TextExport::exportQuestion(std::int32_t index)
 {
     try {
-        m_book.select(index);
+        // The pictures go out as the book stores them, neither decoded nor encoded again.
+        m_book.select(index, Book::Pictures::Stored);
     } catch (const Book::Error&) {
         return false;
     }
@@ -155,7 +161,19 @@ void TextExport::removeCancelled(const std::string& path)
 
 void TextExport::write(std::string_view bytes)
 {
-    m_out.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    m_pending += bytes;
+    if (m_pending.size() >= kBlockSize) {
+        writePending();
+    }
+}
+
+void TextExport::writePending()
+{
+    if (m_pending.empty()) {
+        return;
+    }
+    m_out.Write(m_pending.data(), static_cast<std::uint32_t>(m_pending.size()));
+    m_pending.clear();
 }
 
 void TextExport::warn(const std::string& message)

@@ -12,17 +12,19 @@
 namespace sumire {
 
 // Writes chosen questions of an editing book out as one text file in code page 932, with their images
-// and sounds as JPEG and WAV files beside it. Every failure is told to the reporter with its message and
-// the export goes on where it can: a question that cannot be read is skipped, a side file that cannot be
-// written is left out, and only a text file that cannot be written ends the export.
+// and sounds as JPEG and WAV files beside it, each picture the JPEG the book stores, byte for byte. Every
+// failure is told to the reporter with its message and the export goes on where it can: a question that
+// cannot be read is skipped, a side file that cannot be written is left out, and only a text file that
+// cannot be written ends the export.
 class TextExport {
 public:
     // The book and the reporter are not owned.
     TextExport(EditBook& book, MessagePresenter& reporter);
 
     // Exports the questions `indices` (0-based, any order) to the text file `path`, created or emptied,
-    // in ascending order. Each question is selected in the book on its way out, so the last one exported
-    // stays selected. Returns whether the text file was written whole, after reporting completion.
+    // in ascending order. Each question is selected in the book on its way out, its pictures as stored
+    // (Book::Pictures::Stored), so the last one exported stays selected that way. Returns whether the text
+    // file was written whole, after reporting completion.
     bool run(const std::string& path, std::span<const std::int32_t> indices);
 
     // Called after each question with the number of questions done so far, for a progress display; false
@@ -42,12 +44,15 @@ private:
     // reported as the failed output of `what`.
     void saveSideFile(const std::string& path, const std::string& what, const std::function<void(DataWriter&)>& save);
     static void removeCancelled(const std::string& path);
+    // Collects `bytes` for the text file, which gets them a block at a time.
     void write(std::string_view bytes);
+    void writePending();
     void warn(const std::string& message);
 
     EditBook& m_book;
     MessagePresenter& m_reporter;
     FileWriter m_out;
+    std::string m_pending;
     std::string m_base;
     std::function<bool(std::size_t)> m_progress;
 };

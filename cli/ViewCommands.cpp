@@ -13,11 +13,12 @@ namespace sumire::cli {
 
 namespace {
 
-// Reads question `index`; a failure names the question.
+// Reads question `index`; a failure names the question. Only the pictures' sizes are printed, and those
+// their stored JPEGs tell without being decoded.
 void readQuestion(EditBook& book, std::int32_t index, Question& question)
 {
     try {
-        book.readQuestion(index, question);
+        book.readQuestion(index, question, Book::Pictures::Stored);
     } catch (const Book::Error& error) {
         throw ToolError{QuestionNumber::of(index) + ": " + error.message};
     }

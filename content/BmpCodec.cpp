@@ -65,7 +65,7 @@ void loadPacked(Image& image, DataReader& reader, const BitmapInfo& file, std::u
     BitmapInfo widened = BitmapInfo::create(file.width(), file.height(), 8, file.paletteEntries());
     std::copy(file.palette(), file.palette() + file.paletteEntries() * BitmapInfo::kEntrySize, widened.palette());
     image.setHeader(std::move(widened));
-    image.CreateBitmap();
+    image.CreateBitmap(Image::Writes::EveryPixel);
 
     reader.Seek(pixelOffset);
     std::vector<std::uint8_t> packed(fileStride);
@@ -125,7 +125,7 @@ void BmpCodec::LoadBmp(Image& image, DataReader& reader)
     }
     reader.Seek(pixelOffset);
     image.setHeader(std::move(info));
-    image.CreateBitmap();
+    image.CreateBitmap(Image::Writes::EveryPixel);
 
     if (!topDown) {
         readExactly(reader, image.pixels(), std::uint64_t{image.stride()} * image.height());

@@ -6,8 +6,10 @@
 #include "content/ImagePlugins.h"
 #include "content/JpegCodec.h"
 #include "content/PngCodec.h"
+#include "storage/MemoryReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -27,6 +29,19 @@ const char* const kMessages[] = {
     "メモリが不足しました。",
     "CMYK の JPEG には対応していません。画像ソフトで RGB の JPEG か PNG に保存し直してください。",
 };
+
+// Everything `reader` holds from its position on.
+std::vector<std::uint8_t> remainingBytes(DataReader& reader)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(reader.GetLength());
+    } catch (const std::bad_alloc&) {
+        throw Image::Error(Image::OutOfMemory);
+    }
+    bytes.resize(reader.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
 
 } // namespace
 
@@ -55,12 +70,34 @@ void Image::Load(std::int32_t format, DataReader& reader)
     });
 }
 
+void Image::LoadStored(std::int32_t format, DataReader& reader)
+{
+    if (format != kFormatJpeg) {
+        Load(format, reader);
+        return;
+    }
+    Clear();
+    restoreOrEmpty(*this, ReadFailed, [&] {
+        std::vector<std::uint8_t> bytes = remainingBytes(reader);
+        MemoryReader jpeg(bytes);
+        JpegCodec::MeasureJpeg(*this, jpeg);
+        m_stored = std::move(bytes);
+    });
+}
+
 void Image::Save(std::int32_t format, DataWriter& writer) const
 {
     if (!hasImage()) {
         throw Error(NotSet);
     }
+    if (isStoredOnly() && format != kFormatJpeg) {
+        throw Error(Unsupported);
+    }
     try {
+        if (isStoredOnly()) {
+            writer.Write(m_stored.data(), static_cast<std::uint32_t>(m_stored.size()));
+            return;
+        }
         switch (format) {
         case kFormatBmp:
             BmpCodec::SaveBmp(*this, writer);
@@ -81,28 +118,50 @@ void Image::Save(std::int32_t format, DataWriter& writer) const
 
 void Image::Clear()
 {
-    m_pixels.reset();
-    m_header = BitmapInfo();
+    setHeader(BitmapInfo());
 }
 
 void Image::setHeader(BitmapInfo header)
 {
     m_pixels.reset();
+    m_stored = {};
     m_header = std::move(header);
 }
 
-void Image::CreateBitmap()
+void Image::CreateBitmap(Writes writes)
 {
     m_pixels.reset();
+    checkHeader();
+    const auto size = static_cast<std::size_t>(m_header.imageSize());
+    m_pixels.reset(writes == Writes::EveryPixel ? new (std::nothrow) std::uint8_t[size]
+                                                : new (std::nothrow) std::uint8_t[size]());
+    if (!m_pixels) {
+        throw Error(LoadFailed);
+    }
+    if (writes == Writes::EveryPixel) {
+        zeroRowPadding();
+    }
+}
+
+void Image::checkHeader() const
+{
     const BitmapInfo& info = m_header;
     const bool drawable = !info.empty() && info.width() > 0 && info.height() > 0 &&
                           (info.bitCount() == 8 || info.bitCount() == 24) && info.imageSize() <= kMaxPixelBytes;
     if (!drawable) {
         throw Error(LoadFailed);
     }
-    m_pixels.reset(new (std::nothrow) std::uint8_t[info.imageSize()]());
-    if (!m_pixels) {
-        throw Error(LoadFailed);
+}
+
+void Image::zeroRowPadding()
+{
+    const std::size_t used = std::size_t(width()) * bitCount() / 8;
+    const std::size_t padding = stride() - used;
+    if (padding == 0) {
+        return;
+    }
+    for (std::int32_t y = 0; y < height(); ++y) {
+        std::memset(row(y) + used, 0, padding);
     }
 }
 

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
 // A picture of a question side: an uncompressed bottom-up bitmap of 8 bits per pixel with a palette, or
 // of 24 bits per pixel (blue, green, red), each row padded to a multiple of 4 bytes. The image owns its
-// pixel memory and its header block, so a view can draw straight from them without a copy.
+// pixel memory and its header block, so a view can draw straight from them without a copy. An image read
+// by LoadStored holds a book's JPEG undecoded instead: its header tells the size, and there is nothing to
+// draw.
 class Image {
 public:
     struct Error : sumire::Error {
@@ -51,15 +54,37 @@ public:
     // Replaces the content with the picture read from `reader` at its current position; empty after any
     // failure.
     void Load(std::int32_t format, DataReader& reader);
-    // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes.
+    // Like Load, but a JPEG is kept as the bytes it is stored as, only its headers read for the picture's
+    // size: for telling the size and writing the picture out unchanged, never for drawing. Headers that Load
+    // would refuse raise what Load raises; damage in the compressed pixels goes unnoticed. Other formats
+    // are loaded as by Load.
+    void LoadStored(std::int32_t format, DataReader& reader);
+    // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes. A stored JPEG
+    // goes out as JPEG byte for byte and raises Unsupported for any other format.
     void Save(std::int32_t format, DataWriter& writer) const;
     void Clear();
 
-    // The readers' two steps: describe the picture, then get its pixel memory, zero-filled.
-    void setHeader(BitmapInfo header);
-    void CreateBitmap();
+    // What a reader writes into the pixel memory it asks for.
+    enum class Writes {
+        // Perhaps not every pixel: the whole memory is zeroed first.
+        SomePixels,
+        // Every pixel of every row, or the load fails: only the padding at the rows' ends is zeroed.
+        EveryPixel,
+    };
 
-    bool hasImage() const { return m_pixels != nullptr; }
+    // The readers' two steps: describe the picture, then get its pixel memory.
+    void setHeader(BitmapInfo header);
+    void CreateBitmap(Writes writes = Writes::SomePixels);
+    // The check CreateBitmap makes of the header, for a reader that takes no pixel memory: raises LoadFailed
+    // unless it describes a picture of 8 or 24 bits within kMaxPixelBytes.
+    void checkHeader() const;
+
+    bool hasImage() const { return m_pixels != nullptr || isStoredOnly(); }
+    // Read by LoadStored: the size is known, and there is no pixel memory (pixels() is null, rows must not
+    // be asked for).
+    bool isStoredOnly() const { return !m_stored.empty(); }
+    // The JPEG as stored; empty unless the image is stored only.
+    const std::vector<std::uint8_t>& storedBytes() const { return m_stored; }
     std::int32_t width() const;
     std::int32_t height() const;
     std::int32_t bitCount() const;
@@ -73,7 +98,10 @@ public:
     const BitmapInfo& header() const { return m_header; }
 
 private:
+    void zeroRowPadding();
+
     std::unique_ptr<std::uint8_t[]> m_pixels;
+    std::vector<std::uint8_t> m_stored;
     BitmapInfo m_header;
 };
 

@@ -207,7 +207,7 @@ bool ImagePlugins::TryPlugin(Image& image, const std::string& path, DataReader& 
     if (image.height() > 0 && pixels.size() < std::uint64_t{image.stride()} * static_cast<std::uint32_t>(image.height())) {
         throw Image::Error(Image::BadData);
     }
-    image.CreateBitmap();
+    image.CreateBitmap(Image::Writes::EveryPixel);
     const std::uint64_t size = std::uint64_t{image.stride()} * image.height();
     if (pixels.size() < size) {
         throw Image::Error(Image::BadData);

@@ -108,13 +108,24 @@ private:
     ErrorManager m_error{};
 };
 
+void doNothing(j_decompress_ptr) {}
+boolean fillInputBuffer(j_decompress_ptr info);
+void skipInputData(j_decompress_ptr info, long count);
+
 // Feeds the decoder from a DataReader, 8192 bytes at a time.
 struct StreamSource : jpeg_source_mgr {
-    DataReader* reader = nullptr;
+    explicit StreamSource(DataReader& from) : jpeg_source_mgr(), reader(&from)
+    {
+        init_source = doNothing;
+        fill_input_buffer = fillInputBuffer;
+        skip_input_data = skipInputData;
+        resync_to_restart = jpeg_resync_to_restart;
+        term_source = doNothing;
+    }
+
+    DataReader* reader;
     JOCTET buffer[kBufferSize];
 };
-
-void doNothing(j_decompress_ptr) {}
 
 boolean fillInputBuffer(j_decompress_ptr info)
 {
@@ -208,22 +219,11 @@ void lookUpPalette(const std::uint8_t* from, JSAMPLE* to, std::int32_t width, co
     }
 }
 
-} // namespace
-
-void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
+// Reads the headers up to the first scan, refuses what has no place in a 24-bit bitmap and works out the
+// picture's size, all without decoding a pixel; `source` feeds the session from then on.
+BitmapInfo readHeader(JpegSession<jpeg_decompress_struct>& session, StreamSource& source)
 {
-    JpegSession<jpeg_decompress_struct> session;
     jpeg_decompress_struct& info = session.info();
-    StreamSource source;
-    source.reader = &reader;
-    source.init_source = doNothing;
-    source.fill_input_buffer = fillInputBuffer;
-    source.skip_input_data = skipInputData;
-    source.resync_to_restart = jpeg_resync_to_restart;
-    source.term_source = doNothing;
-    source.bytes_in_buffer = 0;
-    source.next_input_byte = nullptr;
-
     session.run([&] {
         jpeg_create_decompress(&info);
         info.src = &source;
@@ -240,10 +240,35 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
     }
     info.out_color_space = JCS_EXT_BGR;
     session.run([&] { jpeg_calc_output_dimensions(&info); });
-    const auto width = static_cast<std::int32_t>(info.output_width);
-    const auto height = static_cast<std::int32_t>(info.output_height);
-    image.setHeader(BitmapInfo::create(width, height, 24, 0));
-    image.CreateBitmap();
+    return BitmapInfo::create(static_cast<std::int32_t>(info.output_width),
+                              static_cast<std::int32_t>(info.output_height), 24, 0);
+}
+
+} // namespace
+
+void JpegCodec::MeasureJpeg(Image& image, DataReader& reader)
+{
+    JpegSession<jpeg_decompress_struct> session;
+    jpeg_decompress_struct& info = session.info();
+    StreamSource source(reader);
+    image.setHeader(readHeader(session, source));
+    image.checkHeader();
+    // Starting checks the tables of the first scan and decodes nothing, unless further scans follow: then
+    // it would decode them all.
+    if (!jpeg_has_multiple_scans(&info)) {
+        session.run([&] { jpeg_start_decompress(&info); });
+    }
+}
+
+void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
+{
+    JpegSession<jpeg_decompress_struct> session;
+    jpeg_decompress_struct& info = session.info();
+    StreamSource source(reader);
+    image.setHeader(readHeader(session, source));
+    const std::int32_t height = image.height();
+    // Every scanline is read, or finishing the decompression fails.
+    image.CreateBitmap(Image::Writes::EveryPixel);
 
     session.run([&] {
         jpeg_start_decompress(&info);

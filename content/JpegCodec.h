@@ -12,6 +12,10 @@ class Image;
 class JpegCodec {
 public:
     static void LoadJpeg(Image& image, DataReader& reader);
+    // Gives `image` the header LoadJpeg would give it, but no pixel memory, and raises what LoadJpeg raises
+    // for a JPEG it cannot decode, as far as that shows without decoding: the headers, and for a JPEG of
+    // one scan the tables of that scan.
+    static void MeasureJpeg(Image& image, DataReader& reader);
     static void SaveJpeg(const Image& image, DataWriter& writer);
 };
 

@@ -190,7 +190,8 @@ void PngCodec::LoadPng(Image& image, DataReader& reader)
     const bool transparent = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const bool palette = colorType == PNG_COLOR_TYPE_PALETTE && !transparent;
     image.setHeader(palette ? paletteHeader(png, info, w, h) : BitmapInfo::create(w, h, 24, 0));
-    image.CreateBitmap();
+    // libpng delivers every row whole, or fails; the passes of an interlaced picture together cover it.
+    image.CreateBitmap(Image::Writes::EveryPixel);
 
     std::vector<png_bytep> rows = topDownRows(image);
     int passes = 1;

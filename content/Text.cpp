@@ -1,9 +1,9 @@
 #include "content/Text.h"
 
 #include "content/ContentRestore.h"
+#include "content/ZlibStreams.h"
 
 #include <cstring>
-#include <zlib.h>
 
 namespace sumire {
 
@@ -128,15 +128,14 @@ void Text::readCompressed(DataReader& reader, std::uint32_t length, std::uint32_
     if (length == 0 || size > kMaxSize || size > length * kMaxInflateRatio) {
         throw Error(LoadFailed);
     }
-    auto compressed = std::make_unique_for_overwrite<Bytef[]>(length);
+    auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(length);
     if (reader.Read(compressed.get(), length) < length) {
         throw Error(LoadFailed);
     }
     auto buffer = allocate(size);
-    uLongf inflated = size;
     // A stream that inflates to fewer bytes than its stored size would leave part of the text undefined.
-    if (uncompress(reinterpret_cast<Bytef*>(buffer.get()), &inflated, compressed.get(), length) != Z_OK ||
-        inflated != size) {
+    if (!ZlibStreams::ofThisThread().uncompress(compressed.get(), length, reinterpret_cast<std::uint8_t*>(buffer.get()),
+                                                size)) {
         throw Error(LoadFailed);
     }
     m_buffer = std::move(buffer);
@@ -151,12 +150,15 @@ void Text::Write(DataWriter& writer) const
     }
     try {
         // An output buffer no larger than the text: when compression does not fit, the text is stored as is.
-        auto compressed = std::make_unique_for_overwrite<Bytef[]>(m_size);
-        uLongf compressedSize = m_size;
-        if (m_size > 0 && compress(compressed.get(), &compressedSize, reinterpret_cast<const Bytef*>(m_buffer.get()),
-                                   m_size) == Z_OK) {
+        auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(m_size);
+        // An empty text has no bytes to compress, and its stream would not fit in none.
+        const std::optional<std::uint32_t> compressedSize =
+            m_size == 0 ? std::nullopt
+                        : ZlibStreams::ofThisThread().compress(reinterpret_cast<const std::uint8_t*>(m_buffer.get()),
+                                                               m_size, compressed.get(), m_size);
+        if (compressedSize) {
             writer.WriteLong(m_size);
-            writer.Write(compressed.get(), static_cast<std::uint32_t>(compressedSize));
+            writer.Write(compressed.get(), *compressedSize);
         } else {
             writer.WriteLong(0);
             writer.Write(text(), m_size);

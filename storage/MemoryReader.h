@@ -2,29 +2,25 @@
 
 #include "storage/DataReader.h"
 
+#include <cstdint>
 #include <span>
 
 namespace sumire {
 
-// Reads a content item from bytes already in memory, such as a segment read from a book in one call.
-// The bytes are borrowed and must outlive the reader.
+// Reads bytes held in memory by someone else, who keeps them alive while the reader is used.
 class MemoryReader : public DataReader {
 public:
-    MemoryReader() = default;
-    ~MemoryReader() override = default;
+    explicit MemoryReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
-    virtual void Open(std::span<const std::uint8_t> bytes);
-    void Close() override;
+    void Close() override {}
     std::uint32_t Read(void* buffer, std::uint32_t count) override;
     std::uint32_t GetLength() override;
+    // A position past the end reads nothing.
     std::uint32_t Seek(std::uint32_t position) override;
 
 private:
-    void checkOpen() const;
-
     std::span<const std::uint8_t> m_bytes;
-    std::uint32_t m_position = 0;
-    bool m_open = false;
+    std::size_t m_position = 0;
 };
 
 } // namespace sumire

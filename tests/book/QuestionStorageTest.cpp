@@ -557,6 +557,8 @@ TEST_F(QuestionEditTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQues
          Book::ImagesInvalid},
         {"image file cut inside the format word", DataFile::Images,
          [&](Bytes& b, auto&) { b.resize(record.answerImage + 6); }, Book::ImagesInvalid},
+        {"image that does not start as a JPEG", DataFile::Images,
+         [&](Bytes& b, auto&) { b[record.answerImage + 8] = 0; }, Book::ImagesInvalid},
         {"sound length past the end", DataFile::Sounds,
          [&](Bytes& b, auto&) { setWord(b, record.questionSound, 0x10000000); }, Book::SoundsInvalid},
         {"sound that is not RIFF", DataFile::Sounds, [&](Bytes& b, auto&) { b[record.answerSound + 8] = 'X'; },
@@ -584,10 +586,40 @@ TEST_F(QuestionEditTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQues
         book.open(files.index());
         Question question = textQuestion("old", "contents");
         EXPECT_EQ(bookErrorCode([&] { book.readQuestion(0, question); }), c.code);
+        EXPECT_EQ(bookErrorCode([&] { book.readQuestion(0, question, Book::Pictures::Stored); }), c.code);
         EXPECT_EQ(describe(question), "old | - | - | - || contents | - | - | -");
         EXPECT_EQ(bookErrorCode([&] { book.select(0); }), c.code);
         EXPECT_EQ(book.editIndex(), -1);
         EXPECT_EQ(describe(book.editQuestion()), "- | - | - | - || - | - | - | -");
         book.close();
     }
+}
+
+// Pictures read as stored have the size of the decoded ones and are the JPEG of their segment, untouched.
+TEST_F(QuestionEditTest, PicturesReadAsStoredAreTheirSegmentsJpeg)
+{
+    addFull(2);
+    const IndexRecord record = book.records()[1];
+    Question decoded;
+    book.readQuestion(1, decoded);
+    Question stored;
+    book.readQuestion(1, stored, Book::Pictures::Stored);
+    EXPECT_EQ(describe(stored), describe(decoded));
+
+    const Bytes images = readFile(files.data(DataFile::Images));
+    for (const auto& [offset, side] :
+         {std::pair{record.questionImage, &stored.questionSide}, std::pair{record.answerImage, &stored.answerSide}}) {
+        ASSERT_TRUE(side->image->isStoredOnly());
+        const std::size_t begin = offset + 8;
+        EXPECT_EQ(side->image->storedBytes(),
+                  Bytes(images.begin() + begin, images.begin() + begin + wordAt(images, offset)));
+    }
+    EXPECT_FALSE(decoded.questionSide.image->isStoredOnly());
+
+    // A question selected that way and changed writes its pictures back as they were.
+    book.select(1, Book::Pictures::Stored).changeMask = EditQuestion::QuestionImage;
+    book.change();
+    Question again;
+    book.readQuestion(1, again, Book::Pictures::Stored);
+    EXPECT_EQ(again.questionSide.image->storedBytes(), stored.questionSide.image->storedBytes());
 }

@@ -129,6 +129,75 @@ TEST_F(TextExportTest, ContentsGoToTheTextAndSideFilesNamedAfterIt)
     image.Load(Image::kFormatJpeg, reader);
     EXPECT_EQ(image.width(), full.questionSide.image->width());
     EXPECT_EQ(image.height(), full.questionSide.image->height());
+    // The pictures are the JPEGs the book stores, byte for byte: the segments' bytes behind their two words.
+    const Bytes images = readFile(files.data(DataFile::Images));
+    const IndexRecord& record = book.records()[1];
+    for (const auto& [name, offset] :
+         {std::pair{"REVIEW2Q.JPG", record.questionImage}, std::pair{"REVIEW2A.JPG", record.answerImage}}) {
+        const auto begin = images.begin() + offset + 8;
+        EXPECT_EQ(readFile(out.file(name)), Bytes(begin, begin + wordAt(images, offset))) << name;
+    }
+}
+
+// A picture whose JPEG headers are damaged cannot be read, as when pictures were decoded for the export:
+// the question is reported and skipped.
+TEST_F(TextExportTest, AQuestionWhosePictureHeadersAreDamagedIsReportedAndSkipped)
+{
+    book.add(fullQuestion("1"));
+    book.add(textQuestion("q2", "a2"));
+    const std::uint32_t answerImage = book.records()[0].answerImage;
+    book.close();
+    Bytes images = readFile(files.data(DataFile::Images));
+    // No longer the start-of-image marker.
+    images[answerImage + 8] = 0x00;
+    writeFile(files.data(DataFile::Images), images);
+    book.open(files.index());
+
+    const std::string path = out.file("OUT.TXT");
+    EXPECT_TRUE(run(path, {0, 1}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{"問題番号1の問題の出力に失敗しました。", "ファイルへの出力が完了しました。"}));
+    EXPECT_EQ(readText(path), exported(2, "q2", "", "a2", ""));
+    EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"OUT.TXT"});
+}
+
+// The text goes to its file in blocks of 64 KiB, not piece by piece: beyond the calls that read the
+// questions, the export makes only a few file calls.
+TEST_F(TextExportTest, TheTextGoesOutInLargeBlocks)
+{
+    constexpr int kQuestions = 12;
+    std::vector<std::int32_t> all;
+    for (int i = 0; i < kQuestions; ++i) {
+        book.add(textQuestion(std::string(12000, static_cast<char>('a' + i)), "a" + std::to_string(i)));
+        all.push_back(i);
+    }
+    FileFaults::reset();
+    for (const std::int32_t index : all) {
+        book.select(index, Book::Pictures::Stored);
+    }
+    const std::uint64_t reading = FileFaults::calls();
+    FileFaults::reset();
+    const std::string path = out.file("OUT.TXT");
+    EXPECT_TRUE(run(path, all));
+    const std::uint64_t exporting = FileFaults::calls();
+    FileFaults::reset();
+
+    const std::uint64_t blocks = (readFile(path).size() + 65535) / 65536;
+    ASSERT_GE(blocks, 2u);
+    // The opening and the final flush besides the blocks.
+    EXPECT_LE(exporting - reading, blocks + 2);
+}
+
+// A text file that takes no bytes is told as one that cannot be written, and the export reports nothing
+// else.
+TEST_F(TextExportTest, AFailedWriteOfTheTextIsReportedAsBefore)
+{
+    if (!fileExists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    book.add(textQuestion("q", "a"));
+    EXPECT_FALSE(run("/dev/full", {0}));
+    EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(/dev/full)"});
 }
 
 TEST_F(TextExportTest, QuestionsGoOutInAscendingOrderAndSideFilesKeepDotsOfDirectories)

@@ -96,5 +96,32 @@ TEST(CheckTest, NamesTheQuestionOfEachDamage)
     }
 }
 
+// The listing, the details and the export tell a picture's size from its stored JPEG without decoding it;
+// a JPEG whose headers are damaged still names its question with the message a decoding read gives.
+TEST(CheckTest, APictureWithDamagedHeadersIsNamedByEveryCommandThatReadsIt)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    fixture.ok(
+        {"add", book, "--question", "q", "--answer", "a", "--question-image", fixture.writeBmp("picture.bmp", 5, 3)});
+    EXPECT_NE(fixture.ok({"show", book, "1"}).find("画像: 5 x 3\n"), std::string::npos);
+    // The first byte of the start-of-image marker, behind the segment's length and format words.
+    damage(fixture.path("B.FIG"), [](Bytes& b) { b[8] = 0; });
+
+    const std::string unreadable = "問題番号1の問題: 画像ファイルが異常です。\n";
+    const ToolResult checked = runTool({"check", book});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, unreadable);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", book}, {"show", book, "1"}}) {
+        const ToolResult result = runTool(args);
+        EXPECT_EQ(result.status, 1) << args[0];
+        EXPECT_EQ(result.err, "sumire-book: " + unreadable) << args[0];
+    }
+    const ToolResult exported = runTool({"export", book, fixture.path("OUT.TXT")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.err, "sumire-book: 問題番号1の問題の出力に失敗しました。\n");
+    EXPECT_FALSE(std::filesystem::exists(fixture.path("OUT1Q.JPG")));
+}
+
 } // namespace
 } // namespace sumire::cli::test

@@ -33,6 +33,32 @@ Bytes zlibStream(const std::string& text)
     return bytes;
 }
 
+// What zlib's one-shot compress makes of `text` and its terminator in a buffer no larger than both: the
+// compressed item, or the text as is when compression does not fit.
+Bytes oneShotItem(const std::string& text)
+{
+    const std::size_t size = text.size() + 1;
+    Bytes stream(size);
+    uLongf streamSize = size;
+    if (compress(stream.data(), &streamSize, reinterpret_cast<const Bytef*>(text.c_str()), size) != Z_OK) {
+        return littleEndian(0) + text + Bytes{0};
+    }
+    stream.resize(streamSize);
+    return littleEndian(size) + stream;
+}
+
+// Characters drawn at random from the first `alphabet` after '!', or from every byte but zero.
+std::string noise(std::size_t size, std::uint32_t alphabet = 90)
+{
+    std::string text(size, ' ');
+    std::uint32_t seed = 1;
+    for (char& c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(alphabet == 255 ? 1 + (seed >> 16) % 255 : '!' + (seed >> 16) % alphabet);
+    }
+    return text;
+}
+
 // Shift-JIS lines with CR LF, as the question editor delivers them.
 std::string longText()
 {
@@ -102,6 +128,59 @@ TEST(TextTest, LongTextIsCompressedAndRestoredByteForByte)
     EXPECT_EQ(back.text(), source);
 }
 
+// One deflate state serves text after text; whatever came before, each item is what compress makes of it.
+TEST(TextTest, EveryTextIsStoredAsZlibsOneShotCompressStoresIt)
+{
+    const std::string cases[] = {
+        longText(),
+        "",
+        "a",
+        "abcabcabcabcabcabcabcabcabcabc",
+        noise(300),
+        noise(300, 255),
+        std::string(Text::kMaxSize - 1, 'x'),
+        noise(Text::kMaxSize - 1, 255),
+        longText().substr(0, 100),
+    };
+    for (const std::string& source : cases) {
+        Text text;
+        text.Set(source.c_str());
+        const Bytes item = stored(text);
+        EXPECT_EQ(item, oneShotItem(source)) << source.size();
+        EXPECT_TRUE(restored(item).IsEqual(text)) << source.size();
+    }
+}
+
+// After the first text of a thread, its deflate and inflate states are reused: a fresh deflate state takes
+// blocks of 64 KiB, a fresh inflate state about 7 KiB.
+TEST(TextTest, StoringAndRestoringAgainTakesNoMemoryBeyondTheItem)
+{
+    Text text;
+    text.Set(longText().substr(0, 2000).c_str());
+    const Bytes item = stored(text);
+    restored(item);
+
+    std::size_t largestStoring = 0;
+    {
+        AllocationProbe probe;
+        EXPECT_EQ(stored(text), item);
+        largestStoring = probe.largest();
+    }
+    // The memory writer's own buffer of 8 KiB is the largest block of all.
+    EXPECT_LE(largestStoring, 8192u);
+
+    StoredItem stored(item);
+    Text back;
+    std::size_t largestRestoring = 0;
+    {
+        AllocationProbe probe;
+        back.Read(stored.reader());
+        largestRestoring = probe.largest();
+    }
+    EXPECT_TRUE(back.IsEqual(text));
+    EXPECT_EQ(largestRestoring, std::size_t{text.size()} + 1);
+}
+
 TEST(TextTest, UncompressedItemOfFourBytesIsAnEmptyText)
 {
     const Text text = restored(littleEndian(0));
@@ -130,6 +209,7 @@ TEST(TextTest, BrokenItemsRaiseTheirErrorAndLeaveTheTextEmpty)
         {"inflates to more than its size", littleEndian(source.size() - 1) + stream, Text::LoadFailed},
         {"not zlib at all", littleEndian(100) + std::string("plain text"), Text::LoadFailed},
     };
+    const Bytes good = littleEndian(source.size()) + stream;
     for (const Case& c : cases) {
         StoredItem item(c.item);
         Text text;
@@ -137,6 +217,8 @@ TEST(TextTest, BrokenItemsRaiseTheirErrorAndLeaveTheTextEmpty)
         EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), c.code) << c.name;
         EXPECT_FALSE(text.hasText()) << c.name;
         EXPECT_EQ(text.size(), 0u) << c.name;
+        // A stream left half inflated does not spoil the next one.
+        EXPECT_EQ(restored(good).text(), longText()) << c.name;
     }
 }
 
@@ -151,13 +233,7 @@ TEST(TextTest, SizeBeyondWhatTheDataCouldInflateToIsRefusedBeforeAllocating)
         EXPECT_LT(probe.largest(), 4096u) << size;
     }
     // Data that could inflate that far, claiming one byte more than the longest text a book holds.
-    std::string noise(4000, ' ');
-    std::uint32_t seed = 1;
-    for (char& c : noise) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>('!' + (seed >> 16) % 90);
-    }
-    const Bytes large = zlibStream(noise);
+    const Bytes large = zlibStream(noise(4000));
     ASSERT_GT(large.size() * 1032, std::size_t{Text::kMaxSize});
     StoredItem item(littleEndian(Text::kMaxSize + 1) + large);
     Text text;

@@ -2,7 +2,10 @@
 
 #include "content/Image.h"
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace sumire;
 using namespace sumire::test;
@@ -115,5 +118,60 @@ TEST(ImageTest, StreamFailuresWhileSavingBecomeThree)
             EXPECT_EQ(saveError(image, format, writer), Image::WriteFailed) << format << " limit " << limit;
         }
         EXPECT_TRUE(hasPixels(image, 120, 90, gradient));
+    }
+}
+
+namespace {
+
+// Hands back a block of `size` bytes full of 0xAA, which the next allocation of that size is likely to get.
+void leaveDirty(std::size_t size)
+{
+    auto junk = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::memset(junk.get(), 0xAA, size);
+}
+
+} // namespace
+
+// Readers that write every pixel get memory that is not zeroed first; the padding at the rows' ends, which
+// no reader writes, goes to saved BMP files and to the screen all the same and must be zero. The memory of
+// the picture's size is left dirty just before, so that padding nobody zeroed would show.
+TEST(ImageTest, RowPaddingIsZeroWhateverTheMemoryHeldBefore)
+{
+    constexpr int kWidth = 5;
+    constexpr int kHeight = 40;
+    const std::vector<Rgb> twoColours = {{255, 0, 0}, {0, 0, 255}};
+    PngSpec palettePng{.width = kWidth, .height = kHeight, .colorType = 3, .palette = twoColours};
+    BmpSpec oneBitBmp{.width = kWidth, .height = kHeight, .bitCount = 1, .palette = twoColours};
+    for (int y = 0; y < kHeight; ++y) {
+        palettePng.rows.push_back(Bytes{0, 1, 0, 1, 1});
+        oneBitBmp.rows.push_back(Bytes{0x50, 0, 0, 0});
+    }
+    struct Case {
+        const char* name;
+        std::int32_t format;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"colour JPEG", Image::kFormatJpeg, makeJpeg(kWidth, kHeight, 3, gradient)},
+        {"grey JPEG", Image::kFormatJpeg, makeJpeg(kWidth, kHeight, 1, gradient)},
+        {"RGB PNG", Image::kFormatPng, makeRgbPng(kWidth, kHeight, gradient)},
+        {"interlaced RGB PNG", Image::kFormatPng, makeRgbPng(kWidth, kHeight, gradient, true)},
+        {"palette PNG", Image::kFormatPng, makePng(palettePng)},
+        {"1-bit BMP", Image::kFormatBmp, makeBmp(oneBitBmp)},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        // Rows of 8 bytes at 8 bits per pixel, of 16 at 24.
+        for (const std::size_t stride : {8, 16}) {
+            leaveDirty(stride * kHeight);
+        }
+        ASSERT_EQ(loadError(image, c.format, c.bytes), -1) << c.name;
+        const std::size_t used = std::size_t{kWidth} * image.bitCount() / 8;
+        ASSERT_LT(used, image.stride()) << c.name;
+        for (int y = 0; y < kHeight; ++y) {
+            const std::uint8_t* row = image.row(y);
+            EXPECT_TRUE(std::all_of(row + used, row + image.stride(), [](std::uint8_t b) { return b == 0; }))
+                << c.name << " row " << y;
+        }
     }
 }

@@ -25,6 +25,18 @@ Rgb greyBlocks(int x, int y)
 
 constexpr int kTolerance = 12;
 
+// Loads `bytes` as a stored JPEG; returns the Image::Error code, or -1 when it loads.
+int storedLoadError(Image& image, const Bytes& bytes)
+{
+    BytesReader reader(bytes);
+    try {
+        image.LoadStored(Image::kFormatJpeg, reader);
+    } catch (const Image::Error& error) {
+        return error.code;
+    }
+    return -1;
+}
+
 } // namespace
 
 TEST(JpegTest, ColourLoadsUpright)
@@ -172,6 +184,9 @@ TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
         Image image;
         EXPECT_EQ(loadError(image, Image::kFormatJpeg, c.file), c.code) << c.what;
         EXPECT_FALSE(image.hasImage()) << c.what;
+        Image stored;
+        EXPECT_EQ(storedLoadError(stored, c.file), c.code) << c.what;
+        EXPECT_FALSE(stored.hasImage()) << c.what;
     }
 }
 
@@ -188,6 +203,8 @@ TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
     Image image;
     EXPECT_EQ(loadError(image, Image::kFormatJpeg, file), Image::LoadFailed);
     EXPECT_FALSE(image.hasImage());
+    EXPECT_EQ(storedLoadError(image, file), Image::LoadFailed);
+    EXPECT_FALSE(image.hasImage());
 }
 
 // The library's fatal errors while writing carry 6, as they do while reading.
@@ -198,4 +215,93 @@ TEST(JpegTest, APictureTooWideForJpegGivesSix)
     BytesWriter writer;
     EXPECT_EQ(saveError(image, Image::kFormatJpeg, writer), Image::LoadFailed);
     EXPECT_TRUE(image.hasImage());
+}
+
+// A stored JPEG is measured from its headers alone: the size and bit count a full load gives, and the very
+// bytes it was stored as when saved again.
+TEST(JpegTest, AStoredJpegHasTheSizeOfTheDecodedPictureAndSavesByteForByte)
+{
+    const struct {
+        int width;
+        int height;
+        int components;
+    } cases[] = {{40, 24, 3}, {40, 24, 1}, {1, 1, 3}, {17, 9, 1}, {301, 2, 3}};
+    for (const auto& c : cases) {
+        const Bytes jpeg = makeJpeg(c.width, c.height, c.components, smooth);
+        Image decoded;
+        ASSERT_EQ(loadError(decoded, Image::kFormatJpeg, jpeg), -1);
+        Image stored;
+        ASSERT_EQ(storedLoadError(stored, jpeg), -1);
+        EXPECT_EQ(stored.width(), c.width);
+        EXPECT_EQ(stored.height(), c.height);
+        EXPECT_EQ(stored.bitCount(), decoded.bitCount());
+        EXPECT_EQ(stored.stride(), decoded.stride());
+        EXPECT_TRUE(stored.hasImage());
+        EXPECT_TRUE(stored.isStoredOnly());
+        EXPECT_FALSE(decoded.isStoredOnly());
+        EXPECT_EQ(stored.pixels(), nullptr);
+        EXPECT_EQ(stored.storedBytes(), jpeg);
+        EXPECT_EQ(saved(stored, Image::kFormatJpeg), jpeg);
+        BytesWriter writer;
+        EXPECT_EQ(saveError(stored, Image::kFormatBmp, writer), Image::Unsupported);
+        EXPECT_TRUE(writer.bytes().empty());
+    }
+}
+
+// Other formats are decoded as Load decodes them, and a failure leaves the image empty as Load does.
+TEST(JpegTest, StoredLoadingDecodesOtherFormatsAndEmptiesOnFailure)
+{
+    Image image;
+    BytesReader bmp(makeBmp24(3, 2, gradient, false));
+    image.LoadStored(Image::kFormatBmp, bmp);
+    EXPECT_FALSE(image.isStoredOnly());
+    EXPECT_TRUE(hasPixels(image, 3, 2, gradient));
+
+    BytesReader failing(makeJpeg(8, 8, 3, smooth));
+    failing.failRead(1);
+    try {
+        image.LoadStored(Image::kFormatJpeg, failing);
+        ADD_FAILURE() << "a failing read loaded";
+    } catch (const Image::Error& error) {
+        EXPECT_EQ(error.code, Image::ReadFailed);
+    }
+    EXPECT_FALSE(image.hasImage());
+    ASSERT_EQ(storedLoadError(image, makeJpeg(8, 8, 3, smooth)), -1);
+    image.Clear();
+    EXPECT_FALSE(image.hasImage());
+    EXPECT_TRUE(image.storedBytes().empty());
+}
+
+// Cut anywhere, a JPEG is refused by the stored load exactly when, and with the code that, a full load
+// refuses it; past the headers both load, the decoder completing what is missing.
+TEST(JpegTest, EveryCutJpegGetsTheCodeAFullLoadGives)
+{
+    const Bytes good = makeJpeg(24, 16, 3, gradient);
+    for (std::size_t size = 0; size <= good.size(); ++size) {
+        const Bytes cut(good.begin(), good.begin() + size);
+        Image decoded;
+        Image stored;
+        EXPECT_EQ(storedLoadError(stored, cut), loadError(decoded, Image::kFormatJpeg, cut)) << size;
+        EXPECT_EQ(stored.hasImage(), decoded.hasImage()) << size;
+    }
+}
+
+// Any byte of the headers changed, a stored load refuses the file exactly when, and with the code that, a
+// full load refuses it: what the decoder checks before its first pixel is checked without decoding.
+TEST(JpegTest, EveryDamagedHeaderByteGetsTheCodeAFullLoadGives)
+{
+    const Bytes good = makeJpeg(24, 16, 3, gradient);
+    const Bytes sos = {0xFF, 0xDA};
+    const std::size_t scan = std::search(good.begin(), good.end(), sos.begin(), sos.end()) - good.begin();
+    const std::size_t headersEnd = scan + 2 + (std::size_t{good[scan + 2]} << 8 | good[scan + 3]);
+    for (std::size_t at = 0; at < headersEnd; ++at) {
+        for (const std::uint8_t change : {0x01, 0x80, 0xFF}) {
+            Bytes damaged = good;
+            damaged[at] ^= change;
+            Image decoded;
+            Image stored;
+            EXPECT_EQ(storedLoadError(stored, damaged), loadError(decoded, Image::kFormatJpeg, damaged))
+                << at << " ^ " << int{change};
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "storage/FileReader.h"
 #include "storage/FileWriter.h"
+#include "storage/MemoryReader.h"
 #include "storage/MemoryWriter.h"
 #include "storage/SegmentReader.h"
 #include "storage/SegmentWriter.h"
@@ -130,6 +131,23 @@ TEST(DataReaderTest, ReadStringCases)
         }
         EXPECT_EQ(buffer[256], '!');
     }
+}
+
+TEST(MemoryReaderTest, ReadsAreClampedToTheBytesAndASeekPastThemReadsNothing)
+{
+    const Bytes bytes = {'a', 'b', 'c', 'd', 'e'};
+    MemoryReader reader(bytes);
+    EXPECT_EQ(reader.GetLength(), 5u);
+    char buffer[8] = {};
+    EXPECT_EQ(reader.Read(buffer, 3), 3u);
+    EXPECT_EQ(reader.Read(buffer + 3, 8), 2u);
+    EXPECT_EQ(std::string(buffer, 5), "abcde");
+    EXPECT_EQ(reader.Read(buffer, 8), 0u);
+    reader.Seek(4);
+    EXPECT_EQ(reader.ReadByte(), 'e');
+    reader.Seek(9);
+    EXPECT_EQ(reader.Read(buffer, 8), 0u);
+    EXPECT_EQ(streamErrorCode([&] { reader.ReadByte(); }), DataStream::TooShort);
 }
 
 TEST(MemoryWriterTest, GrowsByDoublingAndKeepsEveryByte)
