@@ -228,12 +228,14 @@ void benchOpen(const ScratchDir& dir)
             plainRead, 2);
 }
 
-// The stored JPEG of the image segment at `offset` of a book's images file: behind its length word and its
-// format word.
+// The stored JPEG of the image segment at `offset` of a book's images file: behind its little-endian length
+// word and its format word.
 Bytes storedJpeg(const Bytes& images, std::uint32_t offset)
 {
     std::uint32_t length = 0;
-    std::memcpy(&length, &images[offset], sizeof length);
+    for (int i = 3; i >= 0; --i) {
+        length = length << 8 | images[offset + i];
+    }
     const auto begin = images.begin() + offset + 8;
     return Bytes(begin, begin + length);
 }
