@@ -4,10 +4,10 @@
 # pictures, add on a full and an empty book, change. Each command and its yardstick run in turn, and every
 # pair gives a ratio: the median of those ratios holds still on a machine shared with other work. Every line
 # names its goal, if it has one, and whether the run met it. Builds nothing: give it a built tool.
-#   bench/tool.sh [SUMIRE_BOOK] [PAIRS]     SUMIRE_BOOK defaults to build/rel/cli/sumire-book, PAIRS to 7
+#   bench/tool.sh [SUMIRE_BOOK] [PAIRS]     SUMIRE_BOOK defaults to build/rel/cli/sumire-book of this tree,
+#                                           PAIRS to 7 (3 at most for the import, which takes long)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tool="$(realpath "${1:-build/rel/cli/sumire-book}")"
+tool="$(realpath -m "${1:-$(dirname "$0")/../build/rel/cli/sumire-book}")"
 pairs="${2:-7}"
 if [[ ! -x $tool ]]; then
     echo "no sumire-book at $tool: build it (ninja -C build/rel sumire-book) or give its path" >&2
