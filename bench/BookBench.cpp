@@ -429,7 +429,8 @@ void benchImport(const ScratchDir& dir)
     for (const std::int32_t count : counts) {
         const std::string index = dir.file("IMPORT" + std::to_string(count) + ".IDX");
         imports.push_back(secondsOf(importing("import", index, count, book, questions)));
-        lists.push_back(medianSeconds(3, listing("list", index, book)));
+        // The small books get more rounds, so that each size takes some seconds and its median settles.
+        lists.push_back(medianSeconds(std::max(5, 30000 / count), listing("list", index, book)));
         if (count == 10000) {
             std::printf("import of 10,000 text questions through EditBook::add: %.3f s [goal <= 0.25 s] %s\n",
                         imports.back(), verdict(imports.back(), 0.25));
