@@ -372,10 +372,9 @@ void benchChangeAndRemove(const ScratchDir& dir)
 }
 
 // Adds `count` text questions to a new book, one EditBook::add each, as an import of a word list does.
-Side importing(const char* name, const std::string& index, std::int32_t count, EditBook& book,
-               std::vector<Question>& questions)
+Side importing(const std::string& index, std::int32_t count, EditBook& book, std::vector<Question>& questions)
 {
-    return {name,
+    return {"import",
             [&book, &questions] {
                 for (const Question& question : questions) {
                     book.add(question);
@@ -394,9 +393,9 @@ Side importing(const char* name, const std::string& index, std::int32_t count, E
 }
 
 // Opens the book for reading and reads every question, as a listing does.
-Side listing(const char* name, const std::string& index, EditBook& book)
+Side listing(const std::string& index, EditBook& book)
 {
-    return {name, [&book, index] {
+    return {"list", [&book, index] {
                 book.openForReading(index);
                 Question question;
                 for (std::int32_t i = 0; i < book.count(); ++i) {
@@ -428,9 +427,9 @@ void benchImport(const ScratchDir& dir)
     std::vector<Question> questions;
     for (const std::int32_t count : counts) {
         const std::string index = dir.file("IMPORT" + std::to_string(count) + ".IDX");
-        imports.push_back(secondsOf(importing("import", index, count, book, questions)));
+        imports.push_back(secondsOf(importing(index, count, book, questions)));
         // The small books get more rounds, so that each size takes some seconds and its median settles.
-        lists.push_back(medianSeconds(std::max(5, 30000 / count), listing("list", index, book)));
+        lists.push_back(medianSeconds(std::max(5, 30000 / count), listing(index, book)));
         if (count == 10000) {
             std::printf("import of 10,000 text questions through EditBook::add: %.3f s [goal <= 0.25 s] %s\n",
                         imports.back(), verdict(imports.back(), 0.25));
