@@ -85,7 +85,7 @@ word_list() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "問題 %d 
 
 copy_book() { for ext in IDX Q_A FIG SND ETC; do cp "$1.$ext" "$2.$ext"; done; }
 
-echo "making the books (a minute or more: the tool writes each question on its own)..."
+echo "making the books..."
 word_list 10000 >words10k.csv
 word_list 20000 >words20k.csv
 book new TEXT.IDX
