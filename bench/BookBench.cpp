@@ -1,15 +1,22 @@
-// Times a book's operations on large books against the plain file work they stand for, on the same data,
-// and prints the time per operation of each and their ratio. Build in Release for figures worth reading.
+// Times a book's operations on large books against the plain work they stand for, on the same data. Each
+// operation and its yardstick run in turn, call by call, and every such pair gives a ratio: the median of
+// those ratios holds still between runs on a machine shared with other work, where blocks timed apart do
+// not. Every line names its goal and whether the run met it. Imports and lists are timed on their own, at
+// three sizes, to show that they grow in step with the book.
+//   BookBench [open|next|add|edit|import]      one group only; all of them without an argument
+// Build in Release for figures worth reading.
 
+#include "bench/DirectJpeg.h"
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "book/QuizBook.h"
 #include "platform/posix/File.h"
-#include "storage/FileReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,25 +51,60 @@ private:
     std::string m_path;
 };
 
-// Seconds per run of `work`, over `rounds` runs; `prepare` runs before each, untimed.
-double secondsPer(int rounds, const std::function<void()>& work, const std::function<void()>& prepare = {})
+// One side of a comparison: what is timed, and what sets the stage for it untimed just before.
+struct Side {
+    const char* name;
+    std::function<void()> work;
+    std::function<void()> prepare = {};
+};
+
+double secondsOf(const Side& side)
 {
-    Clock::duration total{};
-    for (int i = 0; i < rounds; ++i) {
-        if (prepare) {
-            prepare();
-        }
-        const auto start = Clock::now();
-        work();
-        total += Clock::now() - start;
+    if (side.prepare) {
+        side.prepare();
     }
-    return std::chrono::duration<double>(total).count() / rounds;
+    const auto start = Clock::now();
+    side.work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void report(const char* operation, double ours, const char* baseline, double theirs)
+double median(std::vector<double> values)
 {
-    std::printf("%-44s %11.3f ms | %-40s %11.3f ms | ratio %6.2f\n", operation, ours * 1e3, baseline, theirs * 1e3,
-                ours / theirs);
+    std::ranges::sort(values);
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double medianSeconds(int rounds, const Side& side)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < rounds; ++i) {
+        seconds.push_back(secondsOf(side));
+    }
+    return median(seconds);
+}
+
+const char* verdict(double value, double goal)
+{
+    return value <= goal ? "met" : "MISSED";
+}
+
+// Runs `ours`, then `baseline`, `pairs` times over, and prints the median time of each side and the
+// median of the pairs' ratios against the goal for that ratio.
+void compare(int pairs, const Side& ours, const Side& baseline, double goal)
+{
+    std::vector<double> oursSeconds;
+    std::vector<double> baselineSeconds;
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        oursSeconds.push_back(secondsOf(ours));
+        baselineSeconds.push_back(secondsOf(baseline));
+        ratios.push_back(oursSeconds.back() / baselineSeconds.back());
+    }
+    const double ratio = median(ratios);
+    std::printf("%-46s %10.3f ms | %-38s %10.3f ms | ratio %6.2f [goal <= %.2gx] %s\n", ours.name,
+                median(oursSeconds) * 1e3, baseline.name, median(baselineSeconds) * 1e3, ratio, goal,
+                verdict(ratio, goal));
 }
 
 void writeBytes(const std::string& path, const Bytes& bytes)
@@ -79,9 +121,12 @@ Bytes readBytes(const std::string& path)
     return bytes;
 }
 
+// Copies the file and puts the copy on disk, so that writing it back is not left to the next flush, which
+// would then be timed.
 void copyFile(const std::string& from, const std::string& to)
 {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    File(to, File::Mode::ReadWrite).flush();
 }
 
 void copyBook(const std::string& from, const std::string& to)
@@ -150,38 +195,49 @@ std::unique_ptr<Image> picture()
     return image;
 }
 
+// A quiz screen without panels: the quiz book needs somewhere to show its questions.
+struct NoView : QuestionView {
+    void setContent(const QuestionSide*) override {}
+};
+
 void benchOpen(const ScratchDir& dir)
 {
     const std::string index = dir.file("OPEN.IDX");
     writeEmptyBook(index, EditBook::kMaxQuestions);
-    const auto data = companionPaths(index);
-    const double plain = secondsPer(50, [&] {
-        File file(index, File::Mode::Read);
-        Bytes bytes(file.length());
-        file.read(bytes.data(), bytes.size());
-        for (const std::string& path : data) {
-            File(path, File::Mode::Read);
-        }
-    });
+    const Side plainRead{"open the index file, read it whole", [&] {
+                             File file(index, File::Mode::Read);
+                             Bytes bytes(file.length());
+                             file.read(bytes.data(), bytes.size());
+                         }};
     EditBook edit;
-    report("open + close, 32,766 questions (EditBook)",
-           secondsPer(50,
-                      [&] {
-                          edit.open(index);
-                          edit.close();
-                      }),
-           "read the index, open the data files", plain);
-    struct NoView : QuestionView {
-        void setContent(const QuestionSide*) override {}
-    } view;
+    compare(301,
+            {"open + close, 32,766 questions (EditBook)",
+             [&] {
+                 edit.open(index);
+                 edit.close();
+             }},
+            plainRead, 2);
+    NoView view;
     QuizBook quiz(view, view);
-    report("open + close, 32,766 questions (QuizBook)",
-           secondsPer(50,
-                      [&] {
-                          quiz.open(index);
-                          quiz.close();
-                      }),
-           "read the index, open the data files", plain);
+    compare(301,
+            {"open + close, 32,766 questions (QuizBook)",
+             [&] {
+                 quiz.open(index);
+                 quiz.close();
+             }},
+            plainRead, 2);
+}
+
+// The stored JPEG of the image segment at `offset` of a book's images file: behind its little-endian length
+// word and its format word.
+Bytes storedJpeg(const Bytes& images, std::uint32_t offset)
+{
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) {
+        length = length << 8 | images[offset + i];
+    }
+    const auto begin = images.begin() + offset + 8;
+    return Bytes(begin, begin + length);
 }
 
 void benchNext(const ScratchDir& dir)
@@ -197,68 +253,31 @@ void benchNext(const ScratchDir& dir)
         edit.add(question);
         imageAt = edit.records()[0].questionImage;
     }
-    // The same JPEG on its own, read and decoded without the book.
-    const Bytes images = readBytes(companionPaths(index)[1]);
-    const std::uint32_t length = images[imageAt] | images[imageAt + 1] << 8 | images[imageAt + 2] << 16 |
-                                 static_cast<std::uint32_t>(images[imageAt + 3]) << 24;
-    const std::string jpeg = dir.file("plain.jpg");
-    writeBytes(jpeg, Bytes(images.begin() + imageAt + 8, images.begin() + imageAt + 8 + length));
-    const double plain = secondsPer(50, [&] {
-        FileReader reader;
-        reader.Open(jpeg);
-        Image image;
-        image.Load(Image::kFormatJpeg, reader);
-    });
+    const Bytes jpeg = storedJpeg(readBytes(companionPaths(index)[1]), imageAt);
+    Bytes rgb;
+    bench::decodeDirectly(jpeg, rgb);
 
-    struct NoView : QuestionView {
-        void setContent(const QuestionSide*) override {}
-    } view;
+    NoView view;
     QuizBook quiz(view, view);
     quiz.open(index);
     quiz.setCondition(ConditionKind::All, 0, true);
-    report("next: a text and a 640 x 480 JPEG", secondsPer(50, [&] { quiz.next(); }), "read and decode the JPEG alone",
-           plain);
+    compare(101, {"next: a text and a 640 x 480 JPEG", [&] { quiz.next(); }},
+            {"libjpeg decodes its bytes in memory", [&] { bench::decodeDirectly(jpeg, rgb); }}, 1.1);
 }
 
 void benchAdd(const ScratchDir& dir)
 {
     const Question question = textQuestion("a question of some length", "and its answer");
-    const std::string pristine = dir.file("ADDP.IDX");
-    const std::string index = dir.file("ADD.IDX");
-    auto timeAdd = [&](std::uint32_t count) {
-        writeEmptyBook(pristine, count);
-        EditBook edit;
-        return secondsPer(
-            20, [&] { edit.add(question); },
-            [&] {
-                edit.close();
-                copyBook(pristine, index);
-                edit.open(index);
-            });
+    const auto addTo = [&](const char* name, EditBook& book, const std::string& index, std::uint32_t count) {
+        writeEmptyBook(index, count);
+        book.open(index);
+        return Side{name, [&book, &question] { book.add(question); },
+                    [&book, count] { book.removeFrom(static_cast<std::int32_t>(count)); }};
     };
-    const double small = timeAdd(1);
-    const double large = timeAdd(EditBook::kMaxQuestions - 1);
-
-    // The same segments appended to four open files.
-    const auto data = companionPaths(index);
-    std::vector<File> files;
-    for (const std::string& path : data) {
-        files.emplace_back(path, File::Mode::ReadWrite);
-    }
-    const Bytes textSegment(4 + 4 + 26, 'x');
-    const Bytes empty(8, 0);
-    const double plain = secondsPer(20, [&] {
-        files[0].seekToEnd();
-        files[0].write(textSegment.data(), textSegment.size());
-        files[0].write(textSegment.data(), textSegment.size() - 8);
-        for (std::size_t i = 1; i < files.size(); ++i) {
-            files[i].seekToEnd();
-            files[i].write(empty.data(), i == 3 ? 4 : 8);
-            files[i].write(empty.data(), i == 3 ? 4 : 8);
-        }
-    });
-    report("add to a book of 32,765 questions", large, "add to a book of 1 question", small);
-    report("add to a book of 32,765 questions", large, "append the same segments to 4 files", plain);
+    EditBook large;
+    EditBook empty;
+    compare(51, addTo("add to a book of 30,000 questions", large, dir.file("LARGE.IDX"), 30000),
+            addTo("add to an empty book", empty, dir.file("EMPTY.IDX"), 0), 1.1);
 }
 
 // A book of two questions whose second question text holds 256 MiB, so that 256 MiB of data follow the
@@ -286,11 +305,10 @@ void writeBigBook(const std::string& index)
         left -= n;
     }
     texts.write(&none, 4);
+    texts.flush();
 
     std::vector<IndexRecord> records(2);
-    File indexFile(index, File::Mode::Read);
-    Bytes bytes(2 * IndexRecord::kSize);
-    indexFile.read(bytes.data(), bytes.size());
+    Bytes bytes = readBytes(index);
     IndexRecord::decode(bytes, records);
     records[0].answerText = 14;
     records[1].questionText = 18;
@@ -310,25 +328,22 @@ void benchChangeAndRemove(const ScratchDir& dir)
     edit.open(index);
     const std::uint64_t tail = std::filesystem::file_size(companionPaths(index)[0]) - edit.records()[0].answerText;
     int round = 0;
-    const double change = secondsPer(3, [&] {
-        EditQuestion& question = edit.select(0);
-        question.questionSide.text = text(std::string(10 + 7 * (round++ % 2), 'c'));
-        question.changeMask = EditQuestion::QuestionText;
-        edit.change();
-    });
-    edit.close();
-    const double remove = secondsPer(
-        3,
-        [&] {
-            edit.select(0);
-            edit.remove();
-        },
-        [&] {
-            edit.close();
-            copyBook(pristine, index);
-            edit.open(index);
-        });
-    edit.close();
+    const Side change{"change question 1, 256 MiB after it", [&] {
+                          EditQuestion& question = edit.select(0);
+                          question.questionSide.text = text(std::string(10 + 7 * (round++ % 2), 'c'));
+                          question.changeMask = EditQuestion::QuestionText;
+                          edit.change();
+                      }};
+    const Side remove{"remove question 1, 256 MiB after it",
+                      [&] {
+                          edit.select(0);
+                          edit.remove();
+                      },
+                      [&] {
+                          edit.close();
+                          copyBook(pristine, index);
+                          edit.open(index);
+                      }};
 
     // A plain copy of the same number of bytes, in the same 16 KiB blocks.
     const std::string source = companionPaths(pristine)[0];
@@ -346,24 +361,111 @@ void benchChangeAndRemove(const ScratchDir& dir)
             out.flush();
         }
     };
-    const double copy = secondsPer(3, [&] { plainCopy(false); });
-    const double flushedCopy = secondsPer(3, [&] { plainCopy(true); });
+    const Side copy{"copy 256 MiB once, not flushed", [&] { plainCopy(false); }};
+    const Side flushedCopy{"copy 256 MiB once and flush it", [&] { plainCopy(true); }};
     std::printf("(an edit moves the tail twice, out to its journal and back, and flushes both to disk: a ratio near 2\n"
                 " against the flushed copy is the floor)\n");
-    report("change question 1, 256 MiB after it", change, "copy 256 MiB once", copy);
-    report("remove question 1, 256 MiB after it", remove, "copy 256 MiB once", copy);
-    report("change question 1, 256 MiB after it", change, "copy 256 MiB once and flush it", flushedCopy);
-    report("remove question 1, 256 MiB after it", remove, "copy 256 MiB once and flush it", flushedCopy);
+    for (const Side* operation : {&change, &remove}) {
+        compare(5, *operation, copy, 2.5);
+        compare(5, *operation, flushedCopy, 2.5);
+    }
 }
+
+// Adds `count` text questions to a new book, one EditBook::add each, as an import of a word list does.
+Side importing(const std::string& index, std::int32_t count, EditBook& book, std::vector<Question>& questions)
+{
+    return {"import",
+            [&book, &questions] {
+                for (const Question& question : questions) {
+                    book.add(question);
+                }
+                book.close();
+            },
+            [&book, &questions, index, count] {
+                questions.clear();
+                for (std::int32_t i = 1; i <= count; ++i) {
+                    questions.push_back(
+                        textQuestion("question number " + std::to_string(i), "its answer, " + std::to_string(i)));
+                }
+                writeEmptyBook(index, 0);
+                book.open(index);
+            }};
+}
+
+// Opens the book for reading and reads every question, as a listing does.
+Side listing(const std::string& index, EditBook& book)
+{
+    return {"list", [&book, index] {
+                book.openForReading(index);
+                Question question;
+                for (std::int32_t i = 0; i < book.count(); ++i) {
+                    book.readQuestion(i, question);
+                }
+                book.close();
+            }};
+}
+
+void reportGrowth(const char* what, const std::vector<std::int32_t>& counts, const std::vector<double>& seconds)
+{
+    std::vector<double> perQuestion;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        perQuestion.push_back(seconds[i] / counts[i]);
+        std::printf("%-10s %6d questions %10.3f s %10.2f us per question\n", what, counts[i], seconds[i],
+                    perQuestion.back() * 1e6);
+    }
+    const double spread = *std::ranges::max_element(perQuestion) / *std::ranges::min_element(perQuestion);
+    std::printf("%-10s slowest / fastest per question: ratio %6.2f [goal <= 1.5x] %s\n", what, spread,
+                verdict(spread, 1.5));
+}
+
+void benchImport(const ScratchDir& dir)
+{
+    const std::vector<std::int32_t> counts = {1000, 10000, 30000};
+    std::vector<double> imports;
+    std::vector<double> lists;
+    EditBook book;
+    std::vector<Question> questions;
+    for (const std::int32_t count : counts) {
+        const std::string index = dir.file("IMPORT" + std::to_string(count) + ".IDX");
+        imports.push_back(secondsOf(importing(index, count, book, questions)));
+        // The small books get more rounds, so that each size takes some seconds and its median settles.
+        lists.push_back(medianSeconds(std::max(5, 30000 / count), listing(index, book)));
+        if (count == 10000) {
+            std::printf("import of 10,000 text questions through EditBook::add: %.3f s [goal <= 0.25 s] %s\n",
+                        imports.back(), verdict(imports.back(), 0.25));
+        }
+    }
+    reportGrowth("import", counts, imports);
+    reportGrowth("list", counts, lists);
+}
+
+struct Group {
+    const char* name;
+    void (*run)(const ScratchDir&);
+};
+
+constexpr Group kGroups[] = {
+    {"open", benchOpen},     {"next", benchNext}, {"add", benchAdd}, {"edit", benchChangeAndRemove},
+    {"import", benchImport},
+};
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const char* only = argc > 1 ? argv[1] : nullptr;
+    const auto chosen = [&](const Group& group) { return !only || std::strcmp(only, group.name) == 0; };
+    if (argc > 2 || std::ranges::none_of(kGroups, chosen)) {
+        std::fprintf(stderr, "usage: BookBench [open|next|add|edit|import]\n");
+        return 2;
+    }
+    // Each line as it comes: the slow groups take minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ScratchDir dir;
-    benchOpen(dir);
-    benchNext(dir);
-    benchAdd(dir);
-    benchChangeAndRemove(dir);
+    for (const Group& group : kGroups) {
+        if (chosen(group)) {
+            group.run(dir);
+        }
+    }
     return 0;
 }

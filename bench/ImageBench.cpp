@@ -1,6 +1,7 @@
 // Decodes and encodes a 1-megapixel JPEG through Image and through libjpeg used directly, on the same data,
 // and prints the time per operation of each and their ratio. Build in Release for figures worth reading.
 
+#include "bench/DirectJpeg.h"
 #include "content/Image.h"
 #include "storage/DataReader.h"
 #include "storage/MemoryWriter.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace sumire;
+using sumire::bench::decodeDirectly;
 
 namespace {
 
@@ -86,25 +88,6 @@ Bytes encodeDirectly(const Bytes& rgb)
     Bytes jpeg(buffer, buffer + size);
     std::free(buffer);
     return jpeg;
-}
-
-void decodeDirectly(const Bytes& jpeg, Bytes& rgb)
-{
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    rgb.resize(std::size_t(info.output_width) * info.output_height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &rgb[std::size_t(info.output_scanline) * info.output_width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
 }
 
 double milliseconds(const std::function<void()>& call)
