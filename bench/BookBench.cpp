@@ -9,6 +9,7 @@
 #include "bench/DirectJpeg.h"
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
+#include "book/QuestionAppender.h"
 #include "book/QuizBook.h"
 #include "platform/posix/File.h"
 
@@ -371,14 +372,16 @@ void benchChangeAndRemove(const ScratchDir& dir)
     }
 }
 
-// Adds `count` text questions to a new book, one EditBook::add each, as an import of a word list does.
+// Adds `count` text questions to a new book in one run of adds, as an import of a word list does.
 Side importing(const std::string& index, std::int32_t count, EditBook& book, std::vector<Question>& questions)
 {
     return {"import",
             [&book, &questions] {
+                QuestionAppender appender(book);
                 for (const Question& question : questions) {
-                    book.add(question);
+                    appender.add(question);
                 }
+                appender.commit();
                 book.close();
             },
             [&book, &questions, index, count] {
@@ -431,7 +434,7 @@ void benchImport(const ScratchDir& dir)
         // The small books get more rounds, so that each size takes some seconds and its median settles.
         lists.push_back(medianSeconds(std::max(5, 30000 / count), listing(index, book)));
         if (count == 10000) {
-            std::printf("import of 10,000 text questions through EditBook::add: %.3f s [goal <= 0.25 s] %s\n",
+            std::printf("import of 10,000 text questions in one run of adds: %.3f s [goal <= 0.25 s] %s\n",
                         imports.back(), verdict(imports.back(), 0.25));
         }
     }

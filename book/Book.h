@@ -5,7 +5,7 @@
 #include "book/Journal.h"
 #include "platform/posix/File.h"
 #include "storage/Error.h"
-#include "storage/UninitializedAllocator.h"
+#include "platform/posix/RecordAllocator.h"
 
 #include <array>
 #include <cstdint>
@@ -129,7 +129,7 @@ protected:
 
     // Never shorter than m_count; the kinds may keep more records than questions. Room past the records
     // read is left uninitialised until a kind puts a record there.
-    std::vector<IndexRecord, UninitializedAllocator<IndexRecord>> m_records;
+    std::vector<IndexRecord, RecordAllocator<IndexRecord>> m_records;
     std::int32_t m_count = 0;
 
 private:
