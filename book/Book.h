@@ -51,9 +51,10 @@ public:
         BookFull = 21,
     };
 
-    // How a question's pictures are read: decoded for showing, or kept as stored, for telling their size
-    // and writing them out unchanged, never for drawing (Image::LoadStored).
-    enum class Pictures { Decode, Stored };
+    // How a question's pictures are read: decoded for showing; kept as stored, for telling their size
+    // and writing them out unchanged, never for drawing (Image::LoadStored); or measured, for telling their
+    // size only, from no more of the stored bytes than their headers (Image::LoadMeasured).
+    enum class Pictures { Decode, Stored, Measured };
 
     // The most questions a book holds; an index that claims more is damaged.
     static constexpr std::int32_t kMaxQuestions = 32766;

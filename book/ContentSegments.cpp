@@ -11,6 +11,9 @@ namespace sumire {
 namespace {
 
 constexpr std::uint32_t kItemCapacity = 8192;
+// The start of a stored JPEG that holds its headers: those the book's own encoder writes take some
+// 600 bytes.
+constexpr std::uint32_t kPictureHead = 4096;
 
 bool hasFormatWord(DataFile kind)
 {
@@ -49,10 +52,16 @@ void restore(DataFile kind, std::int32_t format, DataReader& reader, QuestionSid
     }
     case DataFile::Images: {
         auto image = std::make_unique<Image>();
-        if (pictures == Book::Pictures::Stored) {
-            image->LoadStored(format, reader);
-        } else {
+        switch (pictures) {
+        case Book::Pictures::Decode:
             image->Load(format, reader);
+            break;
+        case Book::Pictures::Stored:
+            image->LoadStored(format, reader);
+            break;
+        case Book::Pictures::Measured:
+            image->LoadMeasured(format, reader);
+            break;
         }
         side.image = std::move(image);
         break;
@@ -101,10 +110,15 @@ void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFi
         }
         const std::uint64_t available = fileLength - place.offset;
         const std::uint32_t header = headerSize(kind);
+        // A measured picture needs the start of its bytes only, where the headers are.
+        const bool headOnly = kind == DataFile::Images && pictures == Book::Pictures::Measured;
         // A damaged index may name any end; the guess is then just the header, and a second read follows.
         std::uint64_t size = place.end >= place.offset + 4 && place.end - place.offset <= available
                                  ? place.end - place.offset
                                  : std::min<std::uint64_t>(header, available);
+        if (headOnly) {
+            size = std::min<std::uint64_t>(size, header + kPictureHead);
+        }
         auto bytes = reader.read(file, fileLength, place.offset, size);
         const std::uint32_t length = wordAt(bytes.data());
         if (length == 0) {
@@ -115,13 +129,23 @@ void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFi
         if (whole > available) {
             throw readError(kind);
         }
-        if (size < whole) {
-            size = whole;
+        const std::uint64_t needed = headOnly ? std::min<std::uint64_t>(whole, header + kPictureHead) : whole;
+        if (size < needed) {
+            size = needed;
             bytes = reader.read(file, fileLength, place.offset, size);
         }
         const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(bytes.data() + 4) : 0);
-        MemoryReader content(bytes.subspan(header, length));
-        restore(kind, format, content, side, pictures);
+        try {
+            MemoryReader content(bytes.subspan(header, needed - header));
+            restore(kind, format, content, side, pictures);
+        } catch (const Error&) {
+            if (needed == whole) {
+                throw;
+            }
+            // Headers longer than the start read, or a picture that is not a JPEG: measured from all of it.
+            MemoryReader content(reader.read(file, fileLength, place.offset, whole).subspan(header, length));
+            restore(kind, format, content, side, pictures);
+        }
     } catch (const Error&) {
         throw readError(kind);
     } catch (const File::Failure&) {

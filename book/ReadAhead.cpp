@@ -8,6 +8,9 @@ namespace sumire {
 namespace {
 
 constexpr std::uint64_t kWindowSize = 256 * 1024;
+// How far past the end of a read the next may start and still follow on: a listing that skips whole
+// pictures to read their headers only does not want the pictures read ahead.
+constexpr std::uint64_t kNearGap = 4096;
 // Reads that each start a little after the one before make a run. Two make one in a quiz, a question
 // side and then its answer side, and that alone should not fetch a window.
 constexpr int kRunToReadAhead = 2;
@@ -17,7 +20,7 @@ constexpr int kRunToReadAhead = 2;
 std::span<const std::uint8_t> ReadAhead::read(File& file, std::uint64_t length, std::uint64_t offset,
                                                std::uint64_t size)
 {
-    const bool followsOn = offset >= m_nextOffset && offset - m_nextOffset < kWindowSize;
+    const bool followsOn = offset >= m_nextOffset && offset - m_nextOffset <= kNearGap;
     m_runLength = followsOn ? m_runLength + 1 : 0;
     m_nextOffset = offset + size;
     if (m_windowSize > 0 && offset >= m_windowStart && offset + size <= m_windowStart + m_windowSize) {

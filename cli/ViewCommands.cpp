@@ -18,7 +18,7 @@ namespace {
 void readQuestion(EditBook& book, std::int32_t index, Question& question)
 {
     try {
-        book.readQuestion(index, question, Book::Pictures::Stored);
+        book.readQuestion(index, question, Book::Pictures::Measured);
     } catch (const Book::Error& error) {
         throw ToolError{QuestionNumber::of(index) + ": " + error.message};
     }

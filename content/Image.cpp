@@ -85,12 +85,25 @@ void Image::LoadStored(std::int32_t format, DataReader& reader)
     });
 }
 
+void Image::LoadMeasured(std::int32_t format, DataReader& reader)
+{
+    if (format != kFormatJpeg) {
+        Load(format, reader);
+        return;
+    }
+    Clear();
+    restoreOrEmpty(*this, ReadFailed, [&] {
+        JpegCodec::MeasureJpeg(*this, reader);
+        m_measuredOnly = true;
+    });
+}
+
 void Image::Save(std::int32_t format, DataWriter& writer) const
 {
     if (!hasImage()) {
         throw Error(NotSet);
     }
-    if (isStoredOnly() && format != kFormatJpeg) {
+    if (m_measuredOnly || (isStoredOnly() && format != kFormatJpeg)) {
         throw Error(Unsupported);
     }
     try {
@@ -125,6 +138,7 @@ void Image::setHeader(BitmapInfo header)
 {
     m_pixels.reset();
     m_stored = {};
+    m_measuredOnly = false;
     m_header = std::move(header);
 }
 

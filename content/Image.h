@@ -59,6 +59,10 @@ public:
     // would refuse raise what Load raises; damage in the compressed pixels goes unnoticed. Other formats
     // are loaded as by Load.
     void LoadStored(std::int32_t format, DataReader& reader);
+    // Like LoadStored, but nothing of the bytes is kept: the image tells its size and can be neither drawn
+    // nor saved (Save raises Unsupported). `reader` may hold no more than the start of the JPEG; headers
+    // that are not all there raise as damaged ones do.
+    void LoadMeasured(std::int32_t format, DataReader& reader);
     // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes. A stored JPEG
     // goes out as JPEG byte for byte and raises Unsupported for any other format.
     void Save(std::int32_t format, DataWriter& writer) const;
@@ -79,7 +83,7 @@ public:
     // unless it describes a picture of 8 or 24 bits within kMaxPixelBytes.
     void checkHeader() const;
 
-    bool hasImage() const { return m_pixels != nullptr || isStoredOnly(); }
+    bool hasImage() const { return m_pixels != nullptr || isStoredOnly() || m_measuredOnly; }
     // Read by LoadStored: the size is known, and there is no pixel memory (pixels() is null, rows must not
     // be asked for).
     bool isStoredOnly() const { return !m_stored.empty(); }
@@ -102,6 +106,7 @@ private:
 
     std::unique_ptr<std::uint8_t[]> m_pixels;
     std::vector<std::uint8_t> m_stored;
+    bool m_measuredOnly = false;
     BitmapInfo m_header;
 };
 

@@ -5,6 +5,8 @@
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
 #include "book/QuizBook.h"
+#include "storage/MemoryReader.h"
+#include "storage/MemoryWriter.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -587,6 +589,7 @@ TEST_F(QuestionEditTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQues
         Question question = textQuestion("old", "contents");
         EXPECT_EQ(bookErrorCode([&] { book.readQuestion(0, question); }), c.code);
         EXPECT_EQ(bookErrorCode([&] { book.readQuestion(0, question, Book::Pictures::Stored); }), c.code);
+        EXPECT_EQ(bookErrorCode([&] { book.readQuestion(0, question, Book::Pictures::Measured); }), c.code);
         EXPECT_EQ(describe(question), "old | - | - | - || contents | - | - | -");
         EXPECT_EQ(bookErrorCode([&] { book.select(0); }), c.code);
         EXPECT_EQ(book.editIndex(), -1);
@@ -622,4 +625,42 @@ TEST_F(QuestionEditTest, PicturesReadAsStoredAreTheirSegmentsJpeg)
     Question again;
     book.readQuestion(1, again, Book::Pictures::Stored);
     EXPECT_EQ(again.questionSide.image->storedBytes(), stored.questionSide.image->storedBytes());
+}
+
+// A measured picture is read from the start of its JPEG, and from all of it when its headers run on past
+// that start; it tells its size and refuses to be written.
+TEST_F(QuestionEditTest, PicturesReadAsMeasuredTellTheirSizeFromTheirHeaders)
+{
+    MemoryWriter jpeg;
+    jpeg.Open(1024);
+    makeImage(37, 21)->Save(Image::kFormatJpeg, jpeg);
+    Bytes bytes(jpeg.GetBuffer(), jpeg.GetBuffer() + jpeg.GetSize());
+    // An application segment of 6,000 bytes right after the start-of-image marker.
+    Bytes application = {0xFF, 0xEF, 6000 >> 8, 6000 & 0xFF};
+    application.resize(2 + 6000, 'a');
+    bytes.insert(bytes.begin() + 2, application.begin(), application.end());
+    MemoryReader reader(bytes);
+    Question longHeaders = textQuestion("long headers", "a");
+    longHeaders.questionSide.image = std::make_unique<Image>();
+    longHeaders.questionSide.image->LoadStored(Image::kFormatJpeg, reader);
+    book.add(fullQuestion("plain"));
+    book.add(longHeaders);
+    reopen();
+
+    for (const std::int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        Question decoded;
+        book.readQuestion(index, decoded);
+        Question measured;
+        book.readQuestion(index, measured, Book::Pictures::Measured);
+        EXPECT_EQ(describe(measured), describe(decoded));
+        MemoryWriter out;
+        out.Open(16);
+        try {
+            measured.questionSide.image->Save(Image::kFormatJpeg, out);
+            ADD_FAILURE() << "a measured picture was written";
+        } catch (const Image::Error& error) {
+            EXPECT_EQ(error.code, Image::Unsupported);
+        }
+    }
 }
