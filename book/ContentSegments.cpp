@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kItemCapacity = 8192;
 // The start of a stored JPEG that holds its headers: those the book's own encoder writes take some
 // 600 bytes.
-constexpr std::uint32_t kPictureHead = 4096;
+constexpr std::uint32_t kPictureHead = 2048;
 
 bool hasFormatWord(DataFile kind)
 {

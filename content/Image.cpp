@@ -93,7 +93,7 @@ void Image::LoadMeasured(std::int32_t format, DataReader& reader)
     }
     Clear();
     restoreOrEmpty(*this, ReadFailed, [&] {
-        JpegCodec::MeasureJpeg(*this, reader);
+        JpegCodec::ReadJpegHeader(*this, reader);
         m_measuredOnly = true;
     });
 }

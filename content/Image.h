@@ -59,9 +59,9 @@ public:
     // would refuse raise what Load raises; damage in the compressed pixels goes unnoticed. Other formats
     // are loaded as by Load.
     void LoadStored(std::int32_t format, DataReader& reader);
-    // Like LoadStored, but nothing of the bytes is kept: the image tells its size and can be neither drawn
-    // nor saved (Save raises Unsupported). `reader` may hold no more than the start of the JPEG; headers
-    // that are not all there raise as damaged ones do.
+    // Like LoadStored, but nothing of the bytes is kept, and only the headers are checked: the image tells
+    // its size and can be neither drawn nor saved (Save raises Unsupported). `reader` may hold no more than
+    // the start of the JPEG; headers that are not all there raise as damaged ones do.
     void LoadMeasured(std::int32_t format, DataReader& reader);
     // Writes the picture as BMP, PNG or JPEG (quality 75); the image itself never changes. A stored JPEG
     // goes out as JPEG byte for byte and raises Unsupported for any other format.

@@ -248,6 +248,16 @@ BitmapInfo readHeader(JpegSession<jpeg_decompress_struct>& session, StreamSource
 
 void JpegCodec::MeasureJpeg(Image& image, DataReader& reader)
 {
+    measure(image, reader, true);
+}
+
+void JpegCodec::ReadJpegHeader(Image& image, DataReader& reader)
+{
+    measure(image, reader, false);
+}
+
+void JpegCodec::measure(Image& image, DataReader& reader, bool checkTables)
+{
     JpegSession<jpeg_decompress_struct> session;
     jpeg_decompress_struct& info = session.info();
     StreamSource source(reader);
@@ -255,7 +265,7 @@ void JpegCodec::MeasureJpeg(Image& image, DataReader& reader)
     image.checkHeader();
     // Starting checks the tables of the first scan and decodes nothing, unless further scans follow: then
     // it would decode them all.
-    if (!jpeg_has_multiple_scans(&info)) {
+    if (checkTables && !jpeg_has_multiple_scans(&info)) {
         session.run([&] { jpeg_start_decompress(&info); });
     }
 }

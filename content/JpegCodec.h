@@ -16,7 +16,13 @@ public:
     // for a JPEG it cannot decode, as far as that shows without decoding: the headers, and for a JPEG of
     // one scan the tables of that scan.
     static void MeasureJpeg(Image& image, DataReader& reader);
+    // Gives `image` the header from the JPEG's headers alone, raising for headers that do not hold
+    // together; the tables are not checked further. For telling a picture's size as cheaply as it can be.
+    static void ReadJpegHeader(Image& image, DataReader& reader);
     static void SaveJpeg(const Image& image, DataWriter& writer);
+
+private:
+    static void measure(Image& image, DataReader& reader, bool checkTables);
 };
 
 } // namespace sumire
