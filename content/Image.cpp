@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string_view>
 
@@ -72,12 +73,7 @@ void Image::Load(std::int32_t format, DataReader& reader)
 
 void Image::LoadStored(std::int32_t format, DataReader& reader)
 {
-    if (format != kFormatJpeg) {
-        Load(format, reader);
-        return;
-    }
-    Clear();
-    restoreOrEmpty(*this, ReadFailed, [&] {
+    loadUndecoded(format, reader, [&] {
         std::vector<std::uint8_t> bytes = remainingBytes(reader);
         MemoryReader jpeg(bytes);
         JpegCodec::MeasureJpeg(*this, jpeg);
@@ -87,15 +83,21 @@ void Image::LoadStored(std::int32_t format, DataReader& reader)
 
 void Image::LoadMeasured(std::int32_t format, DataReader& reader)
 {
+    loadUndecoded(format, reader, [&] {
+        JpegCodec::ReadJpegHeader(*this, reader);
+        m_measuredOnly = true;
+    });
+}
+
+// Only a JPEG can be known without decoding it; any other picture is loaded whole.
+void Image::loadUndecoded(std::int32_t format, DataReader& reader, const std::function<void()>& readJpeg)
+{
     if (format != kFormatJpeg) {
         Load(format, reader);
         return;
     }
     Clear();
-    restoreOrEmpty(*this, ReadFailed, [&] {
-        JpegCodec::ReadJpegHeader(*this, reader);
-        m_measuredOnly = true;
-    });
+    restoreOrEmpty(*this, ReadFailed, readJpeg);
 }
 
 void Image::Save(std::int32_t format, DataWriter& writer) const

@@ -6,6 +6,7 @@
 #include "storage/Error.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,7 @@ public:
 
 private:
     void zeroRowPadding();
+    void loadUndecoded(std::int32_t format, DataReader& reader, const std::function<void()>& readJpeg);
 
     std::unique_ptr<std::uint8_t[]> m_pixels;
     std::vector<std::uint8_t> m_stored;
