@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <type_traits>
 #include <cerrno>
 #include <cstdint>
+#include <type_traits>
 
 namespace sumire {
 
@@ -82,8 +82,8 @@ void Book::writeBack() noexcept
 {
     try {
         std::ranges::sort(m_changed);
-        const auto changed = std::span(m_changed).first(static_cast<std::size_t>(
-            std::ranges::lower_bound(m_changed, m_count) - m_changed.begin()));
+        const auto changed = std::span(m_changed).first(
+            static_cast<std::size_t>(std::ranges::lower_bound(m_changed, m_count) - m_changed.begin()));
         for (std::size_t i = 0; i < changed.size();) {
             std::size_t j = i + 1;
             while (j < changed.size() && changed[j] <= changed[j - 1] + 1) {

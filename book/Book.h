@@ -1,11 +1,11 @@
 #pragma once
 
 #include "book/IndexRecord.h"
-#include "book/ReadAhead.h"
 #include "book/Journal.h"
+#include "book/ReadAhead.h"
 #include "platform/posix/File.h"
-#include "storage/Error.h"
 #include "platform/posix/RecordAllocator.h"
+#include "storage/Error.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "book/ContentSegments.h"
 
 #include "book/Book.h"
-#include "storage/MemoryWriter.h"
 #include "storage/MemoryReader.h"
+#include "storage/MemoryWriter.h"
 
 #include <algorithm>
 

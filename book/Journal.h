@@ -38,8 +38,9 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     // Writes the journal at `path` for `files`, whose lengths the caller knows, saving each from
-    // savedFrom[i] (at most its length) to its end, and flushes it and its directory. On failure the journal is removed again (as far as that
-    // works: a journal that stays is cut short or puts back untouched files) and File::Failure passes on.
+    // savedFrom[i] (at most its length) to its end, and flushes it and its directory. On failure the journal
+    // is removed again (as far as that works: a journal that stays is cut short or puts back untouched
+    // files) and File::Failure passes on.
     void begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom);
     bool active() const { return m_file.isOpen(); }
 

@@ -18,7 +18,7 @@ constexpr int kRunToReadAhead = 2;
 } // namespace
 
 std::span<const std::uint8_t> ReadAhead::read(File& file, std::uint64_t length, std::uint64_t offset,
-                                               std::uint64_t size)
+                                              std::uint64_t size)
 {
     const bool followsOn = offset >= m_nextOffset && offset - m_nextOffset <= kNearGap;
     m_runLength = followsOn ? m_runLength + 1 : 0;

@@ -6,7 +6,6 @@
 #include "cli/BookPath.h"
 #include "cli/ContentLoader.h"
 #include "cli/ImportText.h"
-#include "import/LineBreaks.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
@@ -14,6 +13,7 @@
 #include "cli/ToolError.h"
 #include "content/AsciiCase.h"
 #include "import/ExportFile.h"
+#include "import/LineBreaks.h"
 #include "import/WordList.h"
 #include "platform/posix/File.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -173,8 +173,9 @@ std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t position
 void File::write(const void* buffer, std::size_t count)
 {
     FileFaults::count();
-    const std::size_t done = transfer(static_cast<const char*>(buffer), count, [&](const char* in, std::size_t left,
-                                                                                  std::size_t) { return ::write(m_fd, in, left); });
+    const std::size_t done =
+        transfer(static_cast<const char*>(buffer), count,
+                 [&](const char* in, std::size_t left, std::size_t) { return ::write(m_fd, in, left); });
     if (done < count) {
         fail(EIO);
     }
@@ -226,9 +227,8 @@ std::uint64_t File::copyThroughMemory(File& source, std::uint64_t count)
         const std::size_t got = transfer(buffer.get(), chunk, [&](char* out, std::size_t left, std::size_t) {
             return ::read(source.m_fd, out, left);
         });
-        if (transfer(buffer.get(), got, [&](const char* in, std::size_t left, std::size_t) {
-                return ::write(m_fd, in, left);
-            }) < got) {
+        if (transfer(buffer.get(), got,
+                     [&](const char* in, std::size_t left, std::size_t) { return ::write(m_fd, in, left); }) < got) {
             fail(EIO);
         }
         done += got;

@@ -37,8 +37,11 @@ TEST(FileTest, CopyFromContinuesAtBothPositionsAndStopsWhereTheSourceEnds)
         std::uint64_t second;
         std::uint64_t copied;
     };
-    const Case cases[] = {{100, 0, 0, 0},           {100, 40, 60, 100},          {100, 40, 61, 100},
-                          {3 << 20, 1 << 20, 2 << 20, 3 << 20}, {40000, 50000, 1, 40000}};
+    const Case cases[] = {{100, 0, 0, 0},
+                          {100, 40, 60, 100},
+                          {100, 40, 61, 100},
+                          {3 << 20, 1 << 20, 2 << 20, 3 << 20},
+                          {40000, 50000, 1, 40000}};
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sourceSize);
