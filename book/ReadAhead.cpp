@@ -8,6 +8,9 @@ namespace sumire {
 namespace {
 
 constexpr std::uint64_t kWindowSize = 256 * 1024;
+// The least a read fetches: a page costs no more to read than a few bytes of it, and a short segment is
+// often followed at once by the one that is read next.
+constexpr std::uint64_t kLeastFetch = 4096;
 // How far past the end of a read the next may start and still follow on: a listing that skips whole
 // pictures to read their headers only does not want the pictures read ahead.
 constexpr std::uint64_t kNearGap = 4096;
@@ -26,19 +29,22 @@ std::span<const std::uint8_t> ReadAhead::read(File& file, std::uint64_t length, 
     if (m_windowSize > 0 && offset >= m_windowStart && offset + size <= m_windowStart + m_windowSize) {
         return std::span<const std::uint8_t>(m_window.get() + (offset - m_windowStart), size);
     }
-    if (m_runLength < kRunToReadAhead || size > kWindowSize) {
-        m_exact = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        readExactly(file, m_exact.get(), offset, size);
-        return std::span<const std::uint8_t>(m_exact.get(), size);
+    // A large segment is read on its own and not kept: the content it becomes holds its own copy.
+    if (size > kWindowSize) {
+        m_large = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        readExactly(file, m_large.get(), offset, size);
+        return std::span<const std::uint8_t>(m_large.get(), size);
     }
-    if (!m_window) {
-        m_window = std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize);
+    const std::uint64_t wanted = m_runLength < kRunToReadAhead ? std::max(size, kLeastFetch) : kWindowSize;
+    const std::uint64_t fetched = std::min(wanted, length - offset);
+    if (m_capacity < fetched) {
+        m_capacity = fetched <= kLeastFetch ? kLeastFetch : kWindowSize;
+        m_window = std::make_unique_for_overwrite<std::uint8_t[]>(m_capacity);
     }
     m_windowSize = 0;
-    const std::uint64_t windowSize = std::min(kWindowSize, length - offset);
-    readExactly(file, m_window.get(), offset, windowSize);
+    readExactly(file, m_window.get(), offset, fetched);
     m_windowStart = offset;
-    m_windowSize = windowSize;
+    m_windowSize = fetched;
     return std::span<const std::uint8_t>(m_window.get(), size);
 }
 

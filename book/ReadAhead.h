@@ -11,7 +11,7 @@ namespace sumire {
 // Reads the segments of one data file. A read that follows on from the two before it, starting at or a
 // little after where they ended, as when every question is listed or exported in turn, fetches a large
 // window at once and serves the following segments from memory; a read elsewhere, as in a quiz, fetches
-// exactly what it asks for.
+// what it asks for, or a page when it asks for less.
 class ReadAhead {
 public:
     // The `size` bytes of `file` from `offset` on; `offset + size` must not pass `length`, the file's
@@ -24,10 +24,12 @@ public:
 private:
     static void readExactly(File& file, std::uint8_t* buffer, std::uint64_t offset, std::uint64_t size);
 
+    // What the last read fetched: at least a page, a whole window in a run.
     std::unique_ptr<std::uint8_t[]> m_window;
+    std::uint64_t m_capacity = 0;
     std::uint64_t m_windowStart = 0;
     std::uint64_t m_windowSize = 0;
-    std::unique_ptr<std::uint8_t[]> m_exact;
+    std::unique_ptr<std::uint8_t[]> m_large;
     std::uint64_t m_nextOffset = 0;
     int m_runLength = 0;
 };
