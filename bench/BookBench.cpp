@@ -364,8 +364,7 @@ void benchChangeAndRemove(const ScratchDir& dir)
     };
     const Side copy{"copy 256 MiB once, not flushed", [&] { plainCopy(false); }};
     const Side flushedCopy{"copy 256 MiB once and flush it", [&] { plainCopy(true); }};
-    std::printf("(an edit moves the tail twice, out to its journal and back, and flushes both to disk: a ratio near 2\n"
-                " against the flushed copy is the floor)\n");
+    std::printf("(an edit moves the tail twice, out to its journal and back, and flushes both to disk)\n");
     for (const Side* operation : {&change, &remove}) {
         compare(5, *operation, copy, 2.5);
         compare(5, *operation, flushedCopy, 2.5);

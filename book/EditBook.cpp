@@ -244,21 +244,34 @@ void EditBook::planChange(DataFile file, KindChange& change)
     offsetOf(length - (change.end - change.start) + change.bytes.GetSize(), ChangeFailed);
 }
 
-// The file is cut where the region starts, the new bytes go after it, and what followed the region comes
-// back from the journal, which saved the file from the region's start on.
 void EditBook::applyChange(DataFile file, const KindChange& change, Journal& journal)
 {
     if (!change.touched) {
         return;
     }
+    rewriteFrom(file, change.start, std::span(change.bytes.GetBuffer(), change.bytes.GetSize()), journal,
+                change.end);
+}
+
+// The new bytes overwrite the file from `start`, what followed the region up to `end` comes back after them
+// from the journal, which saved the file from the region's start on, and the file is cut where that ends
+// when it got shorter. Overwriting keeps the file's blocks where they are instead of freeing and taking
+// them again.
+void EditBook::rewriteFrom(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes, Journal& journal,
+                           std::uint64_t end)
+{
     File& data = dataFile(file);
-    data.truncate(change.start);
-    data.seek(change.start);
-    if (change.bytes.GetSize() != 0) {
-        data.write(change.bytes.GetBuffer(), change.bytes.GetSize());
+    const std::uint64_t oldLength = dataLength(file);
+    const std::uint64_t newLength = start + bytes.size() + (oldLength - end);
+    data.seek(start);
+    if (!bytes.empty()) {
+        data.write(bytes.data(), bytes.size());
     }
-    copyTailBack(file, journal, change.end);
-    setDataLength(file, dataLength(file) - (change.end - change.start) + change.bytes.GetSize());
+    copyTailBack(file, journal, end);
+    if (newLength < oldLength) {
+        data.truncate(newLength);
+    }
+    setDataLength(file, newLength);
 }
 
 void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
@@ -326,11 +339,7 @@ void EditBook::removeSelected(Journal& journal)
     }
     beginJournal(journal, i, from);
     for (const DataFile file : kDataFiles) {
-        File& data = dataFile(file);
-        data.truncate(record.questionOffset(file));
-        data.seek(record.questionOffset(file));
-        copyTailBack(file, journal, nextQuestionOffset(i, file));
-        setDataLength(file, dataLength(file) - removed[static_cast<std::size_t>(file)]);
+        rewriteFrom(file, record.questionOffset(file), {}, journal, nextQuestionOffset(i, file));
     }
     const auto first = m_records.begin() + i;
     std::copy(first + 1, m_records.begin() + m_count, first);

@@ -93,7 +93,11 @@ private:
     void applyChange(DataFile file, const KindChange& change, Journal& journal);
     void moveOffsets(DataFile file, const KindChange& change);
     void removeSelected(Journal& journal);
-    // Puts the bytes of `file` that followed position `end` before the edit back after its current end,
+    // Replaces what lay between `start` and `end` in `file` with `bytes`, moving what followed back from the
+    // journal.
+    void rewriteFrom(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes, Journal& journal,
+                     std::uint64_t end);
+    // Puts the bytes of `file` that followed position `end` before the edit back at the file's position,
     // from the journal that saved the file from `savedFrom` on.
     void copyTailBack(DataFile file, Journal& journal, std::uint64_t end);
     // Raises `code` unless the records that a rewrite of `file` at question `index` relies on hold
