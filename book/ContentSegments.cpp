@@ -119,8 +119,8 @@ void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFi
         if (headOnly) {
             size = std::min<std::uint64_t>(size, header + kPictureHead);
         }
-        auto bytes = reader.read(file, fileLength, place.offset, size);
-        const std::uint32_t length = wordAt(bytes.data());
+        ReadAhead::Fetched fetched = reader.read(file, fileLength, place.offset, size);
+        const std::uint32_t length = wordAt(fetched.bytes().data());
         if (length == 0) {
             return;
         }
@@ -132,18 +132,19 @@ void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFi
         const std::uint64_t needed = headOnly ? std::min<std::uint64_t>(whole, header + kPictureHead) : whole;
         if (size < needed) {
             size = needed;
-            bytes = reader.read(file, fileLength, place.offset, size);
+            fetched = reader.read(file, fileLength, place.offset, size);
         }
-        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(bytes.data() + 4) : 0);
+        const auto format = static_cast<std::int32_t>(hasFormatWord(kind) ? wordAt(fetched.bytes().data() + 4) : 0);
         try {
-            MemoryReader content(bytes.subspan(header, needed - header));
+            MemoryReader content(fetched.bytes().subspan(header, needed - header));
             restore(kind, format, content, side, pictures);
         } catch (const Error&) {
             if (needed == whole) {
                 throw;
             }
             // Headers longer than the start read, or a picture that is not a JPEG: measured from all of it.
-            MemoryReader content(reader.read(file, fileLength, place.offset, whole).subspan(header, length));
+            fetched = reader.read(file, fileLength, place.offset, whole);
+            MemoryReader content(fetched.bytes().subspan(header, length));
             restore(kind, format, content, side, pictures);
         }
     } catch (const Error&) {

@@ -144,8 +144,7 @@ bool Journal::read(File& file, Header& header)
         return false;
     }
     std::uint8_t bytes[kHeaderSize];
-    file.seek(0);
-    if (file.read(bytes, kHeaderSize) != kHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
+    if (file.readAt(bytes, kHeaderSize, 0) != kHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
         return false;
     }
     Header read;

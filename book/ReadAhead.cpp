@@ -20,32 +20,35 @@ constexpr int kRunToReadAhead = 2;
 
 } // namespace
 
-std::span<const std::uint8_t> ReadAhead::read(File& file, std::uint64_t length, std::uint64_t offset,
-                                              std::uint64_t size)
+ReadAhead::Fetched ReadAhead::read(File& file, std::uint64_t length, std::uint64_t offset, std::uint64_t size)
 {
     const bool followsOn = offset >= m_nextOffset && offset - m_nextOffset <= kNearGap;
     m_runLength = followsOn ? m_runLength + 1 : 0;
     m_nextOffset = offset + size;
+    Fetched fetched;
     if (m_windowSize > 0 && offset >= m_windowStart && offset + size <= m_windowStart + m_windowSize) {
-        return std::span<const std::uint8_t>(m_window.get() + (offset - m_windowStart), size);
+        fetched.m_bytes = std::span<const std::uint8_t>(m_window.get() + (offset - m_windowStart), size);
+        return fetched;
     }
     // A large segment is read on its own and not kept: the content it becomes holds its own copy.
     if (size > kWindowSize) {
-        m_large = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        readExactly(file, m_large.get(), offset, size);
-        return std::span<const std::uint8_t>(m_large.get(), size);
+        fetched.m_owned = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        readExactly(file, fetched.m_owned.get(), offset, size);
+        fetched.m_bytes = std::span<const std::uint8_t>(fetched.m_owned.get(), size);
+        return fetched;
     }
     const std::uint64_t wanted = m_runLength < kRunToReadAhead ? std::max(size, kLeastFetch) : kWindowSize;
-    const std::uint64_t fetched = std::min(wanted, length - offset);
-    if (m_capacity < fetched) {
-        m_capacity = fetched <= kLeastFetch ? kLeastFetch : kWindowSize;
+    const std::uint64_t windowSize = std::min(wanted, length - offset);
+    if (m_capacity < windowSize) {
+        m_capacity = windowSize <= kLeastFetch ? kLeastFetch : kWindowSize;
         m_window = std::make_unique_for_overwrite<std::uint8_t[]>(m_capacity);
     }
     m_windowSize = 0;
-    readExactly(file, m_window.get(), offset, fetched);
+    readExactly(file, m_window.get(), offset, windowSize);
     m_windowStart = offset;
-    m_windowSize = fetched;
-    return std::span<const std::uint8_t>(m_window.get(), size);
+    m_windowSize = windowSize;
+    fetched.m_bytes = std::span<const std::uint8_t>(m_window.get(), size);
+    return fetched;
 }
 
 void ReadAhead::readExactly(File& file, std::uint8_t* buffer, std::uint64_t offset, std::uint64_t size)

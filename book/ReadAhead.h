@@ -14,10 +14,21 @@ namespace sumire {
 // what it asks for, or a page when it asks for less.
 class ReadAhead {
 public:
+    // What a read gives: a view into the window, valid until the next read or clear, or the bytes of a
+    // large segment, held only as long as this is.
+    class Fetched {
+    public:
+        std::span<const std::uint8_t> bytes() const { return m_bytes; }
+
+    private:
+        friend class ReadAhead;
+        std::span<const std::uint8_t> m_bytes;
+        std::unique_ptr<std::uint8_t[]> m_owned;
+    };
+
     // The `size` bytes of `file` from `offset` on; `offset + size` must not pass `length`, the file's
-    // length. The bytes stay valid until the next read or clear. Raises File::Failure, also when the file
-    // delivers fewer bytes.
-    std::span<const std::uint8_t> read(File& file, std::uint64_t length, std::uint64_t offset, std::uint64_t size);
+    // length. Raises File::Failure, also when the file delivers fewer bytes.
+    Fetched read(File& file, std::uint64_t length, std::uint64_t offset, std::uint64_t size);
     // Forgets the window, for a file that has just been written.
     void clear();
 
@@ -29,7 +40,6 @@ private:
     std::uint64_t m_capacity = 0;
     std::uint64_t m_windowStart = 0;
     std::uint64_t m_windowSize = 0;
-    std::unique_ptr<std::uint8_t[]> m_large;
     std::uint64_t m_nextOffset = 0;
     int m_runLength = 0;
 };

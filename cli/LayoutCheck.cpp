@@ -34,7 +34,8 @@ public:
         if (offset + headerSize(m_kind) > m_length) {
             return 0;
         }
-        const auto word = m_reader.read(m_file, m_length, offset, 4);
+        const ReadAhead::Fetched fetched = m_reader.read(m_file, m_length, offset, 4);
+        const auto word = fetched.bytes();
         const std::uint64_t payload = word[0] | word[1] << 8 | word[2] << 16 | std::uint64_t{word[3]} << 24;
         return headerSize(m_kind) + payload;
     }
