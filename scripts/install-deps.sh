@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, skipping those already present.
+# Installs the Debian 12 packages that building, testing and running すみれ舎 need, skipping those already
+# present. Recommends are not installed, so every package needed is named here, even one that another package
+# only recommends (clang's sanitizer and libFuzzer runtimes).
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config
-  googletest libgtest-dev
+  # the build
+  cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libsdl2-dev libsodium-dev libicu-dev libcsv-dev
-  qt6-base-dev libgl-dev fonts-ipafont-gothic
+  qt6-base-dev libgl-dev
+  # the tests and the fuzz targets
+  googletest libgtest-dev clang libclang-rt-14-dev
+  # the running program: its Japanese font, Qt's own Japanese texts, and the desktop's opener of URLs
+  fonts-ipafont-gothic qt6-translations-l10n xdg-utils
 )
 
 missing=()

@@ -5,7 +5,11 @@
 #include "book/QuizBook.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace sumire;
@@ -36,6 +40,36 @@ protected:
     BookFiles files;
     RecordingPresenter presenter;
 };
+
+// Runs `body` as a user whom file permissions bind. The superuser is not bound by them, so as root the body
+// runs in a child process that has dropped to "nobody"; its failures are reported there and fail the test here.
+template <typename Body> void asUnprivilegedUser(const std::string& directory, Body&& body)
+{
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    std::filesystem::permissions(directory, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+        if (!dropped || ::geteuid() == 0) {
+            std::fprintf(stderr, "could not drop to an unprivileged user\n");
+            ::_exit(2);
+        }
+        body();
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged run ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
+}
 
 } // namespace
 
@@ -78,28 +112,28 @@ TEST_F(ReadOnlyTest, ReadersShareABookAndKeepEditorsOut)
 // stay with this session, counts, and writes nothing back.
 TEST_F(ReadOnlyTest, TheQuizOnReadOnlyFilesCountsForTheSessionOnly)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    }
     for (const std::string& path : files.existing()) {
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
     }
     const auto before = contents();
-    RecordingView views[2];
-    QuizBook quiz(views[0], views[1]);
-    quiz.open(files.index());
-    EXPECT_TRUE(quiz.readOnly());
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Information);
-    quiz.next();
-    quiz.countAsked();
-    quiz.countRight();
-    EXPECT_EQ(quiz.records()[0].askedCount + quiz.records()[1].askedCount, 1u);
-    quiz.close();
-    EXPECT_EQ(contents(), before);
-    EXPECT_EQ(presenter.shown.size(), 1u);
+    asUnprivilegedUser(std::filesystem::path(files.index()).parent_path(), [&] {
+        RecordingView views[2];
+        QuizBook quiz(views[0], views[1]);
+        quiz.open(files.index());
+        EXPECT_TRUE(quiz.readOnly());
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Information);
+        quiz.next();
+        quiz.countAsked();
+        quiz.countRight();
+        EXPECT_EQ(quiz.records()[0].askedCount + quiz.records()[1].askedCount, 1u);
+        quiz.close();
+        EXPECT_EQ(presenter.shown.size(), 1u);
 
-    // Opened for editing, the same book is refused.
-    EditBook editor;
-    EXPECT_EQ(bookErrorCode([&] { editor.open(files.index()); }), Book::IndexNotFound);
+        // Opened for editing, the same book is refused.
+        EditBook editor;
+        EXPECT_EQ(bookErrorCode([&] { editor.open(files.index()); }), Book::IndexNotFound);
+    });
+    EXPECT_EQ(contents(), before);
 }
