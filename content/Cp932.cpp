@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -33,6 +34,7 @@ constexpr LookAlike kLookAlikes[] = {
     {u'\u00A3', "\x81\x92"}, // £
     {u'\u00AC', "\x81\xCA"}, // ¬
     {u'\u00A5', "\x81\x8F"}, // ¥
+    {u'\u00C5', "\x81\xF0"}, // Å, which cp932 holds as the Angstrom sign
 };
 
 const char* lookAlike(char16_t c)
@@ -117,37 +119,40 @@ std::string utf8FromUtf16(std::u16string_view utf16)
     return out;
 }
 
-std::u16string nfc(const std::u16string& text)
+const UNormalizer2& nfcNormalizer()
 {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* normalizer = unorm2_getNFCInstance(&status);
     throwIfFailed(status);
+    return *normalizer;
+}
+
+std::u16string nfc(std::u16string_view text)
+{
+    const UNormalizer2& normalizer = nfcNormalizer();
     const auto* source = reinterpret_cast<const UChar*>(text.data());
-    const std::int32_t length = static_cast<std::int32_t>(text.size());
-    if (unorm2_isNormalized(normalizer, source, length, &status) && U_SUCCESS(status)) {
-        return text;
-    }
-    status = U_ZERO_ERROR;
+    const std::int32_t length = checkedLength(text.size());
+    UErrorCode status = U_ZERO_ERROR;
     // Composition never lengthens a text by much; ask again with the size ICU names when it does.
     std::u16string out(text.size() + 16, u'\0');
-    std::int32_t written = unorm2_normalize(normalizer, source, length, reinterpret_cast<UChar*>(out.data()),
+    std::int32_t written = unorm2_normalize(&normalizer, source, length, reinterpret_cast<UChar*>(out.data()),
                                             static_cast<std::int32_t>(out.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         status = U_ZERO_ERROR;
         out.assign(static_cast<std::size_t>(written), u'\0');
-        written = unorm2_normalize(normalizer, source, length, reinterpret_cast<UChar*>(out.data()), written, &status);
+        written = unorm2_normalize(&normalizer, source, length, reinterpret_cast<UChar*>(out.data()), written, &status);
     }
     throwIfFailed(status);
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
 
-// Appends the cp932 form of `run`, which holds no look-alike; throws Unencodable at the first character
-// the converter cannot map.
-void encodeRun(std::u16string_view run, std::string& out)
+// Appends the cp932 form of `run` as it stands. At the first character the converter cannot map, `out` is
+// left as it was and that character is returned.
+std::optional<Cp932::Unencodable> encodeRun(std::u16string_view run, std::string& out)
 {
     if (run.empty()) {
-        return;
+        return std::nullopt;
     }
     UConverter& cnv = converter();
     const std::size_t start = out.size();
@@ -158,6 +163,7 @@ void encodeRun(std::u16string_view run, std::string& out)
     ucnv_fromUnicode(&cnv, &target, out.data() + out.size(), &source, source + run.size(), nullptr, true, &status);
     out.resize(static_cast<std::size_t>(target - out.data()));
     if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND) {
+        out.resize(start);
         UChar invalid[4];
         std::int8_t length = sizeof invalid / sizeof invalid[0];
         UErrorCode ignored = U_ZERO_ERROR;
@@ -169,9 +175,98 @@ void encodeRun(std::u16string_view run, std::string& out)
         }
         std::u16string character(reinterpret_cast<const char16_t*>(invalid),
                                  U_SUCCESS(ignored) && length > 0 ? static_cast<std::size_t>(length) : 0);
-        throw Cp932::Unencodable{utf8FromUtf16(character), codePoint};
+        return Cp932::Unencodable{utf8FromUtf16(character), codePoint};
     }
     throwIfFailed(status);
+    return std::nullopt;
+}
+
+// One character as it stands, else through the look-alike table.
+std::optional<Cp932::Unencodable> encodeCharacter(std::u16string_view character, std::string& out)
+{
+    if (character.size() == 1) {
+        if (const char* bytes = lookAlike(character[0])) {
+            out += bytes;
+            return std::nullopt;
+        }
+    }
+    return encodeRun(character, out);
+}
+
+// The length of the character at the start of `text`: one unit, or two for a surrogate pair.
+std::size_t characterLength(std::u16string_view text)
+{
+    return text.size() > 1 && U16_IS_LEAD(text[0]) && U16_IS_TRAIL(text[1]) ? 2 : 1;
+}
+
+// A run that cannot be encoded as it stands goes character by character, and is composed only where it
+// holds a character that neither the converter nor the look-alike table takes (a kana followed by a
+// combining voiced mark, say). A composed run is kept only where every one of its characters encodes.
+std::optional<Cp932::Unencodable> encodeSegment(std::u16string_view segment, std::string& out)
+{
+    const std::size_t start = out.size();
+    std::u16string_view rest = segment;
+    while (!rest.empty()) {
+        const std::size_t length = characterLength(rest);
+        if (encodeCharacter(rest.substr(0, length), out)) {
+            break;
+        }
+        rest.remove_prefix(length);
+    }
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    out.resize(start);
+    const std::u16string composed = nfc(segment);
+    for (std::u16string_view left = composed; !left.empty();) {
+        const std::size_t length = characterLength(left);
+        if (auto refused = encodeCharacter(left.substr(0, length), out)) {
+            out.resize(start);
+            return refused;
+        }
+        left.remove_prefix(length);
+    }
+    return std::nullopt;
+}
+
+// Where the composition segment that starts at the beginning of `text` ends: before the next character
+// that composes with nothing before it.
+std::size_t segmentLength(std::u16string_view text)
+{
+    const UNormalizer2& normalizer = nfcNormalizer();
+    std::size_t end = characterLength(text);
+    while (end < text.size()) {
+        std::int32_t i = static_cast<std::int32_t>(end);
+        char32_t c = 0;
+        U16_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
+        if (unorm2_hasBoundaryBefore(&normalizer, static_cast<UChar32>(c))) {
+            break;
+        }
+        end = static_cast<std::size_t>(i);
+    }
+    return end;
+}
+
+// The cp932 form of `text`, each character as it stands where it can be. Characters that cannot be stored
+// become '?' and the first of them is returned through `refused`.
+std::string encode(std::u16string_view text, std::optional<Cp932::Unencodable>& refused)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    if (!encodeRun(text, out)) {
+        return out;
+    }
+    for (std::u16string_view rest = text; !rest.empty();) {
+        const std::size_t length = segmentLength(rest);
+        if (auto unencodable = encodeSegment(rest.substr(0, length), out)) {
+            out += '?';
+            if (!refused) {
+                refused = std::move(unencodable);
+            }
+        }
+        rest.remove_prefix(length);
+    }
+    return out;
 }
 
 // Decodes `cp932` from `pos` on, appending UTF-16 to `out`; returns where it stopped: the end, or the first
@@ -205,26 +300,17 @@ std::size_t decodeUntilInvalid(std::string_view cp932, std::size_t pos, std::u16
 
 std::string Cp932::fromUtf8(std::string_view utf8)
 {
-    const std::u16string text = nfc(utf16FromUtf8(utf8));
-    std::string out;
-    out.reserve(text.size() * 2);
-    std::u16string_view rest = text;
-    while (!rest.empty()) {
-        std::size_t i = 0;
-        const char* bytes = nullptr;
-        for (; i < rest.size(); ++i) {
-            if ((bytes = lookAlike(rest[i])) != nullptr) {
-                break;
-            }
-        }
-        encodeRun(rest.substr(0, i), out);
-        if (bytes) {
-            out += bytes;
-            ++i;
-        }
-        rest.remove_prefix(i);
+    std::optional<Unencodable> refused;
+    std::string out = fromUtf8(utf8, refused);
+    if (refused) {
+        throw std::move(*refused);
     }
     return out;
+}
+
+std::string Cp932::fromUtf8(std::string_view utf8, std::optional<Unencodable>& refused)
+{
+    return encode(utf16FromUtf8(utf8), refused);
 }
 
 std::string Cp932::toUtf8(std::string_view cp932)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,14 @@ public:
         char32_t codePoint = 0;
     };
 
-    // The cp932 form of `utf8` (NFC first, the explicit table for the few look-alikes). Throws Unencodable.
+    // The cp932 form of `utf8`, each character as it stands: cp932's own variant kanji and signs keep their
+    // codes. The explicit table takes the few look-alikes; only a run that encodes neither way is composed
+    // (NFC), and kept where its composed form encodes. Throws Unencodable.
     static std::string fromUtf8(std::string_view utf8);
+    // The same, but each character cp932 cannot hold becomes '?' and the first of them is kept in
+    // `refused`, so that a caller can go on and name every line that holds one. Still throws Unencodable
+    // for bytes that are not UTF-8.
+    static std::string fromUtf8(std::string_view utf8, std::optional<Unencodable>& refused);
     // The UTF-8 form of `cp932`; a byte that starts no cp932 character shows as U+FFFD.
     static std::string toUtf8(std::string_view cp932);
     static bool isCp932(std::string_view bytes);

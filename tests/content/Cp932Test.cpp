@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace sumire {
 namespace {
@@ -36,6 +38,8 @@ TEST(Cp932Test, MapsWhatJapaneseInputProducesForACharacterItHolds)
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"〜", "\x81\x60", "～"}, {"−", "\x81\x7C", "－"}, {"‖", "\x81\x61", "∥"}, {"—", "\x81\x5C", "―"},
         {"¢", "\x81\x91", "￠"},  {"£", "\x81\x92", "￡"},  {"¬", "\x81\xCA", "￢"}, {"¥100", "\x81\x8F" "100", "￥100"},
+        {"\xC3\x85", "\x81\xF0", "\xE2\x84\xAB"}, // Å U+00C5, shown back as the Angstrom sign U+212B
+        {"A\xCC\x8A", "\x81\xF0", "\xE2\x84\xAB"}, // A with a combining ring, composed to Å
     };
     for (const auto& [utf8, cp932, back] : cases) {
         EXPECT_EQ(Cp932::fromUtf8(utf8), cp932) << utf8;
@@ -43,11 +47,70 @@ TEST(Cp932Test, MapsWhatJapaneseInputProducesForACharacterItHolds)
     }
 }
 
-TEST(Cp932Test, ComposesDecomposedKanaFirst)
+TEST(Cp932Test, ComposesOnlyARunThatCannotBeEncodedAsItStands)
 {
-    // か followed by the combining voiced mark, as some systems write file names.
+    // か and ハ followed by a combining voiced or semi-voiced mark, as some systems write file names.
     EXPECT_EQ(Cp932::fromUtf8("\xE3\x81\x8B\xE3\x82\x99"), "\x82\xAA");
     EXPECT_EQ(Cp932::fromUtf8("\xE3\x83\x8F\xE3\x82\x9A"), "\x83\x70"); // パ
+    // The variant kanji beside a run that needs composing keeps its code.
+    EXPECT_EQ(Cp932::fromUtf8("\xEF\xA8\x99\xE3\x81\x8B\xE3\x82\x99"), "\xFB\x7E\x82\xAA"); // 神が
+}
+
+// The characters of cp932 that NFC maps to other code points: the Angstrom sign and the NEC and IBM
+// variant kanji, the latter at both of their codes (NEC-selected rows ED/EE, IBM rows FA-FC).
+TEST(Cp932Test, KeepsTheCharactersThatNormalisingWouldChange)
+{
+    const std::pair<char32_t, std::vector<std::string>> cases[] = {
+        {U'\u212B', {"\x81\xF0"}},           {U'\uFA10', {"\xED\x80", "\xFA\x9C"}},
+        {U'\uFA12', {"\xED\xBC", "\xFA\xD8"}}, {U'\uF929', {"\xED\xC4", "\xFA\xE0"}},
+        {U'\uFA15', {"\xED\xF9", "\xFB\x58"}}, {U'\uFA16', {"\xEE\x42", "\xFB\x5E"}},
+        {U'\uFA17', {"\xEE\x59", "\xFB\x75"}}, {U'\uFA18', {"\xEE\x61", "\xFB\x7D"}},
+        {U'\uFA19', {"\xEE\x62", "\xFB\x7E"}}, {U'\uFA1A', {"\xEE\x63", "\xFB\x80"}},
+        {U'\uFA1B', {"\xEE\x65", "\xFB\x82"}}, {U'\uFA1C', {"\xEE\x69", "\xFB\x86"}},
+        {U'\uFA1D', {"\xEE\x6C", "\xFB\x89"}}, {U'\uFA1E', {"\xEE\x75", "\xFB\x92"}},
+        {U'\uFA20', {"\xEE\x83", "\xFB\x9F"}}, {U'\uFA22', {"\xEE\x8D", "\xFB\xA9"}},
+        {U'\uFA25', {"\xEE\x98", "\xFB\xB4"}}, {U'\uFA26', {"\xEE\x9B", "\xFB\xB7"}},
+        {U'\uF9DC', {"\xEE\xCD", "\xFB\xE9"}}, {U'\uFA2A', {"\xEE\xDA", "\xFB\xF6"}},
+        {U'\uFA2B', {"\xEE\xDB", "\xFB\xF7"}}, {U'\uFA2C', {"\xEE\xDD", "\xFB\xF9"}},
+        {U'\uFA2D', {"\xEE\xEA", "\xFC\x49"}},
+    };
+    for (const auto& [codePoint, codes] : cases) {
+        const std::string utf8 = Cp932::toUtf8(codes.front());
+        const std::string stored = Cp932::fromUtf8(utf8);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), stored), codes.end()) << std::hex << static_cast<std::uint32_t>(codePoint);
+        EXPECT_EQ(Cp932::toUtf8(stored), utf8) << std::hex << static_cast<std::uint32_t>(codePoint);
+        for (const std::string& code : codes) {
+            EXPECT_EQ(Cp932::toUtf8(code), utf8) << std::hex << static_cast<std::uint32_t>(codePoint);
+        }
+    }
+}
+
+// Every character cp932 holds, given as UTF-8 the way a spreadsheet writes it, is stored as that character.
+TEST(Cp932Test, EveryCharacterOfTheTableComesBackAsItself)
+{
+    std::vector<std::string> codes;
+    for (int byte = 0; byte < 0x100; ++byte) {
+        codes.push_back(std::string(1, static_cast<char>(byte)));
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+        }
+    }
+    std::size_t characters = 0;
+    for (const std::string& code : codes) {
+        if (!Cp932::isCp932(code)) {
+            continue;
+        }
+        ++characters;
+        const std::string utf8 = Cp932::toUtf8(code);
+        std::string stored;
+        ASSERT_NO_THROW(stored = Cp932::fromUtf8(utf8)) << utf8;
+        EXPECT_EQ(Cp932::toUtf8(stored), utf8) << utf8;
+    }
+    // 256 ASCII and half-width katakana codes and the double-byte ones, duplicates of the NEC and IBM rows
+    // included.
+    EXPECT_GT(characters, 7900u);
 }
 
 TEST(Cp932Test, RefusesACharacterItCannotHoldByNamingIt)
