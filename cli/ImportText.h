@@ -1,20 +1,29 @@
 #pragma once
 
-#include "import/TextDecoder.h"
+#include "import/ImportFile.h"
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace sumire::cli {
 
-// The text of a file to import, brought into the book's code page by the core's TextDecoder, with the
-// tool's messages: a failure names the file and the line.
+// Reads a file to import (or standard input, "-") through the core's ImportFile, with the tool's messages:
+// every fault names the file and the line, every row that cannot be imported is named (the first 20 of
+// them, then how many more), and notes go to standard error as warnings.
 class ImportText {
 public:
-    // `name` is the file's name for messages. Raises a ToolError naming the line of the first character
-    // that cannot go into a book.
-    static TextDecoder::Result decode(std::string_view bytes, const std::string& name,
-                                      TextDecoder::Encoding encoding = TextDecoder::Encoding::Detect);
+    static constexpr const char* kStandardInput = "-";
+
+    // At most `capacity` questions. Raises a ToolError when the file cannot be read or holds a row that
+    // cannot be imported, and the book's BookFull when it holds more questions than `capacity`.
+    static ImportFile::Result read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity);
+    // The name of `path` in messages.
+    static std::string nameOf(const std::string& path);
+
+private:
+    static TextDecoder::Source sourceOf(const std::string& path);
+    static void reportRefusals(const ImportFile::Result& result, const std::string& name);
+    static void warn(const ImportFile::Result& result, const std::string& name);
 };
 
 } // namespace sumire::cli

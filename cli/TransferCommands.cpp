@@ -11,133 +11,14 @@
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
-#include "content/AsciiCase.h"
-#include "import/ExportFile.h"
-#include "import/LineBreaks.h"
-#include "import/WordList.h"
 #include "platform/posix/File.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 namespace sumire::cli {
 
 namespace {
-
-// Far above any list of questions, and small enough to hold in memory.
-constexpr std::uint64_t kMaxImportBytes = std::uint64_t{256} << 20;
-
-constexpr const char* kStandardInput = "-";
-
-std::string tooLarge(const std::string& name)
-{
-    return name + ": ファイルが大きすぎます (" + std::to_string(kMaxImportBytes >> 20) + " MiB まで)。";
-}
-
-std::string readStandardInput()
-{
-    std::string bytes;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw ToolError{"標準入力: " + SystemMessage::reading(errno)};
-        }
-        if (got == 0) {
-            return bytes;
-        }
-        if (bytes.size() + static_cast<std::size_t>(got) > kMaxImportBytes) {
-            throw ToolError{tooLarge("標準入力")};
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-std::string readAll(const std::string& path)
-{
-    if (path == kStandardInput) {
-        return readStandardInput();
-    }
-    try {
-        File file(path, File::Mode::Read);
-        const std::uint64_t length = file.length();
-        if (length > kMaxImportBytes) {
-            throw ToolError{tooLarge(path)};
-        }
-        std::string bytes(length, '\0');
-        bytes.resize(file.read(bytes.data(), bytes.size()));
-        return bytes;
-    } catch (const File::Failure& failure) {
-        throw ToolError{path + ": " + SystemMessage::reading(failure.error)};
-    }
-}
-
-// The separator a file's name promises; any other name lets the first line decide.
-WordList::Separator separatorFor(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::string_view extension = dot == std::string::npos ? "" : std::string_view(path).substr(dot + 1);
-    if (equalsIgnoringAsciiCase(extension, "csv")) {
-        return WordList::Separator::Comma;
-    }
-    if (equalsIgnoringAsciiCase(extension, "tsv")) {
-        return WordList::Separator::Tab;
-    }
-    return WordList::Separator::Detect;
-}
-
-std::vector<ImportedQuestion> readWordList(const std::string& text, const std::string& path, const std::string& name)
-{
-    std::vector<WordList::Entry> entries;
-    try {
-        entries = WordList::parse(text, separatorFor(path));
-    } catch (const WordList::Error& error) {
-        throw ToolError::atLine(name, error.line, error.message);
-    }
-    std::vector<ImportedQuestion> questions;
-    questions.reserve(entries.size());
-    for (WordList::Entry& entry : entries) {
-        ImportedQuestion question;
-        question.question.text = std::move(entry.question);
-        question.answer.text = std::move(entry.answer);
-        question.line = entry.line;
-        questions.push_back(std::move(question));
-    }
-    return questions;
-}
-
-std::vector<ImportedQuestion> readQuestions(const std::string& path, TextDecoder::Encoding encoding)
-{
-    const std::string name = path == kStandardInput ? "標準入力" : path;
-    const TextDecoder::Result decoded = ImportText::decode(readAll(path), name, encoding);
-    if (decoded.maybeEucJp) {
-        ConsolePresenter::printWarning(name + " は cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない"
-                                              "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
-                                              "指定してください。");
-    }
-    if (ExportFile::recognizes(decoded.cp932)) {
-        if (path == kStandardInput) {
-            throw ToolError{"書き出したファイルは標準入力からは取り込めません。画像と音声のファイルを探せるよう、"
-                            "ファイルのパスで指定してください。"};
-        }
-        try {
-            return ExportFile::parse(LineBreaks::toCrLf(decoded.cp932), path);
-        } catch (const ExportFile::Error& error) {
-            if (error.code == ExportFile::SideFileUnreadable) {
-                throw ToolError::atLine(path, error.line,
-                                        error.file + ": " + SystemMessage::reading(error.systemError));
-            }
-            throw ToolError::atLine(path, error.line, error.message);
-        }
-    }
-    return readWordList(decoded.cp932, path, name);
-}
 
 void fill(QuestionSide& side, const ImportedSide& imported)
 {
@@ -234,13 +115,11 @@ int TransferCommands::importFile(const Arguments& arguments)
         }
         encoding = *chosen;
     }
-    const std::vector<ImportedQuestion> questions = readQuestions(file, encoding);
-
     OpenedBook opened(path);
-    if (questions.size() > static_cast<std::size_t>(EditBook::kMaxQuestions - opened.book().count())) {
-        throw Book::Error(Book::BookFull);
-    }
-    addAll(opened.book(), questions, file == kStandardInput ? "標準入力" : file);
+    const std::vector<ImportedQuestion> questions =
+        ImportText::read(file, encoding, static_cast<std::size_t>(EditBook::kMaxQuestions - opened.book().count()))
+            .questions;
+    addAll(opened.book(), questions, ImportText::nameOf(file));
     opened.close();
     Report::done(std::to_string(questions.size()) + " 問を追加しました。");
     return 0;

@@ -5,9 +5,7 @@
 #include "content/ContentFile.h"
 #include "dialogs/BookSelectDialog.h"
 #include "import/ExportFile.h"
-#include "import/LineBreaks.h"
 #include "import/TextDecoder.h"
-#include "import/WordList.h"
 #include "platform/posix/SystemReason.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
@@ -16,6 +14,7 @@
 #include <QFile>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <memory>
 
 namespace sumire {
@@ -25,11 +24,34 @@ namespace {
 const QString kFilter =
     QStringLiteral("単語リスト・書き出したファイル(*.TXT;*.TSV;*.CSV)|*.TXT;*.TSV;*.CSV|全てのファイル(*.*)|*.*||");
 
-QString lineFault(std::size_t line, const char* message)
+QString lineFault(std::size_t line, const QString& reason)
 {
-    return QStringLiteral("%1行目を取り込めません。問題は追加していません。\n%2")
-        .arg(static_cast<qulonglong>(line))
-        .arg(QString::fromUtf8(message));
+    return QStringLiteral("%1行目を取り込めません。問題は追加していません。\n%2").arg(line).arg(reason);
+}
+
+// The reason a line cannot be imported, the character named when one cannot be stored.
+template <typename Fault> QString reasonOf(const Fault& fault)
+{
+    if (fault.character.empty()) {
+        return QString::fromUtf8(fault.message);
+    }
+    return QStringLiteral("「%1」(U+%2) は%3")
+        .arg(QString::fromStdString(fault.character),
+             QString::number(static_cast<uint>(fault.codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+             QString::fromUtf8(fault.message));
+}
+
+QString linesOf(const FirstFew<std::size_t>& lines)
+{
+    QStringList numbers;
+    for (const std::size_t line : lines.items()) {
+        numbers << QString::number(line);
+    }
+    QString text = numbers.join(QStringLiteral("、")) + QStringLiteral("行目");
+    if (lines.rest() > 0) {
+        text += QStringLiteral(" ほか %1 行").arg(lines.rest());
+    }
+    return text;
 }
 
 void fill(QuestionSide& side, const ImportedSide& imported)
@@ -68,77 +90,91 @@ void WordListImport::run()
     if (file.isEmpty()) {
         return;
     }
-    std::vector<ImportedQuestion> entries;
+    // The book is held from here on, so that the rows it can still take are known while the file is read.
+    EditBook book;
     try {
-        const std::string path = QFile::encodeName(file).toStdString();
+        book.open(selection.chosenPath());
+    } catch (const Error& error) {
+        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+        return;
+    }
+    const std::optional<ImportFile::Result> result =
+        read(QFile::encodeName(file).toStdString(), static_cast<std::size_t>(EditBook::kMaxQuestions - book.count()));
+    if (!result || refuseRows(*result)) {
+        return;
+    }
+    if (result->questions.empty()) {
+        MessageBox::warning(m_parent, QStringLiteral("取り込む問題がありません。"));
+        return;
+    }
+    if (addAll(book, result->questions)) {
+        QString message = QStringLiteral("%1問の問題を追加しました。").arg(result->questions.size());
+        if (!result->literalQuotes.empty()) {
+            message += QStringLiteral("\n%1 の \" で始まる値は、閉じる \" がないため \" も文字として読みました。")
+                           .arg(linesOf(result->literalQuotes));
+        }
+        MessageBox::information(m_parent, message);
+    }
+}
+
+std::optional<ImportFile::Result> WordListImport::read(const std::string& path, std::size_t capacity)
+{
+    try {
         FileReader reader;
         reader.Open(path);
         if (reader.GetLength() > kMaxFileBytes) {
             MessageBox::warning(m_parent, QStringLiteral("ファイルが大きすぎるため取り込めません。"));
-            return;
+            return std::nullopt;
         }
-        entries = parse(reader, path);
+        ImportFile::Result result = ImportFile::read(
+            [&reader](char* buffer, std::size_t size) {
+                return reader.Read(buffer, static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX)));
+            },
+            path, TextDecoder::Encoding::Detect, capacity);
+        if (result.overCapacity) {
+            MessageBox::warning(m_parent, QString::fromUtf8(Book::Error(Book::BookFull).message));
+            return std::nullopt;
+        }
+        return result;
     } catch (const ExportFile::Error& error) {
-        QString message = lineFault(error.line, error.message);
+        QString message = lineFault(error.line, QString::fromUtf8(error.message));
         if (error.code == ExportFile::SideFileUnreadable) {
             message += QStringLiteral("\n%1 (%2)").arg(QString::fromStdString(error.file),
                                                       QString::fromStdString(SystemReason::of(error.systemError)));
         }
         MessageBox::warning(m_parent, message);
-        return;
     } catch (const TextDecoder::Error& error) {
-        QString message = lineFault(error.line, error.message);
-        if (!error.character.empty()) {
-            message += QStringLiteral("「%1」").arg(QString::fromStdString(error.character));
-        }
-        MessageBox::warning(m_parent, message);
-        return;
-    } catch (const WordList::Error& error) {
-        MessageBox::warning(m_parent, lineFault(error.line, error.message));
-        return;
+        MessageBox::warning(m_parent, lineFault(error.line, reasonOf(error)));
     } catch (const Error& error) {
         MessageBox::warning(m_parent, QString::fromUtf8(error.message));
-        return;
     }
-    if (entries.empty()) {
-        MessageBox::warning(m_parent, QStringLiteral("取り込む問題がありません。"));
-        return;
-    }
-    if (addAll(selection.chosenPath(), entries)) {
-        MessageBox::information(m_parent, QStringLiteral("%1問の問題を追加しました。").arg(entries.size()));
-    }
+    return std::nullopt;
 }
 
-std::vector<ImportedQuestion> WordListImport::parse(FileReader& reader, const std::string& path)
+bool WordListImport::refuseRows(const ImportFile::Result& result)
 {
-    const std::uint32_t length = reader.GetLength();
-    std::string bytes(length, '\0');
-    if (reader.Read(bytes.data(), length) != length) {
-        throw DataStream::Error(DataStream::ReadFailed);
+    if (result.refused.empty()) {
+        return false;
     }
-    const std::string text = TextDecoder::decode(bytes).cp932;
-    if (ExportFile::recognizes(text)) {
-        return ExportFile::parse(LineBreaks::toCrLf(text), path);
+    QStringList rows;
+    for (const WordList::Error& fault : result.refused.items()) {
+        rows << QStringLiteral("%1行目: %2").arg(fault.line).arg(reasonOf(fault));
     }
-    std::vector<ImportedQuestion> questions;
-    for (const WordList::Entry& entry : WordList::parse(text)) {
-        ImportedQuestion question;
-        question.question.text = entry.question;
-        question.answer.text = entry.answer;
-        question.line = entry.line;
-        questions.push_back(std::move(question));
+    if (result.refused.rest() > 0) {
+        rows << QStringLiteral("ほか %1 行").arg(result.refused.rest());
     }
-    return questions;
+    MessageBox::warning(m_parent,
+                        QStringLiteral("取り込めない行が %1 行あります。問題は追加していません。")
+                            .arg(result.refused.count()),
+                        rows.join(QLatin1Char('\n')));
+    return true;
 }
 
-// The whole list goes in as one edit: a faulty line, a cancel, a failure or a stop takes back every
-// question of it.
-bool WordListImport::addAll(const std::string& bookPath, const std::vector<ImportedQuestion>& entries)
+// The whole list goes in as one edit: a cancel, a failure or a stop takes back every question of it.
+bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>& entries)
 {
-    EditBook book;
     std::size_t done = 0;
     try {
-        book.open(bookPath);
         QuestionAppender appender(book);
         QProgressDialog progress(QStringLiteral("単語リストを取り込んでいます。"), QStringLiteral("キャンセル"), 0,
                                  static_cast<int>(entries.size()), m_parent);
@@ -158,11 +194,8 @@ bool WordListImport::addAll(const std::string& bookPath, const std::vector<Impor
         appender.commit();
         return true;
     } catch (const Error& error) {
-        QString message = QString::fromUtf8(error.message);
-        if (done < entries.size() && book.isOpen()) {
-            message = lineFault(entries[done].line, error.message);
-        }
-        MessageBox::warning(m_parent, message);
+        MessageBox::warning(m_parent, done < entries.size() ? lineFault(entries[done].line, QString::fromUtf8(error.message))
+                                                            : QString::fromUtf8(error.message));
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ImportedQuestion.h"
+#include "import/ImportFile.h"
 
 #include <cstdint>
 #include <string>
@@ -10,12 +10,13 @@ class QWidget;
 
 namespace sumire {
 
-class FileReader;
+class EditBook;
 
 // Brings a teacher's word list, a spreadsheet saved as tab- or comma-separated text in UTF-8, UTF-16 or cp932,
-// or a text file the question management wrote with its pictures and sounds beside it, into a book as new questions: every row of it, or nothing when a line is faulty or the book cannot take
-// them all. The book is chosen in the book selection and the file in the file dialog; the outcome is told in
-// one message.
+// or a text file the question management wrote with its pictures and sounds beside it, into a book as new
+// questions: every row of it, or nothing when a row cannot be imported or the book cannot take them all. The
+// book is chosen in the book selection and the file in the file dialog; the outcome is told in one message,
+// which names every row that cannot be imported (the first 20 of them, then how many more).
 class WordListImport {
 public:
     // A larger file is no word list; it is refused before it is read.
@@ -26,11 +27,13 @@ public:
     void run();
 
 private:
-    // The questions of the file `path` open in `reader`; raises TextDecoder::Error, WordList::Error or
-    // ExportFile::Error at a faulty line, or a DataStream::Error when the file cannot be read.
-    static std::vector<ImportedQuestion> parse(FileReader& reader, const std::string& path);
-    // Appends the rows to the book at `bookPath`, with a progress dialog; false when nothing was added.
-    bool addAll(const std::string& bookPath, const std::vector<ImportedQuestion>& entries);
+    // The questions of the file at `path`, at most `capacity`; nullopt when a message has told why there
+    // are none to add.
+    std::optional<ImportFile::Result> read(const std::string& path, std::size_t capacity);
+    // Tells the rows that cannot be imported; false when there are none.
+    bool refuseRows(const ImportFile::Result& result);
+    // Appends the rows to `book`, with a progress dialog; false when nothing was added.
+    bool addAll(EditBook& book, const std::vector<ImportedQuestion>& entries);
 
     std::string m_dataDirectory;
     QWidget* m_parent;

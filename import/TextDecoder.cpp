@@ -7,6 +7,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
@@ -30,65 +31,33 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-// The length of the line at the start of `text`, its end included: LF, CR LF and CR alike end a line.
-std::size_t lineLength(std::string_view text)
-{
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-        return text.size();
-    }
-    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
-}
-
-// Calls `convert(line, number)` for each line with its end, numbered from 1.
-template <typename Convert> void forEachLine(std::string_view text, Convert convert)
-{
-    for (std::size_t number = 1; !text.empty(); ++number) {
-        const std::size_t length = lineLength(text);
-        convert(text.substr(0, length), number);
-        text.remove_prefix(length);
-    }
-}
+constexpr std::size_t kChunkSize = 64 * 1024;
+// Lines already read are dropped once they fill this much, so the buffer follows the line, not the file.
+constexpr std::size_t kCompactAfter = 256 * 1024;
 
 bool hasNul(std::string_view text)
 {
     return text.find('\0') != std::string_view::npos;
 }
 
-std::string fromUtf8(std::string_view utf8)
+bool isAscii(std::string_view text)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    forEachLine(utf8, [&](std::string_view line, std::size_t number) {
-        if (hasNul(line)) {
-            throw TextDecoder::Error(TextDecoder::HasNul, number);
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
         }
-        try {
-            out += Cp932::fromUtf8(line);
-        } catch (const Cp932::Unencodable& unencodable) {
-            if (unencodable.character.empty()) {
-                throw TextDecoder::Error(TextDecoder::NotUtf8, number);
-            }
-            TextDecoder::Error error(TextDecoder::Unencodable, number);
-            error.character = unencodable.character;
-            error.codePoint = unencodable.codePoint;
-            throw error;
-        }
-    });
-    return out;
+    }
+    return true;
 }
 
-std::string fromCp932(std::string_view cp932)
+// Line breaks in `text`: LF, CR LF and a lone CR count one each.
+std::size_t lineBreaks(std::string_view text)
 {
-    forEachLine(cp932, [&](std::string_view line, std::size_t number) {
-        if (hasNul(line)) {
-            throw TextDecoder::Error(TextDecoder::HasNul, number);
-        }
-        if (!Cp932::isCp932(line)) {
-            throw TextDecoder::Error(TextDecoder::NotCp932, number);
-        }
-    });
-    return std::string(cp932);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        count += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ? 1 : 0;
+    }
+    return count;
 }
 
 void appendUtf8(char32_t c, std::string& out)
@@ -110,49 +79,12 @@ void appendUtf8(char32_t c, std::string& out)
     }
 }
 
-// UTF-16 in the byte order given, without its mark, as UTF-8; a lone surrogate or a last odd byte is an
-// error at its line.
-std::string utf8FromUtf16(std::string_view bytes, bool bigEndian)
-{
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    std::size_t line = 1;
-    const auto unitAt = [&](std::size_t i) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    };
-    char32_t previous = 0;
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        if (i + 1 >= bytes.size()) {
-            throw TextDecoder::Error(TextDecoder::NotUtf16, line);
-        }
-        char32_t unit = unitAt(i);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            const char32_t low = i + 3 < bytes.size() ? unitAt(i + 2) : 0;
-            if (low < 0xDC00 || low > 0xDFFF) {
-                throw TextDecoder::Error(TextDecoder::NotUtf16, line);
-            }
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            throw TextDecoder::Error(TextDecoder::NotUtf16, line);
-        }
-        if (unit == '\n' ? previous != '\r' : unit == '\r') {
-            ++line;
-        }
-        previous = unit;
-        appendUtf8(unit, out);
-    }
-    return out;
-}
-
 struct ConverterClose {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 
-// EUC-JP through ICU, as UTF-8, stopping at the first line with bytes it cannot read.
-std::string utf8FromEucJp(std::string_view bytes)
+// One line of EUC-JP through ICU, as UTF-8; nullopt for bytes it cannot read.
+std::optional<std::string> utf8FromEucJp(std::string_view line)
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UConverter, ConverterClose> converter(ucnv_open("EUC-JP", &status));
@@ -160,56 +92,28 @@ std::string utf8FromEucJp(std::string_view bytes)
     if (U_FAILURE(status)) {
         throw std::runtime_error("ICU has no EUC-JP converter");
     }
-    std::string out;
-    std::u16string utf16;
-    forEachLine(bytes, [&](std::string_view line, std::size_t number) {
-        if (line.size() > INT32_MAX / 4) {
-            throw std::length_error("line too long");
-        }
-        utf16.assign(line.size() + 1, u'\0');
-        UErrorCode lineStatus = U_ZERO_ERROR;
-        const std::int32_t length =
-            ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(utf16.data()), static_cast<std::int32_t>(utf16.size()),
-                          line.data(), static_cast<std::int32_t>(line.size()), &lineStatus);
-        if (lineStatus == U_MEMORY_ALLOCATION_ERROR) {
-            throw std::bad_alloc();
-        }
-        if (U_FAILURE(lineStatus)) {
-            throw TextDecoder::Error(TextDecoder::NotEucJp, number);
-        }
-        std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
-        std::int32_t written = 0;
-        u_strToUTF8(utf8.data(), static_cast<std::int32_t>(utf8.size()), &written,
-                    reinterpret_cast<const UChar*>(utf16.data()), length, &lineStatus);
-        if (U_FAILURE(lineStatus)) {
-            throw TextDecoder::Error(TextDecoder::NotEucJp, number);
-        }
-        out.append(utf8.data(), static_cast<std::size_t>(written));
-    });
-    return out;
-}
-
-// For a file that is neither UTF-8 nor cp932 as a whole: the error at the first line that explains it.
-TextDecoder::Error undecidable(std::string_view bytes)
-{
-    std::size_t firstNotUtf8 = 0;
-    std::optional<TextDecoder::Error> found;
-    forEachLine(bytes, [&](std::string_view line, std::size_t number) {
-        if (found) {
-            return;
-        }
-        if (hasNul(line)) {
-            found.emplace(TextDecoder::HasNul, number);
-        } else if (!Utf8::isValid(line)) {
-            if (!Cp932::isCp932(line)) {
-                found.emplace(TextDecoder::NeitherUtf8NorCp932, number);
-            } else if (firstNotUtf8 == 0) {
-                firstNotUtf8 = number;
-            }
-        }
-    });
-    // Each line reads in one of the two, but the lines disagree.
-    return found ? *found : TextDecoder::Error(TextDecoder::NotUtf8, firstNotUtf8 ? firstNotUtf8 : 1);
+    if (line.size() > INT32_MAX / 4) {
+        throw std::length_error("line too long");
+    }
+    std::u16string utf16(line.size() + 1, u'\0');
+    const std::int32_t length =
+        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(utf16.data()), static_cast<std::int32_t>(utf16.size()),
+                      line.data(), static_cast<std::int32_t>(line.size()), &status);
+    if (status == U_MEMORY_ALLOCATION_ERROR) {
+        throw std::bad_alloc();
+    }
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
+    std::int32_t written = 0;
+    u_strToUTF8(utf8.data(), static_cast<std::int32_t>(utf8.size()), &written,
+                reinterpret_cast<const UChar*>(utf16.data()), length, &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    utf8.resize(static_cast<std::size_t>(written));
+    return utf8;
 }
 
 } // namespace
@@ -218,43 +122,288 @@ TextDecoder::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(f
 {
 }
 
-TextDecoder::Result TextDecoder::decode(std::string_view bytes, Encoding encoding)
+TextDecoder::TextDecoder(Source source, Encoding encoding)
+    : m_source(std::move(source)), m_encoding(encoding), m_detecting(encoding == Encoding::Detect)
 {
-    Result result;
-    const bool utf8Mark = bytes.starts_with(kUtf8Mark);
-    const bool utf16Le = bytes.starts_with(kUtf16LeMark);
-    const bool utf16Be = bytes.starts_with(kUtf16BeMark);
-    if (encoding == Encoding::Detect) {
-        if (utf8Mark) {
-            encoding = Encoding::Utf8;
-        } else if (utf16Le || utf16Be) {
-            encoding = Encoding::Utf16;
-        } else if (!hasNul(bytes) && Utf8::isValid(bytes)) {
-            encoding = Encoding::Utf8;
-        } else if (!hasNul(bytes) && Cp932::isCp932(bytes)) {
-            encoding = Encoding::Cp932;
-            result.maybeEucJp = looksLikeEucJp(bytes);
-        } else {
-            throw undecidable(bytes);
+}
+
+bool TextDecoder::fill()
+{
+    if (m_ended) {
+        return false;
+    }
+    char chunk[kChunkSize];
+    const std::size_t got = m_source(chunk, sizeof chunk);
+    if (got == 0) {
+        m_ended = true;
+        if (!m_utf16Carry.empty()) {
+            throw Error(NotUtf16, m_lineNumber + 1 + lineBreaks(std::string_view(m_text).substr(m_position)));
+        }
+        return false;
+    }
+    if (m_encoding == Encoding::Utf16) {
+        appendUtf16(std::string_view(chunk, got));
+    } else {
+        m_text.append(chunk, got);
+    }
+    return true;
+}
+
+// UTF-16 in the byte order of the file, as UTF-8; a lone surrogate is an error at its line, and a character
+// cut by the end of the chunk waits for the next one.
+void TextDecoder::appendUtf16(std::string_view bytes)
+{
+    std::string units = m_utf16Carry + std::string(bytes);
+    m_utf16Carry.clear();
+    const auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(units[i]);
+        const auto second = static_cast<unsigned char>(units[i + 1]);
+        return static_cast<char32_t>(m_bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    const auto fault = [&] {
+        return Error(NotUtf16, m_lineNumber + 1 + lineBreaks(std::string_view(m_text).substr(m_position)));
+    };
+    std::size_t i = 0;
+    for (; i + 1 < units.size(); i += 2) {
+        char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 3 >= units.size()) {
+                break;
+            }
+            const char32_t low = unitAt(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) {
+                throw fault();
+            }
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            throw fault();
+        }
+        appendUtf8(unit, m_text);
+    }
+    m_utf16Carry = units.substr(i);
+}
+
+// Reads the first bytes, enough for any byte-order mark, and takes the mark away.
+void TextDecoder::start()
+{
+    m_started = true;
+    const Encoding asked = m_encoding;
+    // UTF-16 is converted as it is read: hold the first bytes back until the mark is known.
+    m_encoding = Encoding::Detect;
+    while (m_text.size() < kUtf8Mark.size() && fill()) {
+    }
+    const std::string_view head = m_text;
+    if ((asked == Encoding::Detect || asked == Encoding::Utf8) && head.starts_with(kUtf8Mark)) {
+        m_text.erase(0, kUtf8Mark.size());
+        m_encoding = Encoding::Utf8;
+    } else if ((asked == Encoding::Detect || asked == Encoding::Utf16) &&
+               (head.starts_with(kUtf16LeMark) || head.starts_with(kUtf16BeMark))) {
+        m_bigEndian = head.starts_with(kUtf16BeMark);
+        m_encoding = Encoding::Utf16;
+        const std::string rest = m_text.substr(kUtf16LeMark.size());
+        m_text.clear();
+        appendUtf16(rest);
+    } else if (asked == Encoding::Utf16) {
+        // Without a mark, the order Windows writes.
+        m_encoding = Encoding::Utf16;
+        const std::string rest = std::move(m_text);
+        m_text.clear();
+        appendUtf16(rest);
+    } else {
+        m_encoding = asked;
+    }
+    m_detecting = m_encoding == Encoding::Detect;
+}
+
+std::size_t TextDecoder::lineLength()
+{
+    for (std::size_t from = m_position;;) {
+        const std::size_t end = m_text.find_first_of("\r\n", from);
+        if (end != std::string::npos && (m_text[end] == '\n' || end + 1 < m_text.size())) {
+            const std::size_t next = m_text[end] == '\r' && m_text[end + 1] == '\n' ? end + 2 : end + 1;
+            return next - m_position;
+        }
+        // A CR at the end of what was read may be followed by an LF still to come.
+        from = end != std::string::npos ? end : m_text.size();
+        if (!fill()) {
+            return m_text.size() - m_position;
         }
     }
-    result.encoding = encoding;
-    switch (encoding) {
+}
+
+const TextDecoder::Line* TextDecoder::peek()
+{
+    if (!m_peeked) {
+        Line line;
+        if (!next(line)) {
+            return nullptr;
+        }
+        m_peeked = std::move(line);
+    }
+    return &*m_peeked;
+}
+
+bool TextDecoder::next(Line& line)
+{
+    if (m_peeked) {
+        line = std::move(*m_peeked);
+        m_peeked.reset();
+        return true;
+    }
+    if (!m_started) {
+        start();
+    }
+    const std::size_t length = lineLength();
+    if (length == 0) {
+        return false;
+    }
+    line.number = m_lineNumber + 1;
+    line.refused.reset();
+    line.cp932 = decodeLine(std::string_view(m_text).substr(m_position, length), line);
+    m_lineNumber = line.number;
+    m_position += length;
+    compact();
+    return true;
+}
+
+std::string TextDecoder::decodeLine(std::string_view bytes, Line& line)
+{
+    if (hasNul(bytes)) {
+        throw Error(HasNul, line.number);
+    }
+    if (m_detecting) {
+        return detectLine(bytes, line);
+    }
+    switch (m_encoding) {
     case Encoding::Utf8:
-        result.cp932 = fromUtf8(utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes);
-        break;
     case Encoding::Utf16:
-        // Without a mark, the order Windows writes.
-        result.cp932 = fromUtf8(utf8FromUtf16(utf16Le || utf16Be ? bytes.substr(2) : bytes, utf16Be));
-        break;
+        return fromUtf8(bytes, line);
     case Encoding::EucJp:
-        result.cp932 = fromUtf8(utf8FromEucJp(bytes));
-        break;
+        return fromEucJp(bytes, line);
     case Encoding::Cp932:
     case Encoding::Detect:
-        result.cp932 = fromCp932(bytes);
         break;
     }
+    if (!Cp932::isCp932(bytes)) {
+        throw Error(NotCp932, line.number);
+    }
+    return std::string(bytes);
+}
+
+std::string TextDecoder::detectLine(std::string_view bytes, Line& line)
+{
+    if (isAscii(bytes)) {
+        return std::string(bytes);
+    }
+    if (m_encoding == Encoding::Cp932) {
+        if (Cp932::isCp932(bytes)) {
+            m_eucJp.count(bytes);
+            return std::string(bytes);
+        }
+        // Each line reads in one of the two, but the lines disagree.
+        throw Utf8::isValid(bytes) ? Error(NotUtf8, m_firstNotUtf8) : Error(NeitherUtf8NorCp932, line.number);
+    }
+    if (Utf8::isValid(bytes)) {
+        m_encoding = Encoding::Utf8;
+        m_gaveUtf8 = true;
+        return fromUtf8(bytes, line);
+    }
+    if (!Cp932::isCp932(bytes)) {
+        throw Error(NeitherUtf8NorCp932, line.number);
+    }
+    m_encoding = Encoding::Cp932;
+    m_firstNotUtf8 = line.number;
+    if (m_gaveUtf8) {
+        startOver();
+        throw Restarted{};
+    }
+    m_eucJp.count(bytes);
+    return std::string(bytes);
+}
+
+void TextDecoder::startOver()
+{
+    m_peeked.reset();
+    m_position = 0;
+    m_lineNumber = 0;
+    m_gaveUtf8 = false;
+    m_eucJp = {};
+}
+
+std::string TextDecoder::fromUtf8(std::string_view bytes, Line& line) const
+{
+    try {
+        return Cp932::fromUtf8(bytes, line.refused);
+    } catch (const Cp932::Unencodable&) {
+        throw Error(NotUtf8, line.number);
+    }
+}
+
+std::string TextDecoder::fromEucJp(std::string_view bytes, Line& line) const
+{
+    const std::optional<std::string> utf8 = utf8FromEucJp(bytes);
+    if (!utf8) {
+        throw Error(NotEucJp, line.number);
+    }
+    return fromUtf8(*utf8, line);
+}
+
+void TextDecoder::compact()
+{
+    // While detection may still go back to the start, every byte from there is kept.
+    const bool final = !m_detecting || m_encoding == Encoding::Cp932;
+    if (final && m_position >= kCompactAfter && m_position * 2 >= m_text.size()) {
+        m_text.erase(0, m_position);
+        m_position = 0;
+    }
+}
+
+bool TextDecoder::maybeEucJp() const
+{
+    return m_detecting && m_encoding == Encoding::Cp932 && m_eucJp.likely();
+}
+
+TextDecoder::Error TextDecoder::refusal(const Line& line)
+{
+    Error error(Unencodable, line.number);
+    if (line.refused) {
+        error.character = line.refused->character;
+        error.codePoint = line.refused->codePoint;
+    }
+    return error;
+}
+
+TextDecoder::Result TextDecoder::decode(std::string_view bytes, Encoding encoding)
+{
+    std::size_t offset = 0;
+    TextDecoder decoder(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t count = std::min(size, bytes.size() - offset);
+            std::copy_n(bytes.data() + offset, count, buffer);
+            offset += count;
+            return count;
+        },
+        encoding);
+    Result result;
+    Line line;
+    while (true) {
+        try {
+            if (!decoder.next(line)) {
+                break;
+            }
+        } catch (const Restarted&) {
+            result.cp932.clear();
+            continue;
+        }
+        if (line.refused) {
+            throw refusal(line);
+        }
+        result.cp932 += line.cp932;
+    }
+    // A file of ASCII alone reads the same in every encoding detection knows; it is valid UTF-8.
+    result.encoding = decoder.encoding() == Encoding::Detect ? Encoding::Utf8 : decoder.encoding();
+    result.maybeEucJp = decoder.maybeEucJp();
     return result;
 }
 
@@ -293,10 +442,15 @@ const char* TextDecoder::name(Encoding encoding)
 
 bool TextDecoder::looksLikeEucJp(std::string_view cp932)
 {
+    EucJpSigns signs;
+    signs.count(cp932);
+    return signs.likely();
+}
+
+void TextDecoder::EucJpSigns::count(std::string_view cp932)
+{
     // EUC-JP writes kana and most kanji as two bytes from 0xA1 up: read as cp932 they become pairs of
     // half-width katakana (0xA1-0xDF) and kanji from the rarely used rows (lead byte 0xE0 and up).
-    std::size_t nonAscii = 0;
-    std::size_t suspicious = 0;
     for (std::size_t pos = 0; pos < cp932.size();) {
         const auto byte = static_cast<unsigned char>(cp932[pos]);
         if (byte < 0x80) {
@@ -312,6 +466,10 @@ bool TextDecoder::looksLikeEucJp(std::string_view cp932)
             ++pos;
         }
     }
+}
+
+bool TextDecoder::EucJpSigns::likely() const
+{
     return nonAscii >= 4 && suspicious * 4 >= nonAscii * 3;
 }
 

@@ -1,8 +1,6 @@
 #include "import/WordList.h"
 
-#include <csv.h>
-
-#include <memory>
+#include "content/Text.h"
 
 namespace sumire {
 
@@ -13,12 +11,27 @@ const char* const kMessages[] = {
     "3列目以降に文字があります。1行には問題文と答えの2列だけを書いてください。",
     "問題文も答えも空です。",
     "引用符 (\") で始まった値が閉じられないまま、ファイルが終わっています。",
-    "メモリが不足しました。",
+    "問題集の文字コード (cp932) で表せない文字です。",
+    "問題文か答えが長すぎます。1つの値は cp932 で 1048575 バイトまでです。",
 };
+static_assert(Text::kMaxSize == 1048576, "the message names the longest text");
+
+// The text already handed on is dropped once it fills this much, so the list is never held whole.
+constexpr std::size_t kDropAfter = 256 * 1024;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 bool isBlank(std::string_view text)
 {
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+    for (const char c : text) {
+        if (!isSpace(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The length of the line at the start of `text`, its end included: LF, CR LF and CR alike end a line.
@@ -31,106 +44,12 @@ std::size_t lineLength(std::string_view text)
     return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
 }
 
-// Every line break inside a field, whichever the file used, as the book keeps it: CR LF.
-std::string withCrLf(std::string_view field)
+WordList::Separator separatorOf(std::string_view line)
 {
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\r' || field[i] == '\n') {
-            out += "\r\n";
-            if (field[i] == '\r' && i + 1 < field.size() && field[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += field[i];
-        }
+    if (line.find('\t') != std::string_view::npos) {
+        return WordList::Separator::Tab;
     }
-    return out;
-}
-
-// Takes libcsv's fields and rows and makes entries of them, knowing the line each row started on. Nothing
-// is thrown through the C library: the first fault is kept, and the caller raises it once libcsv returns.
-class RowCollector {
-public:
-    std::vector<WordList::Entry> entries;
-    std::size_t rowLine = 1;
-    bool rowEnded = false;
-
-    static void onField(void* data, std::size_t length, void* self) noexcept
-    {
-        auto& collector = *static_cast<RowCollector*>(self);
-        if (collector.m_fault < 0) {
-            try {
-                collector.m_fields.push_back(data ? std::string(static_cast<const char*>(data), length) : std::string());
-            } catch (...) {
-                collector.m_fault = WordList::OutOfMemory;
-            }
-        }
-    }
-
-    static void onRowEnd(int, void* self) noexcept
-    {
-        auto& collector = *static_cast<RowCollector*>(self);
-        collector.rowEnded = true;
-        if (collector.m_fault < 0) {
-            try {
-                collector.endRow();
-            } catch (...) {
-                collector.m_fault = WordList::OutOfMemory;
-            }
-        }
-        collector.m_fields.clear();
-    }
-
-    // Raises the first fault met, at the line its row started on.
-    void raiseFault() const
-    {
-        if (m_fault >= 0) {
-            throw WordList::Error(m_fault, m_faultLine);
-        }
-    }
-
-private:
-    void endRow()
-    {
-        if (m_fields.size() < 2) {
-            return fail(WordList::NoSeparator);
-        }
-        for (std::size_t i = 2; i < m_fields.size(); ++i) {
-            if (!isBlank(m_fields[i])) {
-                return fail(WordList::ExtraColumn);
-            }
-        }
-        if (isBlank(m_fields[0]) && isBlank(m_fields[1])) {
-            return fail(WordList::EmptyRow);
-        }
-        entries.push_back({withCrLf(m_fields[0]), withCrLf(m_fields[1]), rowLine});
-    }
-
-    void fail(std::int32_t code)
-    {
-        m_fault = code;
-        m_faultLine = rowLine;
-    }
-
-    std::vector<std::string> m_fields;
-    std::int32_t m_fault = -1;
-    std::size_t m_faultLine = 0;
-};
-
-struct ParserFree {
-    void operator()(csv_parser* parser) const
-    {
-        csv_free(parser);
-        delete parser;
-    }
-};
-
-// Fields are taken as they are: no white space is trimmed around them.
-int neverSpace(unsigned char)
-{
-    return 0;
+    return line.find(',') != std::string_view::npos ? WordList::Separator::Comma : WordList::Separator::Tab;
 }
 
 } // namespace
@@ -140,71 +59,282 @@ WordList::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(from
 WordList::Separator WordList::detect(std::string_view cp932)
 {
     while (!cp932.empty()) {
-        const std::size_t length = lineLength(cp932);
-        const std::string_view line = cp932.substr(0, length);
-        cp932.remove_prefix(length);
-        if (isBlank(line)) {
-            continue;
+        const std::string_view line = cp932.substr(0, lineLength(cp932));
+        cp932.remove_prefix(line.size());
+        if (!isBlank(line)) {
+            return separatorOf(line);
         }
-        if (line.find('\t') != std::string_view::npos) {
-            return Separator::Tab;
-        }
-        return line.find(',') != std::string_view::npos ? Separator::Comma : Separator::Tab;
     }
     return Separator::Tab;
 }
 
-std::vector<WordList::Entry> WordList::parse(std::string_view cp932, Separator separator)
+WordList::WordList(TextDecoder& decoder, Separator separator, std::size_t capacity)
+    : m_decoder(decoder), m_separator(separator), m_capacity(capacity)
 {
-    if (separator == Separator::Detect) {
-        separator = detect(cp932);
-    }
-    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
-    if (csv_init(parser.get(), 0) != 0) {
-        delete parser.release();
-        throw Error(OutOfMemory, 1);
-    }
-    csv_set_delim(parser.get(), separator == Separator::Comma ? CSV_COMMA : CSV_TAB);
-    csv_set_space_func(parser.get(), neverSpace);
+}
 
-    // The parser is fed one line at a time, so that each row knows the line it started on. A line that
-    // starts a row and holds only white space is skipped whole.
-    RowCollector collector;
-    bool atRowStart = true;
-    std::size_t number = 1;
-    for (std::string_view rest = cp932; !rest.empty(); ++number) {
-        const std::size_t length = lineLength(rest);
-        const std::string_view line = rest.substr(0, length);
-        rest.remove_prefix(length);
-        if (atRowStart) {
-            if (isBlank(line)) {
+WordList::Result WordList::read(TextDecoder& decoder, Separator separator, std::size_t capacity)
+{
+    while (true) {
+        try {
+            return WordList(decoder, separator, capacity).run();
+        } catch (const TextDecoder::Restarted&) {
+            // The file is read again from its start, in the encoding the decoder now knows it has.
+        }
+    }
+}
+
+WordList::Result WordList::run()
+{
+    while (skipBlankLines()) {
+        if (m_rows == m_capacity) {
+            m_result.overCapacity = true;
+            break;
+        }
+        if (m_separator == Separator::Detect) {
+            m_separator = separatorOfLine();
+        }
+        Row row = readRow();
+        finishRow(row);
+    }
+    return std::move(m_result);
+}
+
+bool WordList::holds(std::size_t offset)
+{
+    TextDecoder::Line line;
+    while (offset >= m_text.size()) {
+        if (!m_decoder.next(line)) {
+            return false;
+        }
+        m_text += line.cp932;
+        m_lines.push_back({m_text.size(), line.number, std::move(line.refused)});
+    }
+    return true;
+}
+
+bool WordList::atLineEnd(std::size_t offset)
+{
+    return !holds(offset) || m_text[offset] == '\r' || m_text[offset] == '\n';
+}
+
+bool WordList::skipBlankLines()
+{
+    while (holds(m_position)) {
+        std::size_t end = m_position;
+        bool blank = true;
+        for (; !atLineEnd(end); ++end) {
+            blank = blank && isSpace(m_text[end]);
+        }
+        if (!blank) {
+            return true;
+        }
+        m_position = end;
+        if (holds(m_position)) {
+            m_position += m_text.compare(m_position, 2, "\r\n") == 0 ? 2 : 1;
+        }
+        // A blank line holds no character that could be refused.
+        while (!m_lines.empty() && m_lines.front().end <= m_position) {
+            m_lines.pop_front();
+        }
+    }
+    return false;
+}
+
+WordList::Separator WordList::separatorOfLine()
+{
+    std::size_t end = m_position;
+    while (!atLineEnd(end)) {
+        ++end;
+    }
+    return separatorOf(std::string_view(m_text).substr(m_position, end - m_position));
+}
+
+WordList::Row WordList::readRow()
+{
+    Row row;
+    row.line = lineAt(m_position);
+    while (true) {
+        std::string* field = row.fields == 0 ? &row.question : row.fields == 1 ? &row.answer : nullptr;
+        ++row.fields;
+        if (!readField(row, field)) {
+            return row;
+        }
+    }
+}
+
+bool WordList::readField(Row& row, std::string* field)
+{
+    const char separator = m_separator == Separator::Comma ? ',' : '\t';
+    if (holds(m_position) && m_text[m_position] == '"') {
+        if (m_separator == Separator::Comma || closedInTsv(m_position)) {
+            readQuoted(row, field);
+        } else {
+            const std::size_t line = lineAt(m_position);
+            if (m_result.literalQuotes.empty() || m_result.literalQuotes.items().back() != line) {
+                m_result.literalQuotes.add(line);
+            }
+        }
+    }
+    readPlain(row, field);
+    if (!holds(m_position)) {
+        return false;
+    }
+    if (m_text[m_position] == separator) {
+        ++m_position;
+        return true;
+    }
+    m_position += m_text.compare(m_position, 2, "\r\n") == 0 ? 2 : 1;
+    return false;
+}
+
+// From the opening quote to its closing one: doubled quotes are one, line breaks become CR LF. In a TSV a
+// lone quote that does not close the field is text.
+void WordList::readQuoted(Row& row, std::string* field)
+{
+    for (++m_position;; ++m_position) {
+        if (!holds(m_position)) {
+            row.unclosed = true;
+            return;
+        }
+        const char c = m_text[m_position];
+        if (c == '"') {
+            if (holds(m_position + 1) && m_text[m_position + 1] == '"') {
+                keep(row, field, "\"");
+                ++m_position;
                 continue;
             }
-            collector.rowLine = number;
-        }
-        collector.rowEnded = false;
-        const std::size_t parsed = csv_parse(parser.get(), line.data(), line.size(), RowCollector::onField,
-                                             RowCollector::onRowEnd, &collector);
-        collector.raiseFault();
-        if (parsed != line.size()) {
-            throw Error(OutOfMemory, number);
-        }
-        // A line whose end did not end a row goes on inside a quoted field.
-        atRowStart = collector.rowEnded;
-    }
-    if (!atRowStart) {
-        // The last line had no end of its own; one more ends its row, unless a quoted field is still open,
-        // which libcsv would otherwise close silently with the rest of the file in it.
-        collector.rowEnded = false;
-        csv_parse(parser.get(), "\n", 1, RowCollector::onField, RowCollector::onRowEnd, &collector);
-        collector.raiseFault();
-        if (!collector.rowEnded) {
-            throw Error(UnclosedQuote, collector.rowLine);
+            if (m_separator == Separator::Comma || atLineEnd(m_position + 1) || m_text[m_position + 1] == '\t') {
+                ++m_position;
+                return;
+            }
+            keep(row, field, "\"");
+        } else if (c == '\r' || c == '\n') {
+            keep(row, field, "\r\n");
+            if (c == '\r' && holds(m_position + 1) && m_text[m_position + 1] == '\n') {
+                ++m_position;
+            }
+        } else {
+            keep(row, field, std::string_view(&c, 1));
         }
     }
-    csv_fini(parser.get(), RowCollector::onField, RowCollector::onRowEnd, &collector);
-    collector.raiseFault();
-    return std::move(collector.entries);
+}
+
+// Up to the separator or the line end; after a closing quote, what a spreadsheet would not write but a
+// person might (`"a"b`) is kept too.
+void WordList::readPlain(Row& row, std::string* field)
+{
+    const char separator = m_separator == Separator::Comma ? ',' : '\t';
+    for (; !atLineEnd(m_position) && m_text[m_position] != separator; ++m_position) {
+        keep(row, field, std::string_view(&m_text[m_position], 1));
+    }
+}
+
+// Whether the quote at `quote` opens a quoted field of a TSV: a quote that is not doubled, followed by a tab
+// or a line end, comes before any tab and before the end of the file. The search may cross line ends.
+bool WordList::closedInTsv(std::size_t quote)
+{
+    for (std::size_t i = quote + 1; holds(i); ++i) {
+        if (m_text[i] == '\t') {
+            return false;
+        }
+        if (m_text[i] != '"') {
+            continue;
+        }
+        if (holds(i + 1) && m_text[i + 1] == '"') {
+            ++i;
+        } else if (atLineEnd(i + 1) || m_text[i + 1] == '\t') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keeps `text` in `field` as long as the field stays within the longest text a book holds; a column past
+// the second only counts whether it holds anything.
+void WordList::keep(Row& row, std::string* field, std::string_view text)
+{
+    if (!field) {
+        row.extraColumn = row.extraColumn || !isBlank(text);
+    } else if (field->size() < Text::kMaxSize) {
+        field->append(text);
+    }
+}
+
+std::size_t WordList::lineAt(std::size_t offset) const
+{
+    for (const HeldLine& line : m_lines) {
+        if (line.end > offset) {
+            return line.number;
+        }
+    }
+    return m_lines.empty() ? 0 : m_lines.back().number;
+}
+
+void WordList::finishRow(Row& row)
+{
+    ++m_rows;
+    std::optional<Error> fault = faultOf(row);
+    if (fault) {
+        if (m_result.refused.empty()) {
+            // Nothing will be imported: the questions read so far are not needed.
+            std::vector<ImportedQuestion>().swap(m_result.questions);
+        }
+        m_result.refused.add(std::move(*fault));
+    } else if (m_result.refused.empty()) {
+        ImportedQuestion question;
+        question.question.text = std::move(row.question);
+        question.answer.text = std::move(row.answer);
+        question.line = row.line;
+        m_result.questions.push_back(std::move(question));
+    }
+    dropReadText();
+}
+
+std::optional<WordList::Error> WordList::faultOf(const Row& row)
+{
+    std::optional<Error> fault;
+    // The row's lines are done with; the first character one of them could not hold is the row's fault.
+    while (!m_lines.empty() && m_lines.front().end <= m_position) {
+        const HeldLine& line = m_lines.front();
+        if (line.refused && !fault) {
+            fault.emplace(Unencodable, line.number);
+            fault->character = line.refused->character;
+            fault->codePoint = line.refused->codePoint;
+        }
+        m_lines.pop_front();
+    }
+    if (fault) {
+        return fault;
+    }
+    if (row.unclosed) {
+        return Error(UnclosedQuote, row.line);
+    }
+    if (row.fields < 2) {
+        return Error(NoSeparator, row.line);
+    }
+    if (row.extraColumn) {
+        return Error(ExtraColumn, row.line);
+    }
+    if (isBlank(row.question) && isBlank(row.answer)) {
+        return Error(EmptyRow, row.line);
+    }
+    if (row.question.size() >= Text::kMaxSize || row.answer.size() >= Text::kMaxSize) {
+        return Error(TextTooLong, row.line);
+    }
+    return std::nullopt;
+}
+
+void WordList::dropReadText()
+{
+    if (m_position < kDropAfter || m_position * 2 < m_text.size()) {
+        return;
+    }
+    m_text.erase(0, m_position);
+    for (HeldLine& line : m_lines) {
+        line.end -= m_position;
+    }
+    m_position = 0;
 }
 
 } // namespace sumire

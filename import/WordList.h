@@ -1,9 +1,14 @@
 #pragma once
 
+#include "import/FirstFew.h"
+#include "import/ImportedQuestion.h"
+#include "import/TextDecoder.h"
 #include "storage/Error.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,17 +16,29 @@
 namespace sumire {
 
 // A list of questions kept in a spreadsheet: one row a question, its question text in the first column and
-// its answer text in the second, as CSV (comma) or TSV (tab). Fields may be quoted as RFC 4180 says, and a
-// quoted field may hold the separator, doubled quotes and line breaks. Rows end with CR LF, LF or CR; blank
-// and white-space-only lines are skipped; further columns are allowed only when empty.
+// its answer text in the second, as CSV (comma) or TSV (tab). Rows end with CR LF, LF or CR; blank and
+// white-space-only lines are skipped; further columns are allowed only when empty.
+//
+// CSV follows RFC 4180: a field that starts with a quote is quoted, and may hold the separator, doubled
+// quotes and line breaks. Tab-separated values define no quoting, yet spreadsheets write quoted fields the
+// same way, while lists made by scripts hold lone quotes as text. So in a TSV a field that starts with a
+// quote is quoted only when a closing quote followed by a tab or a line end comes before any tab inside it
+// and before the end of the file; otherwise it is read as it stands, up to the next tab or line end, and its
+// line is noted.
+//
+// The list is read row by row as the decoder gives its lines, and every row is checked: the result names
+// every row that cannot become a question, and keeps the questions only while there is none.
 class WordList {
 public:
     enum class Separator { Detect, Comma, Tab };
 
     struct Error : sumire::Error {
         Error(std::int32_t code, std::size_t line);
-        // The line of the file where the row starts, from 1.
+        // The line of the file where the row starts, from 1; for Unencodable, the line of the character.
         std::size_t line = 0;
+        // For Unencodable: the character (UTF-8) that cp932 cannot hold, and its value.
+        std::string character;
+        char32_t codePoint = 0;
     };
 
     enum Code : std::int32_t {
@@ -29,21 +46,77 @@ public:
         ExtraColumn = 1,
         EmptyRow = 2,
         UnclosedQuote = 3,
-        OutOfMemory = 4,
+        Unencodable = 4,
+        TextTooLong = 5,
     };
 
-    // One question: texts in cp932 with CR LF line breaks; an empty text means the side has none.
-    struct Entry {
-        std::string question;
-        std::string answer;
-        std::size_t line = 0;
+    struct Result {
+        // Every row as a question (texts in cp932 with CR LF line breaks), in order; empty as soon as a row is
+        // refused, since nothing is imported then.
+        std::vector<ImportedQuestion> questions;
+        // The rows that cannot become questions, by line.
+        FirstFew<Error> refused;
+        // The lines of a TSV where a field that starts with a quote was read as it stands.
+        FirstFew<std::size_t> literalQuotes;
+        // The list has more rows than it may bring: reading stopped at the first row past `capacity`.
+        bool overCapacity = false;
     };
 
-    // `cp932` is the file's text in the book's code page (TextDecoder gives it). With Detect, the first
-    // line that is not blank chooses: a tab makes it TSV, else a comma CSV, else TSV.
-    static std::vector<Entry> parse(std::string_view cp932, Separator separator = Separator::Detect);
+    // Reads the list from `decoder` with its line numbers, at most `capacity` rows. With Detect, the first
+    // line that is not blank chooses: a tab makes it TSV, else a comma CSV, else TSV. Raises the decoder's
+    // Error for input that is not text.
+    static Result read(TextDecoder& decoder, Separator separator, std::size_t capacity);
 
     static Separator detect(std::string_view cp932);
+
+private:
+    // A decoded line of the text held, by where it ends in m_text.
+    struct HeldLine {
+        std::size_t end;
+        std::size_t number;
+        std::optional<Cp932::Unencodable> refused;
+    };
+
+    struct Row {
+        std::size_t line = 0;
+        std::string question;
+        std::string answer;
+        std::size_t fields = 0;
+        bool extraColumn = false;
+        bool unclosed = false;
+    };
+
+    WordList(TextDecoder& decoder, Separator separator, std::size_t capacity);
+
+    Result run();
+    // Whether m_text holds the byte at `offset`, reading more lines as needed.
+    bool holds(std::size_t offset);
+    bool atLineEnd(std::size_t offset);
+    // Skips blank lines; false at the end of the list.
+    bool skipBlankLines();
+    Separator separatorOfLine();
+    Row readRow();
+    // Reads one field into `field` (null for a column past the second); false when the row ends after it.
+    bool readField(Row& row, std::string* field);
+    void readQuoted(Row& row, std::string* field);
+    void readPlain(Row& row, std::string* field);
+    bool closedInTsv(std::size_t quote);
+    void keep(Row& row, std::string* field, std::string_view text);
+    std::size_t lineAt(std::size_t offset) const;
+    // Checks the row that ended at m_position, and keeps it or its fault.
+    void finishRow(Row& row);
+    std::optional<Error> faultOf(const Row& row);
+    void dropReadText();
+
+    TextDecoder& m_decoder;
+    Separator m_separator;
+    std::size_t m_capacity;
+    // The decoded text from the row being read on, and its lines.
+    std::string m_text;
+    std::deque<HeldLine> m_lines;
+    std::size_t m_position = 0;
+    std::size_t m_rows = 0;
+    Result m_result;
 };
 
 } // namespace sumire

@@ -8,7 +8,7 @@ packages=(
   # the build
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
-  libsdl2-dev libsodium-dev libicu-dev libcsv-dev
+  libsdl2-dev libsodium-dev libicu-dev
   qt6-base-dev libgl-dev
   # the tests and the fuzz targets
   googletest libgtest-dev clang libclang-rt-14-dev

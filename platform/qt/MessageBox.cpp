@@ -1,5 +1,7 @@
 #include "platform/qt/MessageBox.h"
 
+#include <QAbstractButton>
+
 #include <deque>
 
 namespace sumire {
@@ -18,6 +20,17 @@ TestHooks& hooks()
     return instance;
 }
 
+// The box's details go into its scrollable text area, opened at once: the list is the message.
+void showDetails(QMessageBox& box, const QString& details)
+{
+    box.setDetailedText(details);
+    for (QAbstractButton* button : box.buttons()) {
+        if (box.buttonRole(button) == QMessageBox::ActionRole) {
+            button->click();
+        }
+    }
+}
+
 } // namespace
 
 const QString& MessageBox::caption()
@@ -27,11 +40,11 @@ const QString& MessageBox::caption()
 }
 
 MessageBox::Button MessageBox::show(QWidget* parent, const QString& text, Icon icon, Buttons buttons,
-                                    Button defaultButton, const QString& caption)
+                                    Button defaultButton, const QString& caption, const QString& details)
 {
     TestHooks& test = hooks();
     if (test.testMode) {
-        test.history.push_back(Shown{text, caption, icon, buttons, defaultButton});
+        test.history.push_back(Shown{text, caption, icon, buttons, defaultButton, details});
         if (!test.answers.empty()) {
             const Button answer = test.answers.front();
             test.answers.pop_front();
@@ -43,12 +56,20 @@ MessageBox::Button MessageBox::show(QWidget* parent, const QString& text, Icon i
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
     }
+    if (!details.isEmpty()) {
+        showDetails(box, details);
+    }
     return static_cast<Button>(box.exec());
 }
 
 void MessageBox::warning(QWidget* parent, const QString& text)
 {
     show(parent, text, QMessageBox::Warning);
+}
+
+void MessageBox::warning(QWidget* parent, const QString& text, const QString& details)
+{
+    show(parent, text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton, caption(), details);
 }
 
 void MessageBox::information(QWidget* parent, const QString& text)

@@ -24,14 +24,18 @@ public:
         Icon icon = QMessageBox::NoIcon;
         Buttons buttons;
         Button defaultButton = QMessageBox::NoButton;
+        QString details;
     };
 
     static const QString& caption();
 
     static Button show(QWidget* parent, const QString& text, Icon icon, Buttons buttons = QMessageBox::Ok,
-                       Button defaultButton = QMessageBox::NoButton, const QString& caption = MessageBox::caption());
+                       Button defaultButton = QMessageBox::NoButton, const QString& caption = MessageBox::caption(),
+                       const QString& details = QString());
 
     static void warning(QWidget* parent, const QString& text);
+    // A warning with a list that may be long below its text, open and scrollable.
+    static void warning(QWidget* parent, const QString& text, const QString& details);
     static void information(QWidget* parent, const QString& text);
     static void error(QWidget* parent, const QString& text);
     // Yes and No with No as the default; true for Yes.

@@ -74,6 +74,39 @@ TEST(TextDecoderTest, NamesTheLineOfTheFirstFault)
     EXPECT_EQ(unencodable.codePoint, U'\U00020BB7');
 }
 
+// Lines, line ends, UTF-16 units and surrogate pairs cut by the reads come out whole.
+TEST(TextDecoderTest, ReadsTheSameWhateverTheSizeOfTheReads)
+{
+    // 😀 is no cp932 character: its line holds '?' in its place.
+    const std::tuple<std::string, Encoding, std::string> cases[] = {
+        {"\xEF\xBB\xBFりんご\tapple\r\n〜\r\r\nx", Encoding::Detect, "\x82\xE8\x82\xF1\x82\xB2\tapple\r\n\x81\x60\r\r\nx"},
+        {utf16(u"りんご\t\U0001F600\r\n〜\rx", false), Encoding::Detect, "\x82\xE8\x82\xF1\x82\xB2\t?\r\n\x81\x60\rx"},
+        {utf16(u"a\r\nb", true), Encoding::Detect, "a\r\nb"},
+        {"\x82\xE8\r\n\x81\x60\r", Encoding::Detect, "\x82\xE8\r\n\x81\x60\r"},
+        {"\xA4\xEA\xA4\xF3\r\nx", Encoding::EucJp, "\x82\xE8\x82\xF1\r\nx"},
+    };
+    for (const auto& [bytes, encoding, expected] : cases) {
+        std::size_t offset = 0;
+        TextDecoder decoder(
+            [&](char* buffer, std::size_t) {
+                if (offset == bytes.size()) {
+                    return std::size_t{0};
+                }
+                *buffer = bytes[offset++];
+                return std::size_t{1};
+            },
+            encoding);
+        std::string whole;
+        std::size_t lines = 0;
+        TextDecoder::Line line;
+        while (decoder.next(line)) {
+            whole += line.cp932;
+            EXPECT_EQ(line.number, ++lines);
+        }
+        EXPECT_EQ(whole, expected);
+    }
+}
+
 TEST(TextDecoderTest, SuspectsEucJpTakenForCp932AndReadsItWhenAsked)
 {
     // "りんご\tりんごの実\n" in EUC-JP.
