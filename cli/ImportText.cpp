@@ -152,7 +152,7 @@ void ImportText::warn(const ImportFile::Result& result, const std::string& name)
     }
     if (!result.literalQuotes.empty()) {
         ConsolePresenter::printWarning(name + ": " + linesOf(result.literalQuotes) +
-                                       " の \" で始まる値は、閉じる \" がないため \" も文字として読みました。");
+                                       ": \" で始まる値に閉じる \" がないため、\" を文字として読みました。");
     }
 }
 

@@ -47,7 +47,7 @@ QString linesOf(const FirstFew<std::size_t>& lines)
     for (const std::size_t line : lines.items()) {
         numbers << QString::number(line);
     }
-    QString text = numbers.join(QStringLiteral("、")) + QStringLiteral("行目");
+    QString text = numbers.join(QStringLiteral("、")) + QStringLiteral(" 行目");
     if (lines.rest() > 0) {
         text += QStringLiteral(" ほか %1 行").arg(lines.rest());
     }
@@ -110,7 +110,7 @@ void WordListImport::run()
     if (addAll(book, result->questions)) {
         QString message = QStringLiteral("%1問の問題を追加しました。").arg(result->questions.size());
         if (!result->literalQuotes.empty()) {
-            message += QStringLiteral("\n%1 の \" で始まる値は、閉じる \" がないため \" も文字として読みました。")
+            message += QStringLiteral("\n%1: \" で始まる値に閉じる \" がないため、\" を文字として読みました。")
                            .arg(linesOf(result->literalQuotes));
         }
         MessageBox::information(m_parent, message);

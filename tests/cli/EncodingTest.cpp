@@ -1,6 +1,7 @@
 #include "cli/ImportText.h"
 #include "import/LineBreaks.h"
 #include "cli/ToolError.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,19 @@ TEST(LineBreaksTest, ConvertsBetweenLfAndCrLf)
     EXPECT_EQ(LineBreaks::toLf("a\r\nb\rc\r\n"), "a\nb\rc\n");
 }
 
-TEST(ImportTextTest, NamesTheLineOfWhatCannotBeImported)
+TEST(ImportTextTest, NamesTheLineOfWhatCannotBeRead)
 {
+    const sumire::test::TempDir dir;
+    const std::string path = dir.file("words.tsv");
     const std::pair<std::string, std::string> cases[] = {
-        {"a\tb\nc\td\n𠮷\te\n", "words.tsv:3: 「𠮷」"},
-        {"a\tb\n\x82\xE8\t\xFF\n", "words.tsv:2: UTF-8 でも cp932 (Shift_JIS) でもない"},
-        {"a\tb\r\n\r\nc\t", std::string("words.tsv:3: NUL")},
+        {"a\tb\nc\td\n𠮷\te\n", path + ": 取り込めない行が 1 行あるため"},
+        {"a\tb\n\x82\xE8\t\xFF\n", path + ":2: UTF-8 でも cp932 (Shift_JIS) でもない"},
+        {std::string("a\tb\r\n\r\nc\t\0", 10), path + ":3: NUL"},
     };
     for (const auto& [bytes, expected] : cases) {
-        std::string input = bytes;
-        if (expected.find("NUL") != std::string::npos) {
-            input += '\0';
-        }
-        const std::string message = errorOf([&] { ImportText::decode(input, "words.tsv"); });
+        sumire::test::writeFile(path, bytes);
+        const std::string message =
+            errorOf([&] { ImportText::read(path, TextDecoder::Encoding::Detect, SIZE_MAX); });
         EXPECT_TRUE(message.starts_with(expected)) << message;
     }
 }

@@ -1,5 +1,7 @@
 #include "BookFixture.h"
 
+#include "book/EditBook.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,83 @@ TEST(ImportTest, ASpreadsheetsCsvAndUnicodeTextGoIn)
     EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tapple, red\n2\t0\t0\tsay \"hi\"\n3\t0\t0\t犬\n"
                                                         "4\t0\t0\t～\n5\t0\t0\t猫\n6\t0\t0\tq\n");
     EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\nやあ\nこんにちは\n"), std::string::npos);
+}
+
+// A spreadsheet's "CSV UTF-8" of cp932 data: variant kanji (神 U+FA19, 塚 U+FA10, 凞 U+FA15), the Angstrom
+// sign U+212B, and Å U+00C5 as keyboards type it, which the book keeps as the Angstrom sign.
+TEST(ImportTest, EveryCharacterACp932ListHoldsSurvivesFromUtf8)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const std::string variants[] = {"\xEF\xA8\x99", "\xEF\xA8\x90", "\xEF\xA8\x95", "\xE2\x84\xAB"};
+    std::string list;
+    std::string expected = kListHeader;
+    for (std::size_t i = 0; i < std::size(variants); ++i) {
+        list += variants[i] + ",x\n";
+        expected += std::to_string(i + 1) + "\t0\t0\t" + variants[i] + "\n";
+    }
+    writeFile(fixture.path("names.csv"), list + "\xC3\x85,x\n");
+    fixture.ok({"import", book, fixture.path("names.csv")});
+    EXPECT_EQ(fixture.ok({"list", book}), expected + "5\t0\t0\t\xE2\x84\xAB\n");
+}
+
+// Three bad rows in a list of a thousand: all three are named with their lines, and nothing is imported.
+TEST(ImportTest, NamesEveryRowThatCannotBeImported)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+    std::string list;
+    for (int i = 1; i <= 1000; ++i) {
+        list += i == 7 ? "𠮷\tx\n" : i == 500 ? "\"\"\t\" \"\n" : i == 998 ? "a\tb\tc\n" : "q" + std::to_string(i) + "\ta\n";
+    }
+    writeFile(fixture.path("words.tsv"), list);
+    const std::string name = "sumire-book: " + fixture.path("words.tsv");
+    const ToolResult refused = runTool({"import", book, fixture.path("words.tsv")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, name + ":7: 「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。\n" + name +
+                               ":500: 問題文も答えも空です。\n" + name +
+                               ":998: 3列目以降に文字があります。1行には問題文と答えの2列だけを書いてください。\n" + name +
+                               ": 取り込めない行が 3 行あるため、何も取り込んでいません。\n");
+    EXPECT_EQ(fixture.bookFiles(book), before);
+
+    std::string many;
+    for (int i = 0; i < 30; ++i) {
+        many += "no separator\n";
+    }
+    writeFile(fixture.path("many.tsv"), many);
+    const ToolResult counted = runTool({"import", book, fixture.path("many.tsv")});
+    EXPECT_NE(counted.err.find("many.tsv:20: "), std::string::npos) << counted.err;
+    EXPECT_EQ(counted.err.find("many.tsv:21: "), std::string::npos) << counted.err;
+    EXPECT_NE(counted.err.find("many.tsv: ほか 10 行。取り込めない行が 30 行あるため"), std::string::npos) << counted.err;
+}
+
+TEST(ImportTest, ALoneQuoteInATsvIsTextAndItsLineIsNoted)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    writeFile(fixture.path("marks.tsv"), "引用符\tquote\n\"\t″、“、”\n\"x\ty\n");
+    const ToolResult result = runTool({"import", book, fixture.path("marks.tsv")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "sumire-book: 警告: " + fixture.path("marks.tsv") +
+                              ": 2、3 行目: \" で始まる値に閉じる \" がないため、\" を文字として読みました。\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\t引用符\n2\t0\t0\t\"\n3\t0\t0\t\"x\n");
+}
+
+// A list far longer than a book holds is refused as soon as its rows pass what the book can take.
+TEST(ImportTest, AListLongerThanTheBookCanTakeIsRefused)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    std::string list;
+    for (int i = 0; i < EditBook::kMaxQuestions + 1; ++i) {
+        list += "q,a\n";
+    }
+    writeFile(fixture.path("long.csv"), list);
+    const ToolResult refused = runTool({"import", book, fixture.path("long.csv")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("問題数が上限に達しました。"), std::string::npos) << refused.err;
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader);
 }
 
 TEST(ImportTest, EucJpIsSuspectedAndReadWhenNamed)
