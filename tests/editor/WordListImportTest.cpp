@@ -1,5 +1,5 @@
-// Word lists brought into a book from the main window's 編集 menu: a cp932 list, a list with a faulty line, and
-// the program's own export file with its side pictures.
+// Word lists brought into a book from the main window's 編集 menu: a cp932 list, a list with faulty rows, a
+// tab-separated list with a lone quote, and the program's own export file with its side pictures.
 #include "EditorFixture.h"
 
 #include "app/MainFrame.h"
@@ -52,17 +52,39 @@ TEST_F(WordListImportTest, ACp932ListIsAddedAfterTheQuestionsThereAre)
     EXPECT_STREQ(added.answerSide.text->text(), "orange");
 }
 
-TEST_F(WordListImportTest, AFaultyLineIsNamedAndNothingIsAdded)
+TEST_F(WordListImportTest, EveryRowThatCannotBeImportedIsNamedAndNothingIsAdded)
 {
     const std::string book = makeBook("本", 1);
     const Bytes before = readFile(book);
     const std::string list = dir.file("list.csv");
-    writeFile(list, std::string("question,answer\r\none,two,three\r\n"));
+    std::string rows = "question,answer\r\none,two,three\r\n𠮷,x\r\n";
+    for (int i = 0; i < 30; ++i) {
+        rows += "no separator\r\n";
+    }
+    writeFile(list, rows);
     import(QStringLiteral("本"), list);
     ASSERT_EQ(MessageBox::history().size(), 1u);
-    EXPECT_TRUE(shownTexts()[0].startsWith(QStringLiteral("2行目を取り込めません。"))) << shownTexts()[0].toStdString();
-    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
+    const MessageBox::Shown& shown = MessageBox::history()[0];
+    EXPECT_EQ(shown.text, QStringLiteral("取り込めない行が 32 行あります。問題は追加していません。"));
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+    const QStringList lines = shown.details.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("2行目: 3列目以降に文字があります。"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("3行目: 「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。"));
+    EXPECT_TRUE(lines[19].startsWith(QStringLiteral("21行目: 区切りがありません。"))) << lines[19].toStdString();
+    EXPECT_EQ(lines[20], QStringLiteral("ほか 12 行"));
     EXPECT_EQ(readFile(book), before);
+}
+
+TEST_F(WordListImportTest, ALoneQuoteInATabSeparatedListIsTextAndItsLineIsTold)
+{
+    const std::string book = makeBook("本", 1);
+    const std::string list = dir.file("list.tsv");
+    writeFile(list, std::string("marks\tquote\n\"\tdouble quote\n"));
+    import(QStringLiteral("本"), list);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("2問の問題を追加しました。\n2 行目: \" で始まる値に閉じる \" が"
+                                                       "ないため、\" を文字として読みました。")});
+    EXPECT_STREQ(readQuestion(book, 2).questionSide.text->text(), "\"");
 }
 
 TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
