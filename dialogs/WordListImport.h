@@ -2,7 +2,9 @@
 
 #include "import/ImportFile.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
