@@ -41,28 +41,39 @@ protected:
     RecordingPresenter presenter;
 };
 
-// Runs `body` as a user whom file permissions bind. The superuser is not bound by them, so as root the body
-// runs in a child process that has dropped to "nobody"; its failures are reported there and fail the test here.
-template <typename Body> void asUnprivilegedUser(const std::string& directory, Body&& body)
+// Runs `body` on the book at `index` as a user whom file permissions bind. The superuser is not bound by them,
+// so as root the body runs in a child process that has dropped to "nobody". The child works from the book's
+// folder and names the book relative to it, so that no folder above it need be open to others (a fresh root
+// file system made by mktemp is not). Its failures are reported there and fail the test here.
+template <typename Body> void asUnprivilegedUser(const std::string& index, Body&& body)
 {
     if (::geteuid() != 0) {
-        body();
+        body(index);
         return;
     }
     const passwd* nobody = ::getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    std::filesystem::permissions(directory, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+    const std::filesystem::path book(index);
+    std::filesystem::permissions(book.parent_path(),
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-        if (!dropped || ::geteuid() == 0) {
+        const bool dropped = ::chdir(book.parent_path().c_str()) == 0 && ::setgroups(0, nullptr) == 0 &&
+                             ::setgid(gid) == 0 && ::setuid(uid) == 0 && ::geteuid() != 0;
+        if (!dropped) {
             std::fprintf(stderr, "could not drop to an unprivileged user\n");
             ::_exit(2);
         }
-        body();
+        try {
+            body(book.filename().string());
+        } catch (const Error& error) {
+            ADD_FAILURE() << "raised " << error.code << ": " << error.message;
+        } catch (...) {
+            ADD_FAILURE() << "raised an unknown exception";
+        }
         ::_exit(testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
@@ -117,10 +128,10 @@ TEST_F(ReadOnlyTest, TheQuizOnReadOnlyFilesCountsForTheSessionOnly)
                                                std::filesystem::perms::others_read);
     }
     const auto before = contents();
-    asUnprivilegedUser(std::filesystem::path(files.index()).parent_path(), [&] {
+    asUnprivilegedUser(files.index(), [&](const std::string& index) {
         RecordingView views[2];
         QuizBook quiz(views[0], views[1]);
-        quiz.open(files.index());
+        quiz.open(index);
         EXPECT_TRUE(quiz.readOnly());
         ASSERT_EQ(presenter.shown.size(), 1u);
         EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Information);
@@ -133,7 +144,7 @@ TEST_F(ReadOnlyTest, TheQuizOnReadOnlyFilesCountsForTheSessionOnly)
 
         // Opened for editing, the same book is refused.
         EditBook editor;
-        EXPECT_EQ(bookErrorCode([&] { editor.open(files.index()); }), Book::IndexNotFound);
+        EXPECT_EQ(bookErrorCode([&] { editor.open(index); }), Book::IndexNotFound);
     });
     EXPECT_EQ(contents(), before);
 }
