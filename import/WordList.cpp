@@ -2,6 +2,8 @@
 
 #include "content/Text.h"
 
+#include <algorithm>
+
 namespace sumire {
 
 namespace {
@@ -108,7 +110,10 @@ bool WordList::holds(std::size_t offset)
             return false;
         }
         m_text += line.cp932;
-        m_lines.push_back({m_text.size(), line.number, std::move(line.refused)});
+        m_lineEnds.push_back(m_text.size());
+        if (line.refused) {
+            m_refusedLines.emplace_back(line.number, std::move(*line.refused));
+        }
     }
     return true;
 }
@@ -134,8 +139,9 @@ bool WordList::skipBlankLines()
             m_position += m_text.compare(m_position, 2, "\r\n") == 0 ? 2 : 1;
         }
         // A blank line holds no character that could be refused.
-        while (!m_lines.empty() && m_lines.front().end <= m_position) {
-            m_lines.pop_front();
+        while (!m_lineEnds.empty() && m_lineEnds.front() <= m_position) {
+            m_lineEnds.pop_front();
+            ++m_firstLine;
         }
     }
     return false;
@@ -193,6 +199,10 @@ bool WordList::readField(Row& row, std::string* field)
 void WordList::readQuoted(Row& row, std::string* field)
 {
     for (++m_position;; ++m_position) {
+        // A quote that closes late, or never, must not hold the file it runs through.
+        if (m_position >= kDropAfter) {
+            releaseReadLines(row);
+        }
         if (!holds(m_position)) {
             row.unclosed = true;
             return;
@@ -263,12 +273,9 @@ void WordList::keep(Row& row, std::string* field, std::string_view text)
 
 std::size_t WordList::lineAt(std::size_t offset) const
 {
-    for (const HeldLine& line : m_lines) {
-        if (line.end > offset) {
-            return line.number;
-        }
-    }
-    return m_lines.empty() ? 0 : m_lines.back().number;
+    const auto end = std::upper_bound(m_lineEnds.begin(), m_lineEnds.end(), offset);
+    const std::size_t index = static_cast<std::size_t>(end - m_lineEnds.begin());
+    return m_firstLine + (end == m_lineEnds.end() && index > 0 ? index - 1 : index);
 }
 
 void WordList::finishRow(Row& row)
@@ -288,24 +295,13 @@ void WordList::finishRow(Row& row)
         question.line = row.line;
         m_result.questions.push_back(std::move(question));
     }
-    dropReadText();
 }
 
-std::optional<WordList::Error> WordList::faultOf(const Row& row)
+std::optional<WordList::Error> WordList::faultOf(Row& row)
 {
-    std::optional<Error> fault;
-    // The row's lines are done with; the first character one of them could not hold is the row's fault.
-    while (!m_lines.empty() && m_lines.front().end <= m_position) {
-        const HeldLine& line = m_lines.front();
-        if (line.refused && !fault) {
-            fault.emplace(Unencodable, line.number);
-            fault->character = line.refused->character;
-            fault->codePoint = line.refused->codePoint;
-        }
-        m_lines.pop_front();
-    }
-    if (fault) {
-        return fault;
+    releaseReadLines(row);
+    if (row.refused) {
+        return row.refused;
     }
     if (row.unclosed) {
         return Error(UnclosedQuote, row.line);
@@ -325,14 +321,32 @@ std::optional<WordList::Error> WordList::faultOf(const Row& row)
     return std::nullopt;
 }
 
+void WordList::releaseReadLines(Row& row)
+{
+    while (!m_lineEnds.empty() && m_lineEnds.front() <= m_position) {
+        m_lineEnds.pop_front();
+        ++m_firstLine;
+    }
+    while (!m_refusedLines.empty() && m_refusedLines.front().first < m_firstLine) {
+        if (!row.refused) {
+            const auto& [number, character] = m_refusedLines.front();
+            row.refused.emplace(Unencodable, number);
+            row.refused->character = character.character;
+            row.refused->codePoint = character.codePoint;
+        }
+        m_refusedLines.pop_front();
+    }
+    dropReadText();
+}
+
 void WordList::dropReadText()
 {
     if (m_position < kDropAfter || m_position * 2 < m_text.size()) {
         return;
     }
     m_text.erase(0, m_position);
-    for (HeldLine& line : m_lines) {
-        line.end -= m_position;
+    for (std::size_t& end : m_lineEnds) {
+        end -= m_position;
     }
     m_position = 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,13 +71,6 @@ public:
     static Separator detect(std::string_view cp932);
 
 private:
-    // A decoded line of the text held, by where it ends in m_text.
-    struct HeldLine {
-        std::size_t end;
-        std::size_t number;
-        std::optional<Cp932::Unencodable> refused;
-    };
-
     struct Row {
         std::size_t line = 0;
         std::string question;
@@ -84,6 +78,8 @@ private:
         std::size_t fields = 0;
         bool extraColumn = false;
         bool unclosed = false;
+        // The first character of the row's lines that cp932 cannot hold.
+        std::optional<Error> refused;
     };
 
     WordList(TextDecoder& decoder, Separator separator, std::size_t capacity);
@@ -105,15 +101,20 @@ private:
     std::size_t lineAt(std::size_t offset) const;
     // Checks the row that ended at m_position, and keeps it or its fault.
     void finishRow(Row& row);
-    std::optional<Error> faultOf(const Row& row);
+    std::optional<Error> faultOf(Row& row);
+    // Lets go of the lines and the text the row has passed, keeping the first character they could not hold.
+    void releaseReadLines(Row& row);
     void dropReadText();
 
     TextDecoder& m_decoder;
     Separator m_separator;
     std::size_t m_capacity;
-    // The decoded text from the row being read on, and its lines.
+    // The decoded text from the row being read on; where each of its lines ends, the first of them being
+    // line m_firstLine; and the lines with a character cp932 cannot hold, by number.
     std::string m_text;
-    std::deque<HeldLine> m_lines;
+    std::deque<std::size_t> m_lineEnds;
+    std::size_t m_firstLine = 1;
+    std::deque<std::pair<std::size_t, Cp932::Unencodable>> m_refusedLines;
     std::size_t m_position = 0;
     std::size_t m_rows = 0;
     Result m_result;

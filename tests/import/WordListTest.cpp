@@ -35,6 +35,15 @@ WordList::Result readList(std::string_view text, Separator separator = Separator
     return WordList::read(decoder, separator, capacity);
 }
 
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 std::vector<Row> rows(std::string_view text, Separator separator = Separator::Detect)
 {
     const WordList::Result result = readList(text, separator);
@@ -121,6 +130,9 @@ TEST(WordListTest, NamesEveryRowThatCannotBeImportedAndKeepsNothing)
         {"a,b\nc,吉と𠮷\n", Separator::Comma, WordList::Unencodable, 2},
         {"a,b\n\"x\n𠮷\",y\n", Separator::Comma, WordList::Unencodable, 3},
         {"a,b\nc," + std::string(Text::kMaxSize, 'x') + "\n", Separator::Comma, WordList::TextTooLong, 2},
+        // A quoted field long enough that the lines it has passed are let go before it ends.
+        {"a,b\n\"𠮷\n" + repeated("x\n", 200000) + "\",y\n", Separator::Comma, WordList::Unencodable, 2},
+        {"a,b\n\"" + repeated("x,y\n", 200000), Separator::Comma, WordList::UnclosedQuote, 2},
     };
     for (const auto& [text, separator, code, line] : cases) {
         const WordList::Result result = readList(text, separator);
