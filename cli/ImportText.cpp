@@ -24,13 +24,13 @@ std::string tooLarge(const std::string& name)
     return name + ": ファイルが大きすぎます (" + std::to_string(kMaxImportBytes >> 20) + " MiB まで)。";
 }
 
-// Counts what a source gives and refuses it past kMaxImportBytes.
-TextDecoder::Source limited(TextDecoder::Source source, const std::string& name)
+// Counts what a source gives since `read` was last started over, and refuses it past kMaxImportBytes.
+TextDecoder::Source limited(TextDecoder::Source source, const std::string& name, std::shared_ptr<std::uint64_t> read)
 {
-    return [source = std::move(source), name, total = std::uint64_t{0}](char* buffer, std::size_t size) mutable {
+    return [source = std::move(source), name, read](char* buffer, std::size_t size) {
         const std::size_t got = source(buffer, size);
-        total += got;
-        if (total > kMaxImportBytes) {
+        *read += got;
+        if (*read > kMaxImportBytes) {
             throw ToolError{tooLarge(name)};
         }
         return got;
@@ -79,27 +79,38 @@ std::string ImportText::nameOf(const std::string& path)
     return path == kStandardInput ? "標準入力" : path;
 }
 
-TextDecoder::Source ImportText::sourceOf(const std::string& path)
+ImportText::Input ImportText::inputOf(const std::string& path)
 {
+    auto read = std::make_shared<std::uint64_t>(0);
     if (path == kStandardInput) {
-        return limited(readStandardInput, nameOf(path));
+        return {limited(readStandardInput, nameOf(path), read), {}};
     }
+    const auto failed = [path](const File::Failure& failure) {
+        return ToolError{path + ": " + SystemMessage::reading(failure.error)};
+    };
     try {
         auto file = std::make_shared<File>(path, File::Mode::Read);
         if (file->length() > kMaxImportBytes) {
             throw ToolError{tooLarge(path)};
         }
-        return limited(
-            [file, path](char* buffer, std::size_t size) {
-                try {
-                    return file->read(buffer, size);
-                } catch (const File::Failure& failure) {
-                    throw ToolError{path + ": " + SystemMessage::reading(failure.error)};
-                }
-            },
-            path);
+        TextDecoder::Source source = [file, failed](char* buffer, std::size_t size) {
+            try {
+                return file->read(buffer, size);
+            } catch (const File::Failure& failure) {
+                throw failed(failure);
+            }
+        };
+        TextDecoder::Rewind rewind = [file, failed, read] {
+            try {
+                file->seek(0);
+                *read = 0;
+            } catch (const File::Failure& failure) {
+                throw failed(failure);
+            }
+        };
+        return {limited(std::move(source), path, read), std::move(rewind)};
     } catch (const File::Failure& failure) {
-        throw ToolError{path + ": " + SystemMessage::reading(failure.error)};
+        throw failed(failure);
     }
 }
 
@@ -108,7 +119,9 @@ ImportFile::Result ImportText::read(const std::string& path, TextDecoder::Encodi
     const std::string name = nameOf(path);
     ImportFile::Result result;
     try {
-        result = ImportFile::read(sourceOf(path), path == kStandardInput ? std::string() : path, encoding, capacity);
+        const Input input = inputOf(path);
+        result = ImportFile::read(input.source, path == kStandardInput ? std::string() : path, encoding, capacity,
+                                  input.rewind);
     } catch (const TextDecoder::Error& error) {
         throw ToolError::atLine(name, error.line, reasonOf(error));
     } catch (const ExportFile::Error& error) {

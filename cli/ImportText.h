@@ -21,7 +21,13 @@ public:
     static std::string nameOf(const std::string& path);
 
 private:
-    static TextDecoder::Source sourceOf(const std::string& path);
+    // Where the bytes come from, and how to start them over (a file can, standard input cannot).
+    struct Input {
+        TextDecoder::Source source;
+        TextDecoder::Rewind rewind;
+    };
+
+    static Input inputOf(const std::string& path);
     static void reportRefusals(const ImportFile::Result& result, const std::string& name);
     static void warn(const ImportFile::Result& result, const std::string& name);
 };

@@ -130,7 +130,7 @@ std::optional<ImportFile::Result> WordListImport::read(const std::string& path, 
             [&reader](char* buffer, std::size_t size) {
                 return reader.Read(buffer, static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX)));
             },
-            path, TextDecoder::Encoding::Detect, capacity);
+            path, TextDecoder::Encoding::Detect, capacity, [&reader] { reader.Seek(0); });
         if (result.overCapacity) {
             MessageBox::warning(m_parent, QString::fromUtf8(Book::Error(Book::BookFull).message));
             return std::nullopt;

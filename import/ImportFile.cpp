@@ -18,9 +18,10 @@ const char* const kMessages[] = {
 ImportFile::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
 
 ImportFile::Result ImportFile::read(const TextDecoder::Source& source, const std::string& path,
-                                    TextDecoder::Encoding encoding, std::size_t capacity)
+                                    TextDecoder::Encoding encoding, std::size_t capacity,
+                                    const TextDecoder::Rewind& rewind)
 {
-    TextDecoder decoder(source, encoding);
+    TextDecoder decoder(source, encoding, rewind);
     Result result;
     while (true) {
         try {

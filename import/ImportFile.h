@@ -31,12 +31,12 @@ public:
         bool maybeEucJp = false;
     };
 
-    // Reads at most `capacity` questions from `source`. `path` is the file's path, where an export file's
+    // Reads at most `capacity` questions from `source`, which `rewind` starts over where it can. `path` is the file's path, where an export file's
     // side files are looked for; empty for a stream. A word list's separator follows the file's name:
     // ".csv" is CSV, ".tsv" TSV, any other lets the first line decide. Raises TextDecoder::Error for input
     // that is not text, ExportFile::Error for an export file that does not follow its form, and Error.
     static Result read(const TextDecoder::Source& source, const std::string& path, TextDecoder::Encoding encoding,
-                       std::size_t capacity);
+                       std::size_t capacity, const TextDecoder::Rewind& rewind = {});
 
     static WordList::Separator separatorFor(const std::string& path);
 

@@ -122,8 +122,9 @@ TextDecoder::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(f
 {
 }
 
-TextDecoder::TextDecoder(Source source, Encoding encoding)
-    : m_source(std::move(source)), m_encoding(encoding), m_detecting(encoding == Encoding::Detect)
+TextDecoder::TextDecoder(Source source, Encoding encoding, Rewind rewind)
+    : m_source(std::move(source)), m_rewind(std::move(rewind)), m_encoding(encoding),
+      m_detecting(encoding == Encoding::Detect)
 {
 }
 
@@ -324,6 +325,12 @@ std::string TextDecoder::detectLine(std::string_view bytes, Line& line)
 
 void TextDecoder::startOver()
 {
+    // Detection saw no byte-order mark, so the input is read again from its very first byte.
+    if (m_rewind) {
+        m_rewind();
+        m_text.clear();
+        m_ended = false;
+    }
     m_peeked.reset();
     m_position = 0;
     m_lineNumber = 0;
@@ -351,9 +358,10 @@ std::string TextDecoder::fromEucJp(std::string_view bytes, Line& line) const
 
 void TextDecoder::compact()
 {
-    // While detection may still go back to the start, every byte from there is kept.
-    const bool final = !m_detecting || m_encoding == Encoding::Cp932;
-    if (final && m_position >= kCompactAfter && m_position * 2 >= m_text.size()) {
+    // While detection may still go back to the start of a source that cannot rewind, every byte from there
+    // is kept.
+    const bool keep = m_detecting && m_encoding != Encoding::Cp932 && !m_rewind;
+    if (!keep && m_position >= kCompactAfter && m_position * 2 >= m_text.size()) {
         m_text.erase(0, m_position);
         m_position = 0;
     }

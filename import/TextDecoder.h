@@ -52,6 +52,9 @@ public:
     // Fills `buffer` with up to `size` bytes of the input; 0 at its end. May throw whatever its caller
     // catches.
     using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
+    // Starts the source over from its first byte. A decoder that can rewind its source holds only the line it
+    // reads; one that cannot keeps what it read while the encoding may still change (see Restarted).
+    using Rewind = std::function<void()>;
 
     struct Line {
         // The line in cp932 with its end; a character cp932 cannot hold shows as '?'.
@@ -69,7 +72,7 @@ public:
         bool maybeEucJp = false;
     };
 
-    TextDecoder(Source source, Encoding encoding = Encoding::Detect);
+    TextDecoder(Source source, Encoding encoding = Encoding::Detect, Rewind rewind = {});
 
     // The next line; false at the end of the input. Raises Error where the input is not text in its
     // encoding, and Restarted (above).
@@ -119,6 +122,7 @@ private:
     void compact();
 
     Source m_source;
+    Rewind m_rewind;
     Encoding m_encoding;
     bool m_detecting;
     // The input's bytes from m_position on (UTF-16 already as UTF-8); from the start while detecting.

@@ -21,7 +21,8 @@ struct Row {
 // The list read from UTF-8 `text` that the decoder is handed a few bytes at a time, so that rows, quoted
 // fields and line ends cross the reads.
 WordList::Result readList(std::string_view text, Separator separator = Separator::Detect,
-                          std::size_t capacity = SIZE_MAX, TextDecoder::Encoding encoding = TextDecoder::Encoding::Utf8)
+                          std::size_t capacity = SIZE_MAX, TextDecoder::Encoding encoding = TextDecoder::Encoding::Utf8,
+                          bool rewindable = false)
 {
     std::size_t offset = 0;
     TextDecoder decoder(
@@ -31,7 +32,7 @@ WordList::Result readList(std::string_view text, Separator separator = Separator
             offset += count;
             return count;
         },
-        encoding);
+        encoding, rewindable ? TextDecoder::Rewind([&] { offset = 0; }) : TextDecoder::Rewind());
     return WordList::read(decoder, separator, capacity);
 }
 
@@ -192,13 +193,19 @@ TEST(WordListTest, StopsAtTheFirstRowPastTheCapacity)
 // A file whose first lines read as UTF-8 but whose later ones do not is cp932 as a whole.
 TEST(WordListTest, ReadsAgainFromTheStartWhenTheFileTurnsOutToBeCp932)
 {
-    // "ﾃｧ" in cp932 is C3 A7, which reads as "ç" in UTF-8; 犬 (8C A2) then shows it is cp932.
-    const std::string text = "\xC3\xA7,x\n\x8C\xA2,dog\n";
-    const WordList::Result result = readList(text, Separator::Comma, SIZE_MAX, TextDecoder::Encoding::Detect);
-    ASSERT_TRUE(result.refused.empty());
-    ASSERT_EQ(result.questions.size(), 2u);
-    EXPECT_EQ(result.questions[0].question.text, "\xC3\xA7");
-    EXPECT_EQ(result.questions[1].question.text, "\x8C\xA2");
+    // "ﾃｧ" in cp932 is C3 A7, which reads as "ç" in UTF-8; 犬 (8C A2), far enough on that the lines before
+    // it have been let go of, then shows it is cp932. A source that can rewind is read again; one that
+    // cannot is read again from what the decoder kept.
+    const std::string text = "\xC3\xA7,x\n" + repeated("q,a\n", 100000) + "\x8C\xA2,dog\n";
+    for (const bool rewindable : {false, true}) {
+        const WordList::Result result =
+            readList(text, Separator::Comma, SIZE_MAX, TextDecoder::Encoding::Detect, rewindable);
+        ASSERT_TRUE(result.refused.empty());
+        ASSERT_EQ(result.questions.size(), 100002u);
+        EXPECT_EQ(result.questions[0].question.text, "\xC3\xA7");
+        EXPECT_EQ(result.questions.back().question.text, "\x8C\xA2");
+        EXPECT_EQ(result.questions.back().line, 100002u);
+    }
 }
 
 TEST(WordListTest, DetectsTheSeparatorFromTheFirstLineThatIsNotBlank)
