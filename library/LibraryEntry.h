@@ -16,8 +16,10 @@ struct LibraryEntry {
     std::vector<LibraryEntry> children;
 };
 
-// True when `a` stands before its sibling `b`: groups before books, then by path, ignoring the case of A-Z, with
-// the separator sorting where a backslash would (after the digits, before the letters).
+// True when `a` stands before its sibling `b`: groups before books, then by the code-table (cp932) bytes of the
+// path, ignoring the case of A-Z on every byte, with the separator sorting where a backslash would (after the
+// digits, before the letters). A name the code table cannot hold stands after every one it can; such names
+// order among themselves by their UTF-8 bytes in the same way.
 bool entryOrder(const LibraryEntry& a, const LibraryEntry& b);
 
 } // namespace sumire

@@ -100,6 +100,38 @@ TEST(EntryOrderTest, GroupsFirstThenPathIgnoringCaseWithTheSeparatorAfterDigits)
     EXPECT_TRUE(entryOrder(group("zz"), book("a.idx", EntryKind::FilledBook)));
 }
 
+TEST(EntryOrderTest, NamesOrderByTheirCodeTableBytesAndThoseOutsideItComeLast)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> books; // sorted from this order
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // 基 is 0x8AEE and 単 0x9250 in cp932; in UTF-8 基 (E5 9F BA) comes after 単 (E5 8D 98).
+        {"cp932, not UTF-8", {"単語リスト", "基本"}, {"基本", "単語リスト"}},
+        // セ 0x835A has a second byte in A-Z, taken as 0x7A: after チ 0x8360, before ボ 0x837B.
+        {"fold of a second byte", {"ボ", "セ", "チ"}, {"チ", "セ", "ボ"}},
+        // 😀 and 𠀋 have no cp932 form: after every name that has one, then by UTF-8 (F0 9F before F0 A0).
+        {"outside cp932", {"\xF0\xA0\x80\x8B", "ん", "\xF0\x9F\x98\x80", "Z"}, {"Z", "ん", "\xF0\x9F\x98\x80", "\xF0\xA0\x80\x8B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<LibraryEntry> entries;
+        for (const std::string& name : c.books) {
+            entries.push_back(LibraryEntry{name, "/d/" + name + ".IDX", EntryKind::FilledBook, {}});
+        }
+        std::sort(entries.begin(), entries.end(), entryOrder);
+        EXPECT_EQ(names(entries), c.expected);
+    }
+    // The directory both share takes no part, so a data directory outside the code table orders as well.
+    const auto book = [](const std::string& name) {
+        return LibraryEntry{name, "/\xF0\x9F\x98\x80/" + name + ".IDX", EntryKind::FilledBook, {}};
+    };
+    EXPECT_TRUE(entryOrder(book("基本"), book("単語リスト")));
+    EXPECT_FALSE(entryOrder(book("単語リスト"), book("基本")));
+}
+
 TEST_F(LibraryTest, ScanListsGroupsAndBooksDepthFirstWithEachGroupSorted)
 {
     for (const char* group : {"ABC", "AB", "AB1", "x.idx", ".hidden", "AB/inner"}) {
