@@ -44,9 +44,9 @@ void paintCross(QPainter& painter)
 }
 
 // The mark and the word in their own colours on a transparent layer the size of the face.
-QImage contentLayer(const MarkPainter& paintMark, const QString& word)
+QImage contentLayer(const MarkPainter& paintMark, const QString& word, int scale)
 {
-    QImage layer = canvas(faceWidth, faceHeight, Qt::transparent);
+    QImage layer = canvas(faceWidth, faceHeight, Qt::transparent, scale);
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
     paintMark(painter);
@@ -56,9 +56,9 @@ QImage contentLayer(const MarkPainter& paintMark, const QString& word)
     return layer;
 }
 
-QImage face(const QImage& content, bool disabled)
+QImage face(const QImage& content, bool disabled, int scale)
 {
-    QImage image = canvas(faceWidth, faceHeight, buttonGround);
+    QImage image = canvas(faceWidth, faceHeight, buttonGround, scale);
     QPainter painter(&image);
     if (disabled)
         drawRecessed(painter, QPoint(0, 0), content, greyed(content));
@@ -70,7 +70,7 @@ QImage face(const QImage& content, bool disabled)
 
 } // namespace
 
-Pictures drawAnswerFaces()
+Pictures drawAnswerFaces(int scale)
 {
     struct Button {
         int normalId;
@@ -85,9 +85,9 @@ Pictures drawAnswerFaces()
 
     Pictures pictures;
     for (const Button& button : buttons) {
-        const QImage content = contentLayer(button.paintMark, button.word);
-        pictures.push_back({QStringLiteral("face%1.png").arg(button.normalId), face(content, false)});
-        pictures.push_back({QStringLiteral("face%1.png").arg(button.normalId + 1), face(content, true)});
+        const QImage content = contentLayer(button.paintMark, button.word, scale);
+        pictures.push_back({QStringLiteral("face%1.png").arg(button.normalId), face(content, false, scale)});
+        pictures.push_back({QStringLiteral("face%1.png").arg(button.normalId + 1), face(content, true, scale)});
     }
     return pictures;
 }

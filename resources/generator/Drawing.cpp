@@ -43,9 +43,10 @@ QFont boldGothic(int pixelSize)
     std::exit(1);
 }
 
-QImage canvas(int width, int height, const QColor& ground)
+QImage canvas(int width, int height, const QColor& ground, int scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(ground);
     return image;
 }

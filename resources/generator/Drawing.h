@@ -16,8 +16,10 @@ inline const QColor buttonGround{192, 192, 192};
 // since a substitute would change every picture that carries a word.
 QFont boldGothic(int pixelSize);
 
-// A new picture of the given size, filled with `ground` (which may be transparent).
-QImage canvas(int width, int height, const QColor& ground);
+// A new picture of the given size in logical pixels, filled with `ground` (which may be transparent), for a
+// screen of `scale` device pixels to a logical one. Painting on it is in logical pixels: a scaled picture is
+// drawn anew, its lines and words as sharp as at scale 1, and pixel art drawn on it stays square-edged.
+QImage canvas(int width, int height, const QColor& ground, int scale);
 
 // The raised (or, when `pressed`, sunken) frame the program draws around its owner-drawn buttons: two
 // one-pixel lines on each side, light at the top and left, dark at the bottom and right.

@@ -15,4 +15,7 @@ struct Picture {
 
 using Pictures = std::vector<Picture>;
 
+// Each drawing function takes the scale it draws for, 1 or 2 device pixels to a logical pixel; its sizes are
+// logical, so a picture at scale 2 has twice as many pixels each way and the same file name.
+
 } // namespace sumire::pictures

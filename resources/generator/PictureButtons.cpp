@@ -43,13 +43,13 @@ void paintCross(QPainter& painter)
 }
 
 // The mark followed by the word, centred together.
-Content wideContent(const MarkPainter& paintMark, const QString& word)
+Content wideContent(const MarkPainter& paintMark, const QString& word, int scale)
 {
     const QFont font = boldGothic(17);
     const int wordWidth = QFontMetrics(font).horizontalAdvance(word);
     const int left = (wideWidth - (markSize + markGap + wordWidth)) / 2;
 
-    QImage layer = canvas(wideWidth, wideHeight, Qt::transparent);
+    QImage layer = canvas(wideWidth, wideHeight, Qt::transparent, scale);
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
@@ -101,26 +101,26 @@ QImage padlock(bool grey)
     // clang-format on
 }
 
-QImage centredOnKey(const QImage& lock)
+QImage centredOnKey(const QImage& lock, int scale)
 {
-    QImage layer = canvas(keySize, keySize, Qt::transparent);
+    QImage layer = canvas(keySize, keySize, Qt::transparent, scale);
     QPainter painter(&layer);
     painter.drawImage((keySize - lock.width()) / 2, (keySize - lock.height()) / 2, lock);
     return layer;
 }
 
-Content keyContent()
+Content keyContent(int scale)
 {
-    return {centredOnKey(padlock(false)), centredOnKey(padlock(true))};
+    return {centredOnKey(padlock(false), scale), centredOnKey(padlock(true), scale)};
 }
 
 // A button of the given size: the frame, then the content, one pixel lower and further right while pressed,
 // as a pushed button's face moves.
-QImage button(const QSize& size, const Content& content, State state)
+QImage button(const QSize& size, const Content& content, State state, int scale)
 {
-    QImage image = canvas(size.width(), size.height(), buttonGround);
+    QImage image = canvas(size.width(), size.height(), buttonGround, scale);
     QPainter painter(&image);
-    drawBevel(painter, image.rect(), state == State::Down);
+    drawBevel(painter, QRect(QPoint(), size), state == State::Down);
     const QPoint offset = state == State::Down ? QPoint(1, 1) : QPoint(0, 0);
     if (state == State::Disabled)
         drawRecessed(painter, offset, content.colour, content.grey);
@@ -132,21 +132,21 @@ QImage button(const QSize& size, const Content& content, State state)
 
 } // namespace
 
-Pictures drawPictureButtons()
+Pictures drawPictureButtons(int scale)
 {
     const QSize wide(wideWidth, wideHeight), key(keySize, keySize);
-    const Content ok = wideContent(paintCheck, QStringLiteral("OK"));
-    const Content cancel = wideContent(paintCross, QStringLiteral("キャンセル"));
-    const Content padlock = keyContent();
+    const Content ok = wideContent(paintCheck, QStringLiteral("OK"), scale);
+    const Content cancel = wideContent(paintCross, QStringLiteral("キャンセル"), scale);
+    const Content padlock = keyContent(scale);
     return {
-        {QStringLiteral("OKU.png"), button(wide, ok, State::Up)},
-        {QStringLiteral("OKD.png"), button(wide, ok, State::Down)},
-        {QStringLiteral("OKX.png"), button(wide, ok, State::Disabled)},
-        {QStringLiteral("CANCELU.png"), button(wide, cancel, State::Up)},
-        {QStringLiteral("CANCELD.png"), button(wide, cancel, State::Down)},
-        {QStringLiteral("KEYU.png"), button(key, padlock, State::Up)},
-        {QStringLiteral("KEYD.png"), button(key, padlock, State::Down)},
-        {QStringLiteral("KEYX.png"), button(key, padlock, State::Disabled)},
+        {QStringLiteral("OKU.png"), button(wide, ok, State::Up, scale)},
+        {QStringLiteral("OKD.png"), button(wide, ok, State::Down, scale)},
+        {QStringLiteral("OKX.png"), button(wide, ok, State::Disabled, scale)},
+        {QStringLiteral("CANCELU.png"), button(wide, cancel, State::Up, scale)},
+        {QStringLiteral("CANCELD.png"), button(wide, cancel, State::Down, scale)},
+        {QStringLiteral("KEYU.png"), button(key, padlock, State::Up, scale)},
+        {QStringLiteral("KEYD.png"), button(key, padlock, State::Down, scale)},
+        {QStringLiteral("KEYX.png"), button(key, padlock, State::Disabled, scale)},
     };
 }
 

@@ -132,9 +132,9 @@ void paintViolet(QPainter& painter, const QPointF& heart)
     painter.restore();
 }
 
-QImage icon(int size)
+QImage icon(int size, int scale)
 {
-    QImage image = canvas(size, size, Qt::transparent);
+    QImage image = canvas(size, size, Qt::transparent, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / designSize, size / designSize);
@@ -146,9 +146,9 @@ QImage icon(int size)
 
 } // namespace
 
-Pictures drawProgramIcon()
+Pictures drawProgramIcon(int scale)
 {
-    return {{QStringLiteral("sumire.png"), icon(256)}, {QStringLiteral("sumire-48.png"), icon(48)}};
+    return {{QStringLiteral("sumire.png"), icon(256, scale)}, {QStringLiteral("sumire-48.png"), icon(48, scale)}};
 }
 
 } // namespace sumire::pictures

@@ -1,5 +1,6 @@
 #include "TreeIcons.h"
 
+#include "Drawing.h"
 #include "PixelArt.h"
 
 #include <QPainter>
@@ -179,12 +180,11 @@ QImage padWith(const QImage& overlay)
 
 } // namespace
 
-Pictures drawTreeIcons()
+Pictures drawTreeIcons(int scale)
 {
     const QImage icons[] = {closedBook(), openBook(),       padWith(ruledLines()), padWith(questionMark()),
                             blankPad(),   padWith(pencil())};
-    QImage strip(iconSize * 6, iconSize, QImage::Format_RGB32);
-    strip.fill(Qt::white);
+    QImage strip = canvas(iconSize * 6, iconSize, Qt::white, scale);
     QPainter painter(&strip);
     int x = 0;
     for (const QImage& icon : icons) {
@@ -192,7 +192,7 @@ Pictures drawTreeIcons()
         x += iconSize;
     }
     painter.end();
-    return {{QStringLiteral("tree103.png"), strip}};
+    return {{QStringLiteral("tree103.png"), strip.convertToFormat(QImage::Format_RGB32)}};
 }
 
 } // namespace sumire::pictures

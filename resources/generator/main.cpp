@@ -1,6 +1,7 @@
 // Draws the program's pictures (button faces, icons) into the folder named on the command line. The
 // pictures are committed, so the program never needs this generator to build.
 #include "AnswerFaces.h"
+#include "EditorIcons.h"
 #include "PictureButtons.h"
 #include "ProgramIcon.h"
 #include "TreeIcons.h"
@@ -11,6 +12,18 @@
 #include <cstdio>
 
 using namespace sumire::pictures;
+
+namespace {
+
+bool save(const QImage& image, const QString& path)
+{
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,15 +37,19 @@ int main(int argc, char** argv)
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
 
-    Pictures pictures;
-    for (const Pictures& part : {drawAnswerFaces(), drawTreeIcons(), drawPictureButtons(), drawProgramIcon()})
-        pictures.insert(pictures.end(), part.begin(), part.end());
-
-    for (const Picture& picture : pictures) {
-        const QString path = output.filePath(picture.fileName);
-        if (!picture.image.save(path, "PNG")) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
-            return 1;
+    // Each picture for screens of one and of two device pixels to a logical one; Qt picks "NAME@2x.png"
+    // by itself where the screen wants it.
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+        for (const Pictures& part :
+             {drawAnswerFaces(scale), drawTreeIcons(scale), drawPictureButtons(scale), drawProgramIcon(scale),
+              drawEditorIcons(scale)}) {
+            for (const Picture& picture : part) {
+                QString name = picture.fileName;
+                name.replace(QStringLiteral(".png"), suffix);
+                if (!save(picture.image, output.filePath(name)))
+                    return 1;
+            }
         }
     }
     return 0;
