@@ -4,15 +4,16 @@
 #include "content/SoundPlayer.h"
 #include "library/Settings.h"
 
-#include <QImage>
+#include <QIcon>
 
 namespace sumire {
 
 namespace {
 
-QImage face(int number)
+// The face with its drawing for a screen of twice the pixels, "face111@2x.png", found beside it.
+QIcon face(int number)
 {
-    return QImage(QStringLiteral(":/images/face%1.png").arg(number));
+    return QIcon(QStringLiteral(":/images/face%1.png").arg(number));
 }
 
 CueSound cueOf(AnswerBar::ControlId id)

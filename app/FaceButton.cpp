@@ -37,7 +37,7 @@ void polyline(QPainter& painter, const QColor& colour, std::initializer_list<QPo
 
 } // namespace
 
-FaceButton::FaceButton(QImage normalFace, QImage disabledFace, QWidget* parent)
+FaceButton::FaceButton(QIcon normalFace, QIcon disabledFace, QWidget* parent)
     : QAbstractButton(parent), m_normalFace(std::move(normalFace)), m_disabledFace(std::move(disabledFace))
 {
     setFocusPolicy(Qt::NoFocus);
@@ -63,7 +63,9 @@ void FaceButton::paintEvent(QPaintEvent*)
     polyline(painter, c.c1, {{l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t}});
     polyline(painter, c.c2, {{l, b - 2}, {l, t}, {r - 1, t}});
     polyline(painter, c.c3, {{l + 1, b - 3}, {l + 1, t + 1}, {r - 2, t + 1}});
-    painter.drawImage(facePosition(size(), pressed), isEnabled() ? m_normalFace : m_disabledFace);
+    const QIcon& face = isEnabled() ? m_normalFace : m_disabledFace;
+    painter.drawPixmap(facePosition(size(), pressed),
+                       face.pixmap(QSize(kFaceWidth, kFaceHeight), devicePixelRatioF(), QIcon::Normal));
 }
 
 } // namespace sumire

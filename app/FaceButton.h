@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QImage>
+#include <QIcon>
 
 namespace sumire {
 
 // A push button drawn by the program: a grey ground, a 3-D frame of four lines, and a picture face
-// centred on it, moved down and right by one pixel while pressed. Disabled, it shows its disabled face.
+// centred on it, moved down and right by one pixel while pressed. Disabled, it shows its disabled face. A face
+// may hold a picture for each device pixel ratio; the one the screen wants is drawn.
 class FaceButton : public QAbstractButton {
     Q_OBJECT
 
@@ -14,7 +15,7 @@ public:
     static constexpr int kFaceWidth = 214;
     static constexpr int kFaceHeight = 36;
 
-    FaceButton(QImage normalFace, QImage disabledFace, QWidget* parent = nullptr);
+    FaceButton(QIcon normalFace, QIcon disabledFace, QWidget* parent = nullptr);
 
     // The top left corner of the face on a button of `size`.
     static QPoint facePosition(QSize size, bool pressed);
@@ -23,8 +24,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_normalFace;
-    QImage m_disabledFace;
+    QIcon m_normalFace;
+    QIcon m_disabledFace;
 };
 
 } // namespace sumire

@@ -6,15 +6,17 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
 #include "dialogs/WordListImport.h"
 #include "platform/qt/FontDialog.h"
-#include "platform/qt/HelpViewer.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPushButton>
@@ -51,7 +53,9 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_book(*m_questionPanel, *m_answerPanel)
 {
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/images/sumire-48.png")));
+    QIcon icon(QStringLiteral(":/images/sumire-48.png"));
+    icon.addFile(QStringLiteral(":/images/sumire.png"));
+    setWindowIcon(icon);
     setCentralWidget(m_screen);
     m_screen->installEventFilter(this);
     m_answerPanel->hide();
@@ -60,7 +64,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
     connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(800, 600);
+    // Placed by the program rather than left to the window manager, so that the book selection posted below
+    // already knows where to stand centred on it.
+    ScreenFit::resize(this, QSize(800, 600));
+    ScreenFit::centre(this, nullptr);
     // The book selection opens as soon as the event loop runs, before the user does anything.
     QMetaObject::invokeMethod(this, &MainFrame::chooseBook, Qt::QueuedConnection);
 }
@@ -127,8 +134,22 @@ void MainFrame::buildKeyboardQuiz()
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { pressIfShown(id); });
     }
-    auto* replay = new QShortcut(Qt::Key_R, this);
-    connect(replay, &QShortcut::activated, this, &MainFrame::replayLastSound);
+    const std::pair<QKeySequence, int> sideKeys[] = {{Qt::Key_R, QuizPanel::SoundId}, {Qt::Key_W, QuizPanel::UrlId}};
+    for (const auto& [key, id] : sideKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { clickOnLastShown(id); });
+    }
+    // The text scrolls without taking the focus, which would draw it and take the quiz keys away.
+    const std::pair<QKeySequence, QAbstractSlider::SliderAction> scrollKeys[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},   {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& [key, action] : scrollKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, action = action] { lastShownPanel()->scrollText(action); });
+    }
 }
 
 void MainFrame::pressIfShown(int buttonId)
@@ -139,12 +160,16 @@ void MainFrame::pressIfShown(int buttonId)
     }
 }
 
-void MainFrame::replayLastSound()
+QuizPanel* MainFrame::lastShownPanel() const
 {
-    QuizPanel* shown = m_answerShown ? m_answerPanel : m_questionPanel;
-    auto* sound = shown->findChild<QPushButton*>(QString::number(QuizPanel::SoundId));
-    if (sound->isVisible() && sound->isEnabled()) {
-        sound->click();
+    return m_answerShown ? m_answerPanel : m_questionPanel;
+}
+
+void MainFrame::clickOnLastShown(int buttonId)
+{
+    auto* button = lastShownPanel()->findChild<QPushButton*>(QString::number(buttonId));
+    if (button->isVisible() && button->isEnabled()) {
+        button->click();
     }
 }
 
@@ -223,6 +248,9 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
         const std::int32_t count = m_book.count();
         if (count >= 1) {
             RangeDialog range(0, count - 1, true, count, this);
+            if (m_book.readOnly()) {
+                range.keepCountsForSessionOnly();
+            }
             range.exec();
             m_book.setRange(QuizRange{range.first(), range.last() - range.first() + 1, range.counting()});
         }
@@ -289,7 +317,17 @@ void MainFrame::openSettings()
 
 void MainFrame::showHelp()
 {
-    HelpViewer::showContents(m_programDirectory, m_programName);
+    if (m_help == nullptr) {
+        const QString file = HelpWindow::helpFile(m_programDirectory, m_programName);
+        // A missing help file shows nothing, as it always has.
+        if (!QFileInfo(file).isFile()) {
+            return;
+        }
+        m_help = new HelpWindow(file, this);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void MainFrame::showAbout()

@@ -9,6 +9,7 @@
 namespace sumire {
 
 class AnswerBar;
+class HelpWindow;
 class QuizPanel;
 class Settings;
 
@@ -70,7 +71,9 @@ private:
     void onAnswerChecked();
     void onAnswerMarked(bool right);
     void pressIfShown(int buttonId);
-    void replayLastSound();
+    // The panel whose side was shown last: the answer panel once the answer is shown.
+    QuizPanel* lastShownPanel() const;
+    void clickOnLastShown(int buttonId);
 
     Settings& m_settings;
     std::string m_dataDirectory;
@@ -80,6 +83,8 @@ private:
     QuizPanel* m_questionPanel;
     QuizPanel* m_answerPanel;
     AnswerBar* m_bar;
+    // Made when the help is first asked for, and kept open beside the quiz until the user closes it.
+    HelpWindow* m_help = nullptr;
     bool m_answerShown = false;
     std::string m_bookPath;
     // Declared after the panels it shows into, so it closes before they go.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace sumire {
 
@@ -63,11 +64,13 @@ QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* pare
 
     m_sound = makeChild<QPushButton>(m_client, SoundId);
     m_sound->setText(QStringLiteral("♪音声再生♪"));
+    m_sound->setToolTip(QStringLiteral("この面の音声を再生します(R キー)"));
     m_sound->hide();
     connect(m_sound, &QPushButton::clicked, this, &QuizPanel::playSound);
 
     m_url = makeChild<QPushButton>(m_client, UrlId);
     m_url->setText(QStringLiteral("WWWを表示"));
+    m_url->setToolTip(QStringLiteral("この面の URL をブラウザで表示します(W キー)"));
     m_url->hide();
     connect(m_url, &QPushButton::clicked, this, &QuizPanel::openUrl);
 
@@ -125,6 +128,11 @@ void QuizPanel::applyFont(const QFont& font)
 QFont QuizPanel::textFont() const
 {
     return m_text->font();
+}
+
+void QuizPanel::scrollText(QAbstractSlider::SliderAction action)
+{
+    m_text->verticalScrollBar()->triggerAction(action);
 }
 
 void QuizPanel::layoutChildren(int width, int height)

@@ -2,6 +2,7 @@
 
 #include "book/QuestionView.h"
 
+#include <QAbstractSlider>
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -32,6 +33,8 @@ public:
     const QuestionSide* content() const { return m_side; }
     void applyFont(const QFont& font);
     QFont textFont() const;
+    // Scrolls the text as its scroll bar would, for the keys of the quiz screen.
+    void scrollText(QAbstractSlider::SliderAction action);
 
     // Places the children in a client area of `width` × `height`.
     void layoutChildren(int width, int height);

@@ -4,12 +4,14 @@
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/QtTranslations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    const sumire::QtTranslations translations;
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
 

@@ -3,6 +3,7 @@
 #include "platform/qt/JapaneseFonts.h"
 
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,7 +16,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     setFont(JapaneseFonts::pointFont(9));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/sumire-48.png")));
+    picture->setPixmap(QIcon(QStringLiteral(":/images/sumire-48.png")).pixmap(QSize(48, 48), devicePixelRatioF()));
     auto* name = new QLabel(QStringLiteral("すみれ舎 バージョン 1.0"), this);
     auto* copyright = new QLabel(QStringLiteral("Copyright © 2026 すみれ舎の開発者"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -7,6 +7,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace sumire {
 
@@ -29,21 +31,31 @@ constexpr int kItemHeight = 20;
 constexpr int kIndent = 32;
 
 // The six tree icons side by side: group collapsed, group expanded, book, book selected, empty book, empty book
-// selected, with white as the background. Without the picture the items simply show no icon.
-QPixmap treeIcons()
+// selected, with white as the background; once as they are, once drawn for a screen of twice the pixels.
+// Without the pictures the items simply show no icon.
+std::array<QPixmap, 2> treeIcons()
 {
-    QPixmap strip(QStringLiteral(":/images/tree103.png"));
-    if (!strip.isNull()) {
-        strip.setMask(strip.createMaskFromColor(Qt::white));
+    std::array<QPixmap, 2> strips{QPixmap(QStringLiteral(":/images/tree103.png")),
+                                  QPixmap(QStringLiteral(":/images/tree103@2x.png"))};
+    for (QPixmap& strip : strips) {
+        if (!strip.isNull()) {
+            strip.setMask(strip.createMaskFromColor(Qt::white));
+        }
     }
-    return strip;
+    return strips;
 }
 
-QIcon icon(const QPixmap& strip, int normal, int selected)
+QIcon icon(const std::array<QPixmap, 2>& strips, int normal, int selected)
 {
     QIcon result;
-    result.addPixmap(strip.copy(normal * kIconSize, 0, kIconSize, kIconSize), QIcon::Normal);
-    result.addPixmap(strip.copy(selected * kIconSize, 0, kIconSize, kIconSize), QIcon::Selected);
+    for (int scale = 1; scale <= 2; ++scale) {
+        const int side = kIconSize * scale;
+        for (const auto& [index, mode] : {std::pair(normal, QIcon::Normal), std::pair(selected, QIcon::Selected)}) {
+            QPixmap piece = strips[scale - 1].copy(index * side, 0, side, side);
+            piece.setDevicePixelRatio(scale);
+            result.addPixmap(piece, mode);
+        }
+    }
     return result;
 }
 
@@ -133,7 +145,7 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent)
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
 
-    const QPixmap icons = treeIcons();
+    const std::array<QPixmap, 2> icons = treeIcons();
     m_collapsedIcon = icon(icons, 0, 0);
     m_expandedIcon = icon(icons, 1, 1);
     m_filledIcon = icon(icons, 2, 3);
@@ -176,8 +188,9 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent)
     layout->setMenuBar(menuBar);
     layout->addWidget(m_tree, 1);
     layout->addLayout(buttons);
-    resize(units.size(187, 203).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(187, 203).expandedTo(sizeHint()));
 
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &BookSelectDialog::selectionChanged);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &BookSelectDialog::updateGroupIcon);
     connect(m_tree, &QTreeWidget::itemCollapsed, this, &BookSelectDialog::updateGroupIcon);
@@ -212,7 +225,42 @@ int BookSelectDialog::exec()
         setResult(Rejected);
         return Rejected;
     }
+    // The tree is where the user starts: its arrows move at once, from the preselected or else the first item.
+    m_tree->setFocus();
     return QDialog::exec();
+}
+
+bool BookSelectDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Right || key == Qt::Key_Left) && m_tree->currentItem() != nullptr) {
+            stepAcrossGroups(m_tree->currentItem(), key == Qt::Key_Right);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// → opens a closed group, then steps into it; ← closes an open group, then steps out to the one around.
+void BookSelectDialog::stepAcrossGroups(QTreeWidgetItem* item, bool inward)
+{
+    if (inward) {
+        if (!isGroup(item)) {
+            return;
+        }
+        if (!item->isExpanded()) {
+            item->setExpanded(true);
+        } else if (item->childCount() > 0) {
+            m_tree->setCurrentItem(item->child(0));
+        }
+        return;
+    }
+    if (isGroup(item) && item->isExpanded()) {
+        item->setExpanded(false);
+    } else if (item->parent() != nullptr) {
+        m_tree->setCurrentItem(item->parent());
+    }
 }
 
 void BookSelectDialog::keyPressEvent(QKeyEvent* event)
@@ -242,6 +290,9 @@ void BookSelectDialog::fillTree()
     addEntries(root.children, nullptr);
     if (m_preselected != nullptr) {
         select(m_preselected);
+    } else if (m_tree->topLevelItemCount() > 0) {
+        // Current without being selected: the first ↓ goes on to the second item, and OK stays disabled.
+        m_tree->setCurrentItem(m_tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     }
 }
 
@@ -411,6 +462,8 @@ void BookSelectDialog::search(bool forward, const QString& searchText)
     for (; item != nullptr; item = forward ? nextInOrder(item) : previousInOrder(item)) {
         if (TypedText::contains(TypedText::lowerAscii(item->text(0)), searchText)) {
             select(item);
+            const QRect found = m_tree->visualItemRect(item);
+            ScreenFit::keepClear(m_search, QRect(m_tree->viewport()->mapToGlobal(found.topLeft()), found.size()));
             return;
         }
     }

@@ -35,6 +35,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTree();
@@ -46,6 +47,7 @@ private:
     void select(QTreeWidgetItem* item);
     void selectionChanged();
     void updateGroupIcon(QTreeWidgetItem* item);
+    void stepAcrossGroups(QTreeWidgetItem* item, bool inward);
 
     void createEntry(bool isBook);
     void deleteSelection();

@@ -2,6 +2,7 @@
 
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -111,7 +112,7 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
-    resize(units.size(180, 87).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(180, 87).expandedTo(sizeHint()));
 
     connect(decide, &QPushButton::clicked, this, &ConditionDialog::decide);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

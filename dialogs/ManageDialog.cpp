@@ -7,6 +7,7 @@
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -71,7 +72,7 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     layout->addWidget(exportButton, 4, 1);
     layout->addWidget(close, 6, 1);
     layout->setRowStretch(5, 1);
-    resize(units.size(175, 117).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(175, 117).expandedTo(sizeHint()));
 }
 
 std::vector<std::int32_t> ManageDialog::selectedIndices() const

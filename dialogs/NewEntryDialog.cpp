@@ -5,6 +5,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ NewEntryDialog::NewEntryDialog(const Library& library, std::string parentPath, b
     layout->addLayout(nameRow);
     layout->addLayout(kindRow);
     layout->addLayout(buttons);
-    resize(units.size(128, 65).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(128, 65).expandedTo(sizeHint()));
 
     connect(m_name, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_create->setEnabled(!TypedText::trimmed(text).isEmpty()); });

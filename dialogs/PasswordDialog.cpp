@@ -5,6 +5,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,7 @@ PasswordDialog::PasswordDialog(const Settings& settings, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("パスワードを入力して下さい。"), this));
     layout->addWidget(m_entry);
     layout->addLayout(buttons);
-    resize(units.size(123, 65).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(123, 65).expandedTo(sizeHint()));
 
     connect(ok, &QPushButton::clicked, this, &PasswordDialog::check);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

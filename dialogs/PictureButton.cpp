@@ -1,5 +1,7 @@
 #include "dialogs/PictureButton.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -12,16 +14,18 @@ namespace {
 constexpr int kWidth = 128;
 constexpr int kHeight = 32;
 
-QPixmap loadPicture(const QString& name)
+// The icon also takes "NAME@2x.png" beside the file, when there is one.
+QIcon loadPicture(const QString& name)
 {
-    return name.isEmpty() ? QPixmap() : QPixmap(name);
+    return name.isEmpty() || !QFile::exists(name) ? QIcon() : QIcon(name);
 }
 
 } // namespace
 
 PictureButton::PictureButton(const QString& text, const QString& up, const QString& pressed, const QString& disabled,
                              QWidget* parent)
-    : QAbstractButton(parent), m_up(loadPicture(up)), m_pressed(loadPicture(pressed)), m_disabled(loadPicture(disabled))
+    : QAbstractButton(parent), m_up(loadPicture(up)), m_pressed(loadPicture(pressed)),
+      m_disabled(loadPicture(disabled)), m_size(m_up.isNull() ? QSize(kWidth, kHeight) : QImageReader(up).size())
 {
     setText(text);
     setFocusPolicy(Qt::StrongFocus);
@@ -31,15 +35,16 @@ PictureButton::PictureButton(const QString& text, const QString& up, const QStri
 
 QSize PictureButton::sizeHint() const
 {
-    return m_up.isNull() ? QSize(kWidth, kHeight) : m_up.size();
+    return m_size;
 }
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
-    const QPixmap& picture = !isEnabled() ? m_disabled : isDown() ? m_pressed : m_up;
+    const QIcon& picture = !isEnabled() ? m_disabled : isDown() ? m_pressed : m_up;
     if (!picture.isNull()) {
         QPainter painter(this);
-        painter.drawPixmap(rect(), picture);
+        painter.drawPixmap(rect(), picture.pixmap(size(), devicePixelRatioF(), QIcon::Normal));
+        drawFocus(painter);
         return;
     }
     QStylePainter painter(this);
@@ -48,6 +53,18 @@ void PictureButton::paintEvent(QPaintEvent*)
     option.text = text();
     option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+// The pictures have no focused state of their own, so a keyboard user sees the focus as the style's frame.
+void PictureButton::drawFocus(QPainter& painter)
+{
+    if (!hasFocus()) {
+        return;
+    }
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(3, 3, -3, -3);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 } // namespace sumire

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QIcon>
+
+class QPainter;
 
 namespace sumire {
 
 // A push button that shows a picture for each of its states: up, pressed and disabled. A picture that cannot be
 // loaded is drawn as a plain raised button with the text, so the button works before its pictures exist.
+// A picture's drawing for a screen of twice the pixels, "OKU@2x.png" beside "OKU.png", is drawn there.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,9 +23,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_up;
-    QPixmap m_pressed;
-    QPixmap m_disabled;
+    void drawFocus(QPainter& painter);
+
+    QIcon m_up;
+    QIcon m_pressed;
+    QIcon m_disabled;
+    // The pictures' size at scale 1, which the button keeps.
+    QSize m_size;
 };
 
 } // namespace sumire

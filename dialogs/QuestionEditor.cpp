@@ -10,22 +10,28 @@
 #include "dialogs/PictureButton.h"
 #include "dialogs/QuestionListModel.h"
 #include "dialogs/TypedText.h"
+#include "platform/posix/Directory.h"
+#include "platform/posix/File.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,6 +44,7 @@ using Side = Question::Side;
 constexpr Side kSides[] = {Side::Question, Side::Answer};
 constexpr int kUrlBytes = 250;
 constexpr int kColumnWidth = 50;
+constexpr int kPictureSize = 16;
 
 // The ids of one side's controls, in the order of SideControls.
 struct SideIds {
@@ -70,6 +77,12 @@ QString imageFilter()
 void showError(QWidget* parent, const Error& error)
 {
     MessageBox::warning(parent, QString::fromUtf8(error.message));
+}
+
+// The codes of a question's segments that cannot be read back.
+bool isDamaged(const Error& error)
+{
+    return error.code >= Book::TextsInvalid && error.code <= Book::SuppleInvalid;
 }
 
 bool isFatal(const Error& error)
@@ -111,10 +124,21 @@ QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirecto
     auto* fields = new QVBoxLayout;
     fields->addWidget(buildSide(Side::Question, QStringLiteral("問題")));
     fields->addWidget(buildSide(Side::Answer, QStringLiteral("答え")));
-    auto* layout = new QHBoxLayout(this);
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
     layout->addLayout(fields, 1);
     layout->addWidget(buildButtons());
-    resize(units.size(379, 329).expandedTo(sizeHint()));
+    // On a small screen, or at a large scale, the editor scrolls rather than squeezing its controls; Tab
+    // scrolls to the control it reaches.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    ScreenFit::resize(this, units.size(379, 329).expandedTo(content->sizeHint() + QSize(2, 2)));
 
     setMode(Mode::Composing);
     setBookLoaded(false);
@@ -137,7 +161,9 @@ QWidget* QuestionEditor::buildSide(Side which, const QString& title)
 
     side.text = named(new QPlainTextEdit(box), ids.text);
     side.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on, as in every other field; Ctrl+Tab writes a tab into the text.
     side.text->setTabChangesFocus(true);
+    side.text->installEventFilter(this);
     connect(side.text, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling) {
             noteChange();
@@ -155,16 +181,18 @@ QWidget* QuestionEditor::buildSide(Side which, const QString& title)
     const auto readOnly = [box](int id) {
         auto* field = named(new QLineEdit(box), id);
         field->setReadOnly(true);
-        field->setFocusPolicy(Qt::ClickFocus);
+        // A file name stays readable when the editor is narrowed; the editor scrolls instead.
+        field->setMinimumWidth(DialogUnits(box->font()).x(48));
         return field;
     };
     side.imageName = readOnly(ids.imageName);
     side.chooseImage = button(QStringLiteral("参照"), ids.chooseImage, box);
     side.removeImage = button(QStringLiteral("解除"), ids.removeImage, box);
     side.soundName = readOnly(ids.soundName);
+    // Made in the order they stand in the row, which is the order Tab takes.
+    side.play = button(QStringLiteral("♪音声再生♪"), ids.play, box);
     side.chooseSound = button(QStringLiteral("参照"), ids.chooseSound, box);
     side.removeSound = button(QStringLiteral("解除"), ids.removeSound, box);
-    side.play = button(QStringLiteral("♪音声再生♪"), ids.play, box);
     side.url = named(new QLineEdit(box), ids.url);
     side.url->setValidator(new ByteLimit(kUrlBytes, &ByteLimit::cp932Bytes, side.url));
     side.openUrl = button(QStringLiteral("ブラウザで表示"), ids.openUrl, box);
@@ -189,14 +217,24 @@ QWidget* QuestionEditor::buildSide(Side which, const QString& title)
         made->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return made;
     };
+    // A row's picture and word, side by side at the right of the label column.
+    const auto pictureLabel = [box, &label](const QString& picture, const QString& text) {
+        auto* pair = new QHBoxLayout;
+        pair->addStretch();
+        auto* shown = new QLabel(box);
+        shown->setPixmap(QIcon(picture).pixmap(QSize(kPictureSize, kPictureSize), box->devicePixelRatioF()));
+        pair->addWidget(shown);
+        pair->addWidget(label(text));
+        return pair;
+    };
     auto* grid = new QGridLayout(box);
     grid->addWidget(frame, 0, 0, Qt::AlignTop | Qt::AlignRight);
     grid->addWidget(side.text, 0, 1, 1, 5);
-    grid->addWidget(label(QStringLiteral("画像")), 1, 0);
+    grid->addLayout(pictureLabel(QStringLiteral(":/images/brush110.png"), QStringLiteral("画像")), 1, 0);
     grid->addWidget(side.imageName, 1, 1, 1, 3);
     grid->addWidget(side.chooseImage, 1, 4);
     grid->addWidget(side.removeImage, 1, 5);
-    grid->addWidget(label(QStringLiteral("音声")), 2, 0);
+    grid->addLayout(pictureLabel(QStringLiteral(":/images/speaker109.png"), QStringLiteral("音声")), 2, 0);
     grid->addWidget(side.soundName, 2, 1, 1, 2);
     grid->addWidget(side.play, 2, 3);
     grid->addWidget(side.chooseSound, 2, 4);
@@ -240,11 +278,12 @@ QWidget* QuestionEditor::buildButtons()
     m_cancelChange = button(QStringLiteral("キャンセル(&C)"), CancelChangeId, column);
     m_delete = button(QStringLiteral("削除(&D)"), DeleteId, column);
     m_chooseBook = button(QStringLiteral("問題集選択(&I)"), ChooseBookId, column);
-    m_close = button(QStringLiteral("閉じる(&X)"), CloseId, column);
+    // The key stands left of 閉じる, so it is made first and Tab reaches it first.
     m_manage =
         named(new PictureButton(QStringLiteral("KEY"), QStringLiteral(":/images/KEYU.png"),
                                 QStringLiteral(":/images/KEYD.png"), QStringLiteral(":/images/KEYX.png"), column),
               ManageId);
+    m_close = button(QStringLiteral("閉じる(&X)"), CloseId, column);
     m_manage->setToolTip(QStringLiteral("問題管理"));
     // The buttons below stay where they are while 削除 comes and goes with the mode.
     QSizePolicy keepPlace = m_delete->sizePolicy();
@@ -293,6 +332,19 @@ EditQuestion& QuestionEditor::currentOrNew()
         m_composed = std::make_unique<EditQuestion>();
     }
     return *current();
+}
+
+bool QuestionEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* text = qobject_cast<QPlainTextEdit*>(watched);
+    if (text != nullptr && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            text->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QuestionEditor::showEvent(QShowEvent* event)
@@ -350,13 +402,24 @@ void QuestionEditor::chooseBook()
         setBookLoaded(true);
         fillList();
     } catch (const Error& error) {
-        showError(this, error);
+        showOpenError(error, dialog.chosenName());
         m_bookPath.clear();
         // Rows and a title of a book that is no longer open would only mislead.
         setWindowTitle(QStringLiteral("問題編集"));
         m_model->fill({});
         setBookLoaded(false);
     }
+}
+
+// A book on files that cannot be written fails as if its index were missing; the user is told what is wrong.
+void QuestionEditor::showOpenError(const Error& error, const std::string& name)
+{
+    if (error.code == Book::IndexNotFound && Directory::status(m_bookPath) && !File::writable(m_bookPath)) {
+        MessageBox::warning(this, QStringLiteral("問題集【%1】は書き込みできないため、編集できません。")
+                                      .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        return;
+    }
+    showError(this, error);
 }
 
 void QuestionEditor::openSelected()
@@ -375,12 +438,40 @@ void QuestionEditor::openStored(int row)
     try {
         m_book.select(row).changeMask = 0;
     } catch (const Book::Error& error) {
-        showError(this, error);
         clearFields();
+        if (isDamaged(error)) {
+            offerToDelete(row);
+        } else {
+            showError(this, error);
+        }
         return;
     }
     setMode(Mode::Changing);
     showQuestion();
+}
+
+// A question whose contents cannot be read could never be opened again, nor changed: deleting it is all that
+// is left, and it is offered at once.
+void QuestionEditor::offerToDelete(int row)
+{
+    if (!MessageBox::askYesNo(this,
+                              QStringLiteral("問題 %1 は壊れているため開けません。\n"
+                                             "この問題を削除しますか？")
+                                  .arg(row + 1),
+                              QMessageBox::Warning)) {
+        return;
+    }
+    try {
+        m_book.selectUnread(row);
+        m_book.remove();
+    } catch (const Book::Error& error) {
+        showError(this, error);
+        if (isFatal(error)) {
+            QDialog::reject();
+            return;
+        }
+    }
+    fillList();
 }
 
 bool QuestionEditor::save()

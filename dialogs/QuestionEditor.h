@@ -78,6 +78,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SideControls {
@@ -104,9 +105,11 @@ private:
     EditQuestion& currentOrNew();
 
     void chooseBook();
+    void showOpenError(const Error& error, const std::string& name);
     void closeEditor();
     void openStored(int row);
     void openSelected();
+    void offerToDelete(int row);
     bool save();
     bool saveNew();
     bool saveChanges();

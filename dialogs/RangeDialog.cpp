@@ -4,6 +4,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -104,9 +105,17 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
     layout->addLayout(top);
     layout->addLayout(numbers);
     layout->addLayout(bottom);
-    resize(units.size(167, 71).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(167, 71).expandedTo(sizeHint()));
 
     connect(decide, &QPushButton::clicked, this, &RangeDialog::decide);
+}
+
+void RangeDialog::keepCountsForSessionOnly()
+{
+    m_countingBox->setChecked(true);
+    m_countingBox->setEnabled(false);
+    m_countingBox->setToolTip(
+        QStringLiteral("この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、問題集には保存しません。"));
 }
 
 void RangeDialog::reject()

@@ -23,6 +23,10 @@ public:
     std::int32_t last() const { return m_last; }
     bool counting() const { return m_counting; }
 
+    // For a book that cannot be written: answers are always counted, for this session only, since a quiz
+    // that counts nothing would never run out of questions under the usual condition.
+    void keepCountsForSessionOnly();
+
 public slots:
     void reject() override;
 

@@ -3,6 +3,7 @@
 #include "dialogs/TypedText.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,7 +51,7 @@ SearchDialog::SearchDialog(QWidget* owner)
     grid->addWidget(direction, 1, 0, 1, 2);
     grid->addWidget(cancel, 1, 2, Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
-    resize(units.size(197, 69).expandedTo(sizeHint()));
+    ScreenFit::resize(this, units.size(197, 69).expandedTo(sizeHint()));
 
     connect(m_name, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_search->setEnabled(!TypedText::trimmed(text).isEmpty()); });

@@ -56,6 +56,9 @@ QString run(QWidget* parent, const QString& title, const QString& filter, bool s
     QFileDialog dialog(parent, title, QString(), FileDialog::qtFilter(filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Each description already names its patterns, as the program writes them; Qt's own list of them would
+    // show every pattern a second time, in both letter cases.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!suffix.isEmpty()) {
         dialog.setDefaultSuffix(suffix);
     }

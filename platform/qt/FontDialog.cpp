@@ -1,6 +1,6 @@
 #include "platform/qt/FontDialog.h"
 
-#include <QFontDialog>
+#include "platform/qt/FontChooser.h"
 
 #include <utility>
 
@@ -30,15 +30,11 @@ std::optional<QFont> FontDialog::chooseFont(QWidget* parent, const QFont& initia
         test.answerSet = false;
         return std::exchange(test.nextFont, std::nullopt);
     }
-    QFontDialog dialog(initial, parent);
-    // Qt's dialog always offers underline and strike-out; the quiz texts keep what they had.
+    FontChooser dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    QFont chosen = dialog.selectedFont();
-    chosen.setUnderline(initial.underline());
-    chosen.setStrikeOut(initial.strikeOut());
-    return chosen;
+    return dialog.selectedFont();
 }
 
 void FontDialog::setNextFont(std::optional<QFont> font)

@@ -7,7 +7,7 @@
 
 namespace sumire {
 
-// The font dialog: screen fonts only, without colour, underline or strike-out. A test sets the next
+// The font dialog: the Japanese families, without colour, underline or strike-out. A test sets the next
 // answer (nothing cancels) and reads back the font the dialog started from.
 class FontDialog {
 public:

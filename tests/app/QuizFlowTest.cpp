@@ -11,15 +11,17 @@
 #include "library/Library.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
-#include "support/TempDir.h"
 #include "support/IndexFile.h"
+#include "support/TempDir.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
+#include "windowsupport/ReadOnlyMount.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -155,6 +157,91 @@ TEST_F(QuizFlowTest, KeysPressTheButtonsThatAreShown)
     }
     EXPECT_EQ(asked, 2u);
     EXPECT_EQ(right, 1u);
+}
+
+// A question too long for its panel, and an answer with a URL that is no web page, so that opening it says so.
+TEST_F(QuizFlowTest, QuizKeysScrollAndOpenTheSideShownLastWithoutTakingTheFocus)
+{
+    const std::string path = library.createBook(data, "長文");
+    {
+        std::string lines;
+        for (int i = 1; i <= 120; ++i) {
+            lines += "行" + std::to_string(i) + "\r\n";
+        }
+        EditBook book;
+        book.open(path);
+        Question question;
+        question.questionSide.text = makeText(Cp932::fromUtf8(lines));
+        question.answerSide.text = makeText(Cp932::fromUtf8(lines));
+        question.answerSide.supple = makeSupple("file:///etc/passwd");
+        book.add(question);
+    }
+    startWith(QStringLiteral("長文"));
+    QApplication::setActiveWindow(frame.get());
+    const auto scrollBarOf = [](QuizPanel& panel) {
+        return control<QPlainTextEdit>(&panel, QuizPanel::TextId)->verticalScrollBar();
+    };
+    QScrollBar* question = scrollBarOf(frame->questionPanel());
+    QScrollBar* answer = scrollBarOf(frame->answerPanel());
+    ASSERT_GT(question->maximum(), question->pageStep());
+    const auto key = [&](Qt::Key pressed) {
+        QTest::keyClick(frame.get(), pressed);
+        QCoreApplication::processEvents();
+    };
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(question->value(), 1);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(question->value(), 1 + question->pageStep());
+    key(Qt::Key_End);
+    EXPECT_EQ(question->value(), question->maximum());
+    key(Qt::Key_Up);
+    EXPECT_EQ(question->value(), question->maximum() - 1);
+    key(Qt::Key_Home);
+    EXPECT_EQ(question->value(), 0);
+    key(Qt::Key_W); // the question side has no URL: nothing to open, nothing said
+    EXPECT_TRUE(MessageBox::history().empty());
+
+    key(Qt::Key_Space);
+    ASSERT_TRUE(frame->answerShown());
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(answer->value(), answer->pageStep());
+    EXPECT_EQ(question->value(), 0);
+    key(Qt::Key_W);
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("file:///etc/passwd")));
+
+    // The keys went to the window: no text box took the focus, and the quiz keys still answer.
+    EXPECT_FALSE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
+    key(Qt::Key_1);
+    EXPECT_FALSE(frame->answerShown());
+}
+
+TEST_F(QuizFlowTest, OnABookThatCannotBeWrittenTheRangeKeepsCountingTickedAndFixed)
+{
+    ReadOnlyMount readOnly(data);
+    if (!readOnly.mounted()) {
+        GTEST_SKIP() << "no right to mount a read-only file system";
+    }
+    makeBook("読み取り専用", 2);
+    ASSERT_TRUE(readOnly.makeReadOnly());
+    onNextModal([](QWidget* dialog) {
+        ASSERT_TRUE(selectInBookSelection(dialog, QStringLiteral("読み取り専用")));
+        onNextModal([](QWidget* range) {
+            auto* counting = control<QCheckBox>(range, 1074);
+            EXPECT_TRUE(counting->isChecked());
+            EXPECT_FALSE(counting->isEnabled());
+            EXPECT_TRUE(counting->toolTip().contains(QStringLiteral("この間だけ")))
+                << counting->toolTip().toStdString();
+            click(control(range, 1));
+        });
+        click(control(dialog, 1));
+    });
+    frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->book().isOpen(); }));
+    EXPECT_TRUE(frame->book().readOnly());
+    frame.reset();
 }
 
 TEST_F(QuizFlowTest, AnEmptyBookIsRefusedAndTheScreenReturnsToNoBook)

@@ -11,6 +11,8 @@
 #include "support/Contents.h"
 #include "windowsupport/Controls.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -195,7 +197,7 @@ TEST(FaceButtonTest, TheFaceSitsTwoPixelsDownAndOneMoreWhilePressed)
     face.fill(Qt::green);
     QImage disabled = face;
     disabled.fill(Qt::darkGray);
-    FaceButton button(face, disabled);
+    FaceButton button(QIcon(QPixmap::fromImage(face)), QIcon(QPixmap::fromImage(disabled)));
     button.resize(500, 40);
     const int left = (500 - 214) / 2;
 
@@ -223,7 +225,7 @@ TEST(FaceButtonTest, TheFrameReachesEveryEdgeAtAnyScale)
 {
     QImage face(FaceButton::kFaceWidth, FaceButton::kFaceHeight, QImage::Format_RGB32);
     face.fill(Qt::green);
-    FaceButton button(face, face);
+    FaceButton button(QIcon(QPixmap::fromImage(face)), QIcon(QPixmap::fromImage(face)));
     button.resize(300, 40);
     const QImage drawn = button.grab().toImage();
     const int right = drawn.width() - 1;
@@ -236,6 +238,37 @@ TEST(FaceButtonTest, TheFrameReachesEveryEdgeAtAnyScale)
         EXPECT_EQ(drawn.pixelColor(x, 0), QColor(240, 240, 240)) << x;
         EXPECT_EQ(drawn.pixelColor(x, bottom), QColor(48, 48, 48)) << x;
     }
+}
+
+// Run once more at a scale of 2 (see CMakeLists.txt), where the face's own drawing for twice the pixels is shown.
+TEST(FaceButtonTest, DrawsTheFaceDrawnForTheScreensPixelRatioPixelForPixel)
+{
+    FaceButton button(QIcon(QStringLiteral(":/images/face111.png")), QIcon(QStringLiteral(":/images/face112.png")));
+    button.resize(300, 40);
+    const QImage drawn = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int ratio = qRound(drawn.devicePixelRatio());
+    const QImage face =
+        QImage(ratio == 1 ? QStringLiteral(":/images/face111.png") : QStringLiteral(":/images/face111@2x.png"))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(face.width(), FaceButton::kFaceWidth * ratio);
+    const QPoint at = FaceButton::facePosition(button.size(), false) * ratio;
+    EXPECT_EQ(drawn.copy(QRect(at, face.size())), face);
+}
+
+TEST(PicturesTest, EveryPictureHasItsDrawingForTwiceThePixels)
+{
+    const QDir images(QStringLiteral(":/images"));
+    int pictures = 0;
+    for (const QString& name : images.entryList()) {
+        if (name.contains(QStringLiteral("@2x"))) {
+            continue;
+        }
+        ++pictures;
+        const QImage single(images.filePath(name));
+        const QImage twice(images.filePath(QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"))));
+        EXPECT_EQ(twice.size(), single.size() * 2) << name.toStdString();
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 } // namespace

@@ -225,6 +225,94 @@ TEST_F(BookSelectDialogTest, OkFollowsTheSelectionAndOneGroupIsOpenAtATime)
     EXPECT_EQ(dialog.chosenName(), "deeper");
 }
 
+namespace {
+
+// The keyboard path from the dialog's first moment: every key goes to whatever has the focus.
+void key(Qt::Key pressed)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), pressed);
+}
+
+QString current(const QWidget* dialog)
+{
+    QTreeWidgetItem* item = treeOf(dialog)->currentItem();
+    return item != nullptr ? item->text(0) : QString();
+}
+
+} // namespace
+
+TEST_F(BookSelectDialogTest, TheKeyboardWalksTheTreeFromTheFirstMomentAndEnterChooses)
+{
+    book("G/a.idx");
+    book("G/b.idx");
+    book("H/c.idx");
+    book("top.idx");
+    BookSelectDialog dialog(m_data, nullptr);
+    const int result = run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), treeOf(&dialog));
+        // The first item is current but not chosen: the first ↓ goes on to the next one.
+        EXPECT_EQ(current(&dialog), QStringLiteral("G"));
+        EXPECT_EQ(selected(&dialog), nullptr);
+        key(Qt::Key_Down);
+        EXPECT_EQ(current(&dialog), QStringLiteral("H"));
+        EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        key(Qt::Key_Left); // closes the open group
+        EXPECT_FALSE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        EXPECT_EQ(current(&dialog), QStringLiteral("H"));
+        key(Qt::Key_Right); // opens it, then steps in
+        EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        key(Qt::Key_Right);
+        EXPECT_EQ(current(&dialog), QStringLiteral("c"));
+        EXPECT_TRUE(control(&dialog, kOk)->isEnabled());
+        key(Qt::Key_Left); // from a book, out to its group
+        EXPECT_EQ(current(&dialog), QStringLiteral("H"));
+        key(Qt::Key_Up); // single-expand: G opens, H closes
+        EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
+        EXPECT_FALSE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        EXPECT_EQ(current(&dialog), QStringLiteral("b"));
+        key(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), m_data + "G/b.idx");
+
+    // From a preselected book the first ↓ goes to the item after it.
+    BookSelectDialog again(m_data, nullptr);
+    again.setPreselectPath(m_data + "G/b.idx");
+    run(again, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+        EXPECT_EQ(QApplication::focusWidget(), treeOf(&again));
+        EXPECT_EQ(current(&again), QStringLiteral("b"));
+        key(Qt::Key_Down);
+        EXPECT_EQ(current(&again), QStringLiteral("H"));
+    });
+}
+
+TEST_F(BookSelectDialogTest, TabGoesRoundTheEnabledControlsWithTheFocusDrawn)
+{
+    book("top.idx");
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // OK is disabled until a book is selected, so Tab passes it.
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control(&dialog, 2));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), treeOf(&dialog));
+        key(Qt::Key_Space);
+        key(Qt::Key_Tab);
+        QWidget* ok = control(&dialog, kOk);
+        ASSERT_EQ(QApplication::focusWidget(), ok);
+        // The focused picture button looks different from the same button without the focus.
+        const QImage focused = ok->grab().toImage();
+        key(Qt::Key_Tab);
+        EXPECT_NE(ok->grab().toImage(), focused);
+    });
+}
+
 TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndKeepsTheOrder)
 {
     book("G/b.idx");
@@ -412,6 +500,26 @@ TEST_F(BookSearchTest, ForwardFromNothingFindsEachMatchInDisplayOrderThenSaysNoM
         EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
         click(control(search, 2));
         EXPECT_FALSE(search->isVisible());
+    });
+}
+
+TEST_F(BookSearchTest, TheSearchDialogNeverCoversTheItemItFound)
+{
+    for (int i = 10; i < 30; ++i) {
+        book("m" + std::to_string(i) + ".idx");
+    }
+    BookSelectDialog dialog(m_data, nullptr);
+    run(dialog, [&] {
+        QDialog* search = openSearch(dialog, true);
+        type(control(search, 1001), QStringLiteral("m"));
+        QTreeWidget* tree = treeOf(&dialog);
+        for (int found = 0; found < 20; ++found) {
+            const QString name = press(search);
+            ASSERT_TRUE(name.startsWith('m')) << name.toStdString();
+            const QRect shown = tree->visualItemRect(item(&dialog, name));
+            const QRect global(tree->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+            EXPECT_FALSE(search->frameGeometry().intersects(global)) << name.toStdString();
+        }
     });
 }
 

@@ -10,7 +10,9 @@
 #include "support/Contents.h"
 #include "support/Wav.h"
 #include "windowsupport/Controls.h"
+#include "windowsupport/ReadOnlyMount.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +73,93 @@ TEST_F(QuestionEditorTest, WithoutABookOnlyTheBookSelectionAndCloseWork)
     for (const int id : {1043, 1045, 1046}) {
         EXPECT_FALSE(shown(id)) << id;
     }
+}
+
+TEST_F(QuestionEditorTest, TabWalksEveryEnabledControlInReadingOrderAndCtrlTabWritesATab)
+{
+    makeRichBook();
+    openEditor(QStringLiteral("本"));
+    const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+    };
+    // The window manager gives the editor back the activation its book selection had; offscreen has none.
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_EQ(QApplication::focusWidget(), at(Id::QuestionTextId));
+    type(QApplication::focusWidget(), QStringLiteral("a"));
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("a\t"));
+
+    // Each side row by row, then the list and the buttons beside them from the top.
+    const int readingOrder[] = {1027, 1031, 1033, 1047, 1037, 1035, 1039, 1049, 1051, 1053,
+                                1028, 1032, 1034, 1048, 1038, 1036, 1040, 1050, 1052, 1054,
+                                1026, 1044, 1042, 1046, 1041, 1045, 1043, 1000, 1064, 1};
+    QList<int> expected;
+    for (const int id : readingOrder) {
+        if (at(id)->isEnabled() && at(id)->isVisible()) {
+            expected << id;
+        }
+    }
+    QList<int> walked{QApplication::focusWidget()->objectName().toInt()};
+    for (int step = 0; step < expected.size(); ++step) {
+        key(Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName().toInt();
+    }
+    expected << expected.front();
+    EXPECT_EQ(walked, expected);
+
+    // A mnemonic presses its button: やり直し(&C) takes back what was typed.
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fieldText(Id::QuestionTextId).isEmpty(); }));
+}
+
+TEST_F(QuestionEditorTest, ABookThatCannotBeWrittenIsNamedAsSuch)
+{
+    ReadOnlyMount readOnly(data);
+    if (!readOnly.mounted()) {
+        GTEST_SKIP() << "no right to mount a read-only file system";
+    }
+    makeBook("読み取り専用", 1);
+    ASSERT_TRUE(readOnly.makeReadOnly());
+    openEditor(QStringLiteral("読み取り専用"));
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("問題集【読み取り専用】は書き込みできないため、編集できません。")});
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("問題編集"));
+    EXPECT_FALSE(enabled(Id::ListId));
+    editor.reset();
+}
+
+TEST_F(QuestionEditorTest, AQuestionThatCannotBeReadIsNamedAndCanStillBeDeleted)
+{
+    const std::string path = makeBook("本", 3);
+    {
+        EditBook book;
+        book.open(path);
+        EditQuestion& question = book.select(1);
+        question.questionSide.image = makeImage(8, 8);
+        question.changeMask = 0xFF;
+        book.change();
+    }
+    // The picture's format word names no format of ours: its segment is whole, its contents unreadable.
+    const std::string images = path.substr(0, path.size() - 3) + "FIG";
+    Bytes bytes = readFile(images);
+    bytes[readIndex(path)[1].questionImage + 4] = 9;
+    writeFile(images, bytes);
+    openEditor(QStringLiteral("本"));
+
+    const QString offer = QStringLiteral("問題 2 は壊れているため開けません。\nこの問題を削除しますか？");
+    openRow(1);
+    EXPECT_EQ(shownTexts(), QStringList{offer});
+    EXPECT_EQ(MessageBox::history().back().defaultButton, QMessageBox::No);
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_EQ(editor->mode(), Mode::Composing);
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    openRow(1);
+    EXPECT_EQ(rowCount(), 2);
+    closeEditor();
+    EXPECT_EQ(textOf(readQuestion(path, 1).questionSide), Cp932::fromUtf8("問題3"));
 }
 
 TEST_F(QuestionEditorTest, SaveIsEnabledOnlyWhileBothTextsHoldSomething)

@@ -1,0 +1,149 @@
+// Every window's first size and place on the screen the test runs on: inside its free area, frame included,
+// and each dialog centred on its owner. ctest runs these on 1280×1024 and 1920×1080 at scales 1, 1.5 and 2.
+#include "app/MainFrame.h"
+#include "book/EditBook.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ConditionDialog.h"
+#include "dialogs/HelpWindow.h"
+#include "dialogs/ManageDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/QuestionEditor.h"
+#include "dialogs/RangeDialog.h"
+#include "dialogs/SettingsSheet.h"
+#include "library/Settings.h"
+#include "platform/qt/FontChooser.h"
+#include "platform/qt/MessageBox.h"
+#include "windowsupport/Controls.h"
+#include "windowsupport/LibraryFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace sumire::test {
+namespace {
+
+std::string describe(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect area = window->screen()->availableGeometry();
+    return window->metaObject()->className() + (" " + window->objectName().toStdString()) + " at " +
+           std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" +
+           std::to_string(frame.height()) + " on " + std::to_string(area.width()) + "x" +
+           std::to_string(area.height()) + " at scale " + qgetenv("QT_SCALE_FACTOR").toStdString();
+}
+
+void expectInside(const QWidget* window)
+{
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry())) << describe(window);
+}
+
+// Centred on the owner wherever that keeps the window on the screen; near the edge it is moved inside.
+void expectCentredOn(const QWidget* window, const QWidget* owner)
+{
+    QRect centred = window->frameGeometry();
+    centred.moveCenter(owner->frameGeometry().center());
+    if (!window->screen()->availableGeometry().contains(centred)) {
+        return;
+    }
+    const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 4) << describe(window) << " over " << describe(owner);
+}
+
+// Runs the modal `dialog` and checks its first place once it is up.
+void expectPlaced(QDialog& dialog, const QWidget* owner)
+{
+    onNextModal([&](QWidget* shown) {
+        expectInside(shown);
+        if (owner != nullptr) {
+            expectCentredOn(shown, owner);
+        }
+        static_cast<QDialog*>(shown)->reject();
+    });
+    dialog.exec();
+}
+
+class ScreenFitTest : public ::testing::Test, protected LibraryFixture {
+protected:
+    ScreenFitTest() { MessageBox::clearHistory(); }
+
+    // The main window as the program starts it, with the book selection it opens at once.
+    void startMainWindow()
+    {
+        onNextModal([this](QWidget* selection) {
+            expectInside(selection);
+            expectCentredOn(selection, frame.get());
+            click(control(selection, 2));
+        });
+        frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
+        frame->show();
+        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    }
+
+    Settings settings;
+    std::unique_ptr<MainFrame> frame;
+};
+
+TEST_F(ScreenFitTest, TheMainWindowAndEveryDialogOpenInsideTheScreenCentredOnTheirOwner)
+{
+    makeBook("本", 3);
+    startMainWindow();
+    expectInside(frame.get());
+
+    ConditionDialog condition(ConditionKind::All, 0, true, frame.get());
+    expectPlaced(condition, frame.get());
+    RangeDialog range(0, 2, true, 3, frame.get());
+    expectPlaced(range, frame.get());
+    SettingsSheet sheet(settings, frame.get());
+    expectPlaced(sheet, frame.get());
+    AboutDialog about(frame.get());
+    expectPlaced(about, frame.get());
+    PasswordDialog password(settings, frame.get());
+    expectPlaced(password, frame.get());
+    FontChooser font(QFont(), frame.get());
+    expectPlaced(font, frame.get());
+    EditBook book;
+    book.open(data + "本.IDX");
+    ManageDialog manage(book, frame.get());
+    expectPlaced(manage, frame.get());
+
+    std::ofstream(dir.path() + "/sumire.html") << "<p>ヘルプ</p>";
+    frame->showHelp();
+    auto* help = frame->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    expectInside(help);
+}
+
+TEST_F(ScreenFitTest, TheEditorFitsOrScrollsWithEveryControlAtItsUsableSize)
+{
+    makeBook("本", 3);
+    startMainWindow();
+    onNextModal([](QWidget* selection) {
+        expectInside(selection);
+        click(control(selection, 2));
+    });
+    QuestionEditor editor(settings, data, frame.get());
+    editor.show();
+    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    expectInside(&editor);
+    expectCentredOn(&editor, frame.get());
+    for (QWidget* control : editor.findChildren<QWidget*>()) {
+        if ((qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QAbstractButton*>(control) != nullptr) &&
+            control->isVisibleTo(&editor)) {
+            const QSize least = control->minimumSizeHint().expandedTo(control->minimumSize());
+            EXPECT_GE(control->width(), least.width()) << control->objectName().toStdString();
+            EXPECT_GE(control->height(), least.height()) << control->objectName().toStdString();
+        }
+    }
+    editor.reject();
+}
+
+} // namespace
+} // namespace sumire::test

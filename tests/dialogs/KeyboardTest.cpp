@@ -1,0 +1,112 @@
+// Every dialog by keyboard alone: from the control that has the focus when the dialog opens, Tab goes round
+// every enabled control, each once (a group of radio buttons once), and comes back.
+#include "book/EditBook.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ConditionDialog.h"
+#include "dialogs/ManageDialog.h"
+#include "dialogs/NewEntryDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/RangeDialog.h"
+#include "dialogs/SearchDialog.h"
+#include "dialogs/SettingsSheet.h"
+#include "library/Settings.h"
+#include "platform/qt/FontChooser.h"
+#include "platform/qt/MessageBox.h"
+#include "windowsupport/Controls.h"
+#include "windowsupport/LibraryFixture.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sumire::test {
+namespace {
+
+// A group of radio buttons is one stop, at its checked button; the arrows move within it.
+bool standsForItsGroup(const QWidget* widget)
+{
+    const auto* radio = qobject_cast<const QRadioButton*>(widget);
+    return radio == nullptr || !radio->autoExclusive() || radio->isChecked();
+}
+
+// The controls a Tab may stop at: enabled, shown, taking the focus by Tab, and not standing in for another.
+QList<QWidget*> tabStops(const QWidget* dialog)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->focusProxy() == nullptr && widget->window() == dialog && standsForItsGroup(widget)) {
+            stops << widget;
+        }
+    }
+    return stops;
+}
+
+std::string names(const QList<QWidget*>& widgets)
+{
+    std::string text;
+    for (const QWidget* widget : widgets) {
+        text += std::string(widget->metaObject()->className()) + "(" + widget->objectName().toStdString() + ") ";
+    }
+    return text;
+}
+
+// Opens `dialog` modally and walks it by Tab from its first focus until the focus is back there.
+void expectTabGoesRound(QDialog& dialog)
+{
+    SCOPED_TRACE(dialog.metaObject()->className());
+    onNextModal([&](QWidget*) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr) << "nothing has the focus";
+        const QList<QWidget*> expected = tabStops(&dialog);
+        QList<QWidget*> walked{first};
+        for (int step = 0; step <= expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) {
+                break;
+            }
+            walked << QApplication::focusWidget();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Tab did not come back: " << names(walked);
+        for (QWidget* stop : expected) {
+            EXPECT_EQ(walked.count(stop), 1) << names({stop}) << " in " << names(walked);
+        }
+        dialog.done(QDialog::Rejected);
+    });
+    dialog.exec();
+}
+
+class KeyboardTest : public ::testing::Test, protected LibraryFixture {
+protected:
+    KeyboardTest() { MessageBox::clearHistory(); }
+    Settings settings;
+};
+
+TEST_F(KeyboardTest, TabGoesRoundEveryEnabledControlOfEveryDialog)
+{
+    ConditionDialog condition(ConditionKind::RightRate, 50, true, nullptr);
+    expectTabGoesRound(condition);
+    RangeDialog range(0, 9, true, 10, nullptr);
+    expectTabGoesRound(range);
+    NewEntryDialog entry(library, data, true, nullptr);
+    expectTabGoesRound(entry);
+    PasswordDialog password(settings, nullptr);
+    expectTabGoesRound(password);
+    SettingsSheet sheet(settings, nullptr);
+    expectTabGoesRound(sheet);
+    AboutDialog about(nullptr);
+    expectTabGoesRound(about);
+    FontChooser font(QFont(), nullptr);
+    expectTabGoesRound(font);
+    EditBook book;
+    book.open(makeBook("本", 2));
+    ManageDialog manage(book, nullptr);
+    expectTabGoesRound(manage);
+}
+
+} // namespace
+} // namespace sumire::test

@@ -1,0 +1,24 @@
+#include "windowsupport/ReadOnlyMount.h"
+
+#include <sys/mount.h>
+
+namespace sumire::test {
+
+ReadOnlyMount::ReadOnlyMount(std::string directory) : m_directory(std::move(directory))
+{
+    m_mounted = ::mount("tmpfs", m_directory.c_str(), "tmpfs", 0, "size=16m") == 0;
+}
+
+ReadOnlyMount::~ReadOnlyMount()
+{
+    if (m_mounted) {
+        ::umount2(m_directory.c_str(), MNT_DETACH);
+    }
+}
+
+bool ReadOnlyMount::makeReadOnly()
+{
+    return m_mounted && ::mount(nullptr, m_directory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+} // namespace sumire::test
