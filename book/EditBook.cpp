@@ -92,6 +92,16 @@ EditQuestion& EditBook::select(std::int32_t index, Pictures pictures)
     return m_editQuestion;
 }
 
+void EditBook::selectUnread(std::int32_t index)
+{
+    deselect();
+    if (!isOpen()) {
+        throw Error(NotOpen);
+    }
+    checkIndex(index);
+    m_editIndex = index;
+}
+
 template <typename Edit> void EditBook::transact(std::int32_t first, Code code, Edit&& edit)
 {
     const Undo undo = undoFrom(first);

@@ -32,6 +32,9 @@ public:
     // and all or none, through a QuestionAppender.
     // Each edit below ends with the index file written; should it fail, the book is as before it.
     void add(const Question& question);
+    // Selects question `index` without reading it, so that a question whose contents cannot be read can still
+    // be deleted; the edit question stays empty. Raises 11 or 17, and then nothing is selected.
+    void selectUnread(std::int32_t index);
     // Writes the contents that the change mask names into the selected question, rewriting only the data
     // files of those kinds; raises 18 without a selection, 20 for any other failure (a damaged record it
     // relies on included). With an empty mask nothing happens and the question stays selected; otherwise
