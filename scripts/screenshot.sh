@@ -39,14 +39,14 @@ sleep 1
 export DISPLAY="$display"
 (cd "$home" && SDL_AUDIODRIVER=dummy exec ./sumire) >"$home/sumire.log" 2>&1 & program=$!
 sleep 3
-# Without a window manager the window stands at 0,0 at its first size, 800 × 600, with the book
-# selection centred on it: open the group, choose the book, OK; the range as offered; answer check.
-xdotool mousemove 290 135 click 1; sleep 0.5
-xdotool mousemove 312 155 click 1; sleep 0.3
-xdotool mousemove 312 397 click 1; sleep 1
+# The book selection opens with the tree in the focus and the group 英単語 current: → opens it, → steps to
+# its book, Enter chooses it; Enter takes the range as offered; Space checks the answer.
+for key in Right Right Return; do xdotool key "$key"; sleep 0.5; done
+sleep 0.5
 xdotool key Return; sleep 1
-xdotool windowfocus --sync "$(xdotool search --name 'すみれ舎' | head -1)"
+window="$(xdotool search --name 'すみれ舎' | head -1)"
+xdotool windowfocus --sync "$window"
 xdotool key space; sleep 1
-import -window root -crop 800x600+0+0 docs/quiz.png
+import -window "$window" docs/quiz.png
 cat "$home/sumire.log" >&2
 echo "docs/quiz.png"
