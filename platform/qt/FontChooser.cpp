@@ -100,6 +100,12 @@ FontChooser::FontChooser(const QFont& initial, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ScreenFit::resize(this, sizeHint());
+}
+
+// The family list is where the user starts, with the arrows, whichever control the dialog would pick.
+void FontChooser::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
     m_families->setFocus();
 }
 

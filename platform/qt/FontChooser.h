@@ -21,6 +21,9 @@ public:
 
     QFont selectedFont() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillStyles();
     void fillSizes();

@@ -125,7 +125,9 @@ TEST_F(DesktopTest, TheFontChooserOpensAtTheFontReallyUsedAndOffersJapaneseFamil
                 << families->item(row)->text().toStdString();
         }
         EXPECT_TRUE(dialog->findChildren<QCheckBox*>().isEmpty()) << "no effects";
-        // The keyboard from the first moment: the family list, then on to the sizes, one larger, and OK.
+        // The keyboard from the first moment: the family list, then on to the sizes, one larger, and OK. The
+        // window manager activates the dialog over its owner; offscreen has none.
+        QApplication::setActiveWindow(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         EXPECT_EQ(QApplication::focusWidget(), families);
         key(Qt::Key_Tab);
@@ -195,6 +197,8 @@ TEST_F(DesktopTest, HelpOpensInItsOwnWindowWithInnerLinksFollowedThereAndWebLink
     EXPECT_EQ(opener.opened.size(), 1u);
 
     // Esc closes it; asked again, the one window comes back.
+    QApplication::setActiveWindow(help);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
     QTest::keyClick(&help->browser(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
     trigger(MainFrame::ShowHelp);
