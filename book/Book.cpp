@@ -51,7 +51,18 @@ void writeRecordsAt(File& file, std::span<const IndexRecord> records, std::int32
 
 } // namespace
 
-Book::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+namespace {
+
+std::function<void()> g_journalFoundHook;
+
+} // namespace
+
+Book::Error::Error(std::int32_t code, int reason) : sumire::Error(fromTable(code, kMessages)), reason(reason) {}
+
+void Book::setJournalFoundHook(std::function<void()> hook)
+{
+    g_journalFoundHook = std::move(hook);
+}
 
 Book::~Book()
 {
@@ -283,20 +294,18 @@ void Book::closeWithoutWriteBack() noexcept
 }
 
 // An edit that was cut off (a crash, a power cut, a failure whose own undo failed) left its journal
-// behind. Only the holder of the book's files may act on it, since whoever holds them may be in the
-// middle of the very edit it belongs to; so the five files are taken exclusively first, and the book is
-// refused as not found while someone else has them.
+// behind. Only the holder of the book's files may act on it: whoever holds them may be in the middle of
+// the very edit it belongs to, or may have just finished it and removed its journal. So the five files are
+// taken exclusively first, and only then is the journal opened: one found under the lock belongs to an
+// edit that nobody is running any more. While someone else holds the book it is refused as in use.
 void Book::recoverJournal(const std::string& indexPath)
 {
     const std::string path = journalPath(indexPath);
-    File journal;
-    try {
-        journal.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
-    } catch (const File::Failure& failure) {
-        if (failure.error == ENOENT) {
-            return;
-        }
-        throw Error(IndexNotFound);
+    if (!platformCall(IndexNotFound, [&] { return File::exists(path); })) {
+        return;
+    }
+    if (g_journalFoundHook) {
+        g_journalFoundHook();
     }
     File index;
     std::array<File, kDataFiles.size()> data;
@@ -306,11 +315,30 @@ void Book::recoverJournal(const std::string& indexPath)
         const auto i = static_cast<std::size_t>(file);
         platformCall(notFoundCode(file), [&] { data[i].open(paths[i], File::Mode::ReadWrite, File::Share::Exclusive); });
     }
+    File journal;
+    try {
+        journal.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+    } catch (const File::Failure& failure) {
+        // The edit finished between the look and the lock.
+        if (failure.error == ENOENT) {
+            return;
+        }
+        throw Error(IndexNotFound, failure.error);
+    }
+    const Journal::Files files{&index, &data[0], &data[1], &data[2], &data[3]};
+    Journal::Header header;
+    const Journal::State state = platformCall(IndexInvalid, [&] { return Journal::read(journal, header); });
+    if (state == Journal::State::Damaged) {
+        keepAside(path, "が壊れているため");
+    }
+    if (state == Journal::State::Whole &&
+        !platformCall(IndexInvalid, [&] { return Journal::belongsTo(header, files); })) {
+        keepAside(path, "がこの問題集のものではないため");
+    }
     platformCall(IndexInvalid, [&] {
-        Journal::Header header;
         // A journal cut short was still being written when the edit stopped: no file was touched yet.
-        if (Journal::read(journal, header)) {
-            Journal::restore(journal, header, {&index, &data[0], &data[1], &data[2], &data[3]});
+        if (state == Journal::State::Whole) {
+            Journal::restore(journal, header, files);
         }
         File::remove(path);
         journal.close();
@@ -319,6 +347,23 @@ void Book::recoverJournal(const std::string& indexPath)
         } catch (const File::Failure&) {
         }
     });
+}
+
+void Book::keepAside(const std::string& path, const char* why)
+{
+    const std::string kept = platformCall(IndexInvalid, [&] {
+        std::string name = path + ".kept";
+        for (int n = 2; File::exists(name); ++n) {
+            name = path + ".kept" + std::to_string(n);
+        }
+        File::rename(path, name);
+        File::syncDirectoryOf(path);
+        return name;
+    });
+    const std::string text = "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept +
+                             " として残しました。";
+    MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
+    throw Error(IndexInvalid);
 }
 
 } // namespace sumire

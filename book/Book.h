@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ struct SegmentPlace;
 class Book {
 public:
     struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
+        explicit Error(std::int32_t code, int reason = 0);
+        // The system's error number behind the failure (a file in use, a full disk), 0 when none is.
+        int reason = 0;
     };
 
     enum Code : std::int32_t {
@@ -71,6 +74,10 @@ public:
     // A failed write-back is shown to the user, not raised. Safe on a closed book.
     virtual void close() noexcept;
 
+    // For tests: runs between finding a journal beside a book and taking the book's lock to act on it,
+    // the moment at which another process may finish the edit that the journal belongs to.
+    static void setJournalFoundHook(std::function<void()> hook);
+
     bool isOpen() const;
     std::int32_t count() const;
     std::span<const IndexRecord> records() const;
@@ -94,8 +101,8 @@ protected:
     {
         try {
             return call();
-        } catch (const File::Failure&) {
-            throw Error(code);
+        } catch (const File::Failure& failure) {
+            throw Error(code, failure.error);
         }
     }
 
@@ -138,6 +145,9 @@ private:
     // The place of the segment of `file` on `side` of question `index`, up to where the next one starts.
     SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
     static void recoverJournal(const std::string& indexPath);
+    // Renames the journal at `path`, which is `why` not to be applied, out of the book's way, tells the user
+    // where it went, and raises 6.
+    [[noreturn]] static void keepAside(const std::string& path, const char* why);
 
     std::string m_indexPath;
     bool m_readOnly = false;

@@ -2,8 +2,11 @@
 
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
+#include "book/LayoutCheck.h"
+#include "book/QuestionNumber.h"
 #include "book/QuestionAppender.h"
 #include "storage/MemoryWriter.h"
+#include "storage/MessagePresenter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -201,6 +204,7 @@ void EditBook::change()
 // All kinds are planned before any file is touched; the records move only once every file is rewritten.
 void EditBook::changeSelected(Journal& journal)
 {
+    checkLayout(m_editIndex, ChangeFailed);
     std::array<KindChange, kDataFiles.size()> changes;
     Lengths from{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
     for (const DataFile file : kDataFiles) {
@@ -231,7 +235,7 @@ void EditBook::planChange(DataFile file, KindChange& change)
     if (!questionSide && !answerSide) {
         return;
     }
-    const std::uint64_t length = checkSegments(file, m_editIndex, ChangeFailed);
+    const std::uint64_t length = dataLength(file);
     const IndexRecord& record = m_records[static_cast<std::size_t>(m_editIndex)];
     const std::uint32_t q = record.questionOffset(file);
     const std::uint32_t a = record.answerOffset(file);
@@ -342,8 +346,8 @@ void EditBook::removeSelected(Journal& journal)
     const IndexRecord& record = m_records[static_cast<std::size_t>(i)];
     std::array<std::uint32_t, kDataFiles.size()> removed{};
     Lengths from{};
+    checkLayout(i, RemoveFailed);
     for (const DataFile file : kDataFiles) {
-        checkSegments(file, i, RemoveFailed);
         removed[static_cast<std::size_t>(file)] = nextQuestionOffset(i, file) - record.questionOffset(file);
         from[static_cast<std::size_t>(file)] = record.questionOffset(file);
     }
@@ -365,21 +369,21 @@ void EditBook::removeSelected(Journal& journal)
     finish(journal, i);
 }
 
-std::uint64_t EditBook::checkSegments(DataFile file, std::int32_t index, Code code)
+void EditBook::checkLayout(std::int32_t first, Code code)
 {
-    const std::uint64_t length = dataLength(file);
-    std::uint32_t end = index > 0 ? m_records[static_cast<std::size_t>(index) - 1].answerOffset(file) : 0;
-    for (std::int32_t j = index; j < m_count; ++j) {
-        const IndexRecord& record = m_records[static_cast<std::size_t>(j)];
-        if (record.questionOffset(file) < end || record.answerOffset(file) < record.questionOffset(file)) {
-            throw Error(code);
-        }
-        end = record.answerOffset(file);
+    LayoutCheck check(records());
+    for (const DataFile file : kDataFiles) {
+        check.checkFile(file, dataFile(file), dataLength(file), first);
     }
-    if (nextQuestionOffset(m_count - 1, file) < end || nextQuestionOffset(m_count - 1, file) > length) {
-        throw Error(code);
+    if (check.problems().empty()) {
+        return;
     }
-    return length;
+    const LayoutCheck::Problem& problem = check.problems().front();
+    const std::string text =
+        indexPath() + ": " +
+        (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) + problem.message;
+    MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
+    throw Error(code);
 }
 
 std::uint32_t EditBook::nextQuestionOffset(std::int32_t index, DataFile file) const

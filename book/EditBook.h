@@ -103,11 +103,10 @@ private:
     // Puts the bytes of `file` that followed position `end` before the edit back at the file's position,
     // from the journal that saved the file from `savedFrom` on.
     void copyTailBack(DataFile file, Journal& journal, std::uint64_t end);
-    // Raises `code` unless the records that a rewrite of `file` at question `index` relies on hold
-    // together: from the question before it to the last, every segment starts where the one before it
-    // ends or later, none ends before it starts, and the last ends inside the file. So a damaged index
-    // never steers a rewrite over another question. Returns the file's length.
-    std::uint64_t checkSegments(DataFile file, std::int32_t index, Code code);
+    // Raises `code` unless the data files are laid out as the records say from record `first` on, after
+    // telling the user the first fault found, in the words of the book's check. So a damaged book is
+    // refused before an edit could write over another question or splice into one.
+    void checkLayout(std::int32_t first, Code code);
     // The question-side offset of `file` in the record after question `index`: the sentinel's for the last.
     std::uint32_t nextQuestionOffset(std::int32_t index, DataFile file) const;
     void deselect();

@@ -15,21 +15,39 @@ namespace sumire {
 // files are on disk. A whole journal found later means an edit stopped part-way: the files go back. A
 // journal cut short was still being written, so nothing was touched yet, and it is dropped.
 //
-// The file: the 8 bytes "SMRJNL02"; per book file (index, texts, images, sounds, supplementary) its old
-// length and the position its saved bytes start from, 64 bits each (the header); the saved bytes of the
-// five files in that order; a CRC-32 of the header. All numbers are little-endian. The CRC is written
-// only once everything before it is on disk, so a journal that ends in the right CRC at the right length
-// is whole, and checking it takes no pass over the saved bytes.
+// The file: the 8 bytes "SMRJNL03"; per book file (index, texts, images, sounds, supplementary) its old
+// length and the position its saved bytes start from, 64 bits each; the identity of the book (below); a
+// CRC-32C of all that (the header); the saved bytes of the five files in that order; a CRC-32C of every
+// byte before it. All numbers are little-endian. The last CRC is written only once everything before it is
+// on disk, so a journal of the right length is whole unless its bytes were damaged since, which the CRC
+// tells before anything is written back.
+//
+// The identity is a CRC-32C over what the edit never touches: the index before the edited record and the
+// first bytes (up to 4 KiB) of each data file before the position the edit writes it from. With the rule
+// that no file is shorter than that position (a crash leaves each anywhere between its old and its new
+// length), it tells the book the journal was written for from another of the same name, or from a backup
+// put back beneath it, and it survives the book being copied or moved with its journal.
 class Journal {
 public:
     static constexpr std::size_t kFiles = 5;
     using Files = std::array<File*, kFiles>;
     using Positions = std::array<std::uint64_t, kFiles>;
 
-    // What a whole journal says.
+    // What a journal's header says.
     struct Header {
         Positions lengths{};
         Positions savedFrom{};
+        std::uint32_t identity = 0;
+    };
+
+    // What reading a journal found.
+    enum class State {
+        // Its bytes hold together: it may be applied to the book it belongs to.
+        Whole,
+        // It stops before its end: the edit had not touched the book yet.
+        CutShort,
+        // Not one of ours, or damaged: never applied.
+        Damaged,
     };
 
     Journal() = default;
@@ -61,9 +79,11 @@ public:
     // Forgets the journal; its file stays as it is.
     void close() noexcept;
 
-    // Reads the journal in `file`: true with `header` filled when it is whole, false when it is cut short or
-    // does not hold together. Lets File::Failure through.
-    static bool read(File& file, Header& header);
+    // Reads the journal in `file`, checking every byte of a whole one, and fills `header` when it is.
+    // Lets File::Failure through.
+    static State read(File& file, Header& header);
+    // Whether the whole journal that `header` describes was written for `files`.
+    static bool belongsTo(const Header& header, const Files& files);
     // Puts `files` back from the whole journal `file` that `header` describes, and flushes them.
     static void restore(File& file, const Header& header, const Files& files);
 

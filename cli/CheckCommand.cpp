@@ -1,9 +1,12 @@
 #include "cli/CheckCommand.h"
 
-#include "cli/LayoutCheck.h"
+#include "book/LayoutCheck.h"
+#include "book/CompanionPaths.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
-#include "cli/QuestionNumber.h"
+#include "cli/SystemMessage.h"
+#include "content/Cp932.h"
+#include "book/QuestionNumber.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +25,39 @@ void print(const LayoutCheck::Problem& problem)
     }
 }
 
+// The layout of the four data files, each opened for reading without a lock: the book is held open.
+std::vector<LayoutCheck::Problem> layoutProblems(std::span<const IndexRecord> records, const std::string& indexPath)
+{
+    LayoutCheck check(records);
+    std::vector<LayoutCheck::Problem> unreadable;
+    const auto paths = companionPaths(indexPath);
+    for (const DataFile kind : kDataFiles) {
+        const std::string& path = paths[static_cast<std::size_t>(kind)];
+        try {
+            File file(path, File::Mode::Read);
+            check.checkFile(kind, file, file.length());
+        } catch (const File::Failure& failure) {
+            unreadable.push_back(
+                {0, std::string(LayoutCheck::fileName(kind)) + " " + path + " を" + SystemMessage::reading(failure.error)});
+        }
+    }
+    std::vector<LayoutCheck::Problem> problems = check.problems();
+    problems.insert(problems.end(), unreadable.begin(), unreadable.end());
+    return problems;
+}
+
+// The texts and URLs of `side` whose bytes are no cp932, which every reader of a book expects.
+void checkEncoding(const QuestionSide& side, const char* sideName, std::int32_t number,
+                   std::vector<LayoutCheck::Problem>& problems)
+{
+    if (side.text && !Cp932::isCp932(side.text->text())) {
+        problems.push_back({number, std::string(sideName) + "の文章が cp932 の文字として正しくありません。"});
+    }
+    if (side.supple && !Cp932::isCp932(side.supple->url())) {
+        problems.push_back({number, std::string(sideName) + "の URL が cp932 の文字として正しくありません。"});
+    }
+}
+
 // Reads every question, and finds the counts that cannot be: more right answers than times asked.
 std::vector<LayoutCheck::Problem> readAll(EditBook& book)
 {
@@ -32,6 +68,8 @@ std::vector<LayoutCheck::Problem> readAll(EditBook& book)
         progress.step(static_cast<std::size_t>(index));
         try {
             book.readQuestion(index, question);
+            checkEncoding(question.questionSide, "問題側", index + 1, problems);
+            checkEncoding(question.answerSide, "答え側", index + 1, problems);
         } catch (const Book::Error& error) {
             problems.push_back({index + 1, error.message});
         }
@@ -62,7 +100,7 @@ int CheckCommand::run(const Arguments& arguments)
     }
     EditBook& book = opened->book();
     const std::int32_t count = book.count();
-    std::vector<LayoutCheck::Problem> problems = LayoutCheck(book.records(), opened->path()).run();
+    std::vector<LayoutCheck::Problem> problems = layoutProblems(book.records(), opened->path());
     const std::vector<LayoutCheck::Problem> unreadable = readAll(book);
     problems.insert(problems.end(), unreadable.begin(), unreadable.end());
     std::stable_sort(problems.begin(), problems.end(),

@@ -3,7 +3,7 @@
 #include "cli/BookPath.h"
 #include "cli/ContentOptions.h"
 #include "cli/OpenedBook.h"
-#include "cli/QuestionNumber.h"
+#include "book/QuestionNumber.h"
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"

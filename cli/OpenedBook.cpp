@@ -2,7 +2,7 @@
 
 #include "book/CompanionPaths.h"
 #include "cli/BookPath.h"
-#include "cli/QuestionNumber.h"
+#include "book/QuestionNumber.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "platform/posix/File.h"
@@ -16,6 +16,14 @@ namespace sumire::cli {
 
 namespace {
 
+std::string busyOr(std::string reason, int error)
+{
+    if (error == EWOULDBLOCK) {
+        reason += "。すみれ舎か別の sumire-book がこの問題集を開いています";
+    }
+    return reason;
+}
+
 // Why the book's file `path` would not open as the book opens it: for reading alongside other readers, or
 // for editing, held by no one else. Empty when it opens now.
 std::string whyNotOpen(const std::string& path, OpenedBook::Access access)
@@ -25,13 +33,14 @@ std::string whyNotOpen(const std::string& path, OpenedBook::Access access)
         File probe(path, edit ? File::Mode::ReadWrite : File::Mode::Read,
                    edit ? File::Share::Exclusive : File::Share::Readers);
     } catch (const File::Failure& failure) {
-        std::string reason = SystemMessage::reason(failure.error, edit);
-        if (failure.error == EWOULDBLOCK) {
-            reason += "。すみれ舎か別の sumire-book がこの問題集を開いています";
-        }
-        return reason;
+        return busyOr(SystemMessage::reason(failure.error, edit), failure.error);
     }
     return {};
+}
+
+bool denied(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 } // namespace
@@ -49,15 +58,19 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
         if (error.code < Book::IndexNotFound || error.code > Book::SuppleNotFound) {
             throw;
         }
+        // A journal beside the book is put back under a write lock, which readers need as well then.
         const std::string journal = journalPath(path);
         std::error_code ignored;
-        if (std::filesystem::exists(journal, ignored) && (!File::writable(journal) || !File::writable(path))) {
+        if (denied(error.reason) && std::filesystem::exists(journal, ignored)) {
             throw ToolError{journal + ": 途中で止まった編集の記録がありますが、書き込めないため問題集を元に戻せません。"};
         }
         const std::string file = error.code == Book::IndexNotFound
                                      ? path
                                      : companionPaths(path)[static_cast<std::size_t>(error.code - Book::TextsNotFound)];
-        const std::string reason = whyNotOpen(file, access);
+        // The core tells why when a system call refused; otherwise the file is tried again to find out.
+        const std::string reason = error.reason != 0
+                                       ? busyOr(SystemMessage::reason(error.reason, access == Access::Edit), error.reason)
+                                       : whyNotOpen(file, access);
         if (reason.empty()) {
             throw;
         }

@@ -3,7 +3,7 @@
 #include "cli/JsonWriter.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
-#include "cli/QuestionNumber.h"
+#include "book/QuestionNumber.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/ToolError.h"
 

@@ -103,14 +103,17 @@ void File::open(const std::string& path, Mode mode, Share share)
     // someone else holds.
     const int flags = flagsFor(mode);
     const bool truncate = (flags & O_TRUNC) != 0 && share == Share::Exclusive;
-    const int fd = ::open(path.c_str(), (truncate ? flags & ~O_TRUNC : flags) | O_CLOEXEC, 0644);
+    // Opened without blocking, so that a FIFO named as a file cannot stop the program waiting for a writer;
+    // only a regular file is taken, which never blocks anyway.
+    const int fd = ::open(path.c_str(), (truncate ? flags & ~O_TRUNC : flags) | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
-        fail();
+        fail(errno == ENXIO ? ENODEV : errno);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
         ::close(fd);
-        fail(EISDIR);
+        fail(error);
     }
     // A book's files are held by one opener at a time, in this process or any other.
     if ((share == Share::Readers && ::flock(fd, LOCK_SH | LOCK_NB) != 0) ||
@@ -296,6 +299,19 @@ void File::flush()
 bool File::writable(const std::string& path)
 {
     return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool File::exists(const std::string& path)
+{
+    FileFaults::count();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        fail();
+    }
+    return false;
 }
 
 void File::remove(const std::string& path)

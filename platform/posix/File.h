@@ -28,6 +28,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
+    // Takes regular files only: a folder fails with EISDIR, a FIFO, device or socket with ENODEV, and none
+    // of them is waited on.
     void open(const std::string& path, Mode mode, Share share = Share::Shared);
     // Closing never fails visibly: there is nothing left to do with a file that will not close.
     void close() noexcept;
@@ -51,6 +53,8 @@ public:
 
     // Whether this process may write to the file at `path` (false on read-only media too).
     static bool writable(const std::string& path);
+    // Whether anything is at `path`; a failure other than its absence passes on.
+    static bool exists(const std::string& path);
     static void remove(const std::string& path);
     static void rename(const std::string& from, const std::string& to);
     // Flushes the directory that holds `path` (a file's path), so that a file created or removed there

@@ -18,6 +18,8 @@ std::string SystemReason::of(int error, bool writing)
         return "読み取り専用の場所にあります";
     case EISDIR:
         return "ファイルではなくフォルダです";
+    case ENODEV:
+        return "通常のファイルではありません";
     case EWOULDBLOCK:
     case EBUSY:
     case ETXTBSY:

@@ -5,11 +5,13 @@
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/wait.h>
@@ -156,7 +158,14 @@ protected:
         pristine = stateOf(files.index());
         before = readAll(files.index());
     }
-    void TearDown() override { FileFaults::reset(); }
+    void TearDown() override
+    {
+        FileFaults::reset();
+        Book::setJournalFoundHook({});
+    }
+
+    BookState journaledChange();
+    void expectKeptAside(const std::string& index, const Bytes& journal);
 
     BookFiles files;
     RecordingPresenter presenter;
@@ -264,14 +273,13 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
     std::cout << "fault trials: " << trials << ", journals left by a stop: " << leftJournals.size() << "\n";
 }
 
-TEST_F(JournalTest, AJournalCutShortIsDroppedAndOneThatDoesNotHoldTogetherTooWithoutTouchingTheBook)
+// The book as a change of question 2 leaves it when it stops right after its journal is on disk: the
+// journal whole, the files untouched. Stopped earlier, a change leaves a journal cut short.
+BookState JournalTest::journaledChange()
 {
-    // A journal of a change, written but not yet acted on, cut at every length and with each byte changed.
-    // Stopped right after its journal is on disk, a change leaves the journal whole and the files untouched;
-    // stopped earlier, a journal cut short. The last stop with untouched files gives the whole journal.
     BookState journaled;
     for (std::uint64_t n = 1;; ++n) {
-        ASSERT_LT(n, 500u);
+        EXPECT_LT(n, 500u);
         putState(files.index(), pristine);
         EditBook book;
         book.open(files.index());
@@ -282,34 +290,172 @@ TEST_F(JournalTest, AJournalCutShortIsDroppedAndOneThatDoesNotHoldTogetherTooWit
         FileFaults::reset();
         book.close();
         const BookState state = stateOf(files.index());
-        if (!hit || !std::equal(state.begin(), state.begin() + 5, pristine.begin())) {
+        if (!hit || !std::equal(state.begin(), state.begin() + 5, pristine.begin()) || n >= 500) {
             break;
         }
         if (state[5]) {
             journaled = state;
         }
     }
+    putState(files.index(), pristine);
+    return journaled;
+}
+
+// Opens the book at `index` with `journal` beside it, which must be kept aside, not applied: the open is
+// refused, the user is told where the journal went, it lies there unchanged, and the book opens again as it
+// was.
+void JournalTest::expectKeptAside(const std::string& index, const Bytes& journal)
+{
+    const BookState left = stateOf(index);
+    presenter.shown.clear();
+    EditBook book;
+    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), Book::IndexInvalid);
+    const std::string kept = journalPath(index) + ".kept";
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_NE(presenter.shown[0].text.find(kept), std::string::npos) << presenter.shown[0].text;
+    ASSERT_TRUE(fileExists(kept));
+    EXPECT_EQ(readFile(kept), journal);
+    std::filesystem::remove(kept);
+    BookState untouched = left;
+    untouched[5].reset();
+    EXPECT_EQ(stateOf(index), untouched);
+    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), -1);
+}
+
+TEST_F(JournalTest, AJournalCutShortIsDroppedWithoutTouchingTheBook)
+{
+    const BookState journaled = journaledChange();
     ASSERT_TRUE(journaled[5]);
-    const Bytes journal = *journaled[5];
-    std::vector<Bytes> damaged;
+    const Bytes& journal = *journaled[5];
     for (std::size_t length = 0; length < journal.size(); length += 1 + length / 3) {
-        damaged.emplace_back(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(length));
+        BookState state = pristine;
+        state[5] = Bytes(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(length));
+        putState(files.index(), state);
+        EXPECT_EQ(readAll(files.index()), before) << length;
+        EXPECT_EQ(stateOf(files.index()), pristine) << length;
     }
-    // The saved bytes reach the disk before the CRC that vouches for them, so only the header and the CRC
-    // can be found damaged: a stop cuts a journal short, it never changes bytes already written.
-    constexpr std::size_t kHeaderSize = 8 + 5 * 16;
-    for (std::size_t i = 0; i < journal.size(); i = i + 1 == kHeaderSize ? journal.size() - 4 : i + 1) {
+}
+
+// A changed byte anywhere in a journal, in its header, its saved bytes or its checksum, keeps it from being
+// applied: the files it would put back stay as they are.
+TEST_F(JournalTest, AJournalWithAnyByteChangedIsKeptAsideNotApplied)
+{
+    const BookState journaled = journaledChange();
+    ASSERT_TRUE(journaled[5]);
+    const Bytes& journal = *journaled[5];
+    constexpr std::size_t kHeaderSize = 8 + 5 * 16 + 4 + 4;
+    ASSERT_GT(journal.size(), kHeaderSize + 4 + 200);
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < kHeaderSize; ++i) {
+        positions.push_back(i);
+    }
+    // The saved bytes, spread over their whole length, then the checksum.
+    const std::size_t saved = journal.size() - kHeaderSize - 4;
+    for (std::size_t k = 0; k < 200; ++k) {
+        positions.push_back(kHeaderSize + k * saved / 200);
+    }
+    for (std::size_t i = journal.size() - 4; i < journal.size(); ++i) {
+        positions.push_back(i);
+    }
+    for (const std::size_t i : positions) {
+        SCOPED_TRACE(i);
+        BookState state = pristine;
         Bytes changed = journal;
         changed[i] ^= 0x40;
-        damaged.push_back(changed);
-    }
-    for (const Bytes& bytes : damaged) {
-        BookState state = pristine;
-        state[5] = bytes;
+        state[5] = changed;
         putState(files.index(), state);
-        EXPECT_EQ(readAll(files.index()), before) << bytes.size();
-        EXPECT_EQ(stateOf(files.index()), pristine) << bytes.size();
+        expectKeptAside(files.index(), changed);
     }
+}
+
+// A journal names the book it was written for by what its edit never touches, wherever the book lies.
+TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
+{
+    const BookState journaled = journaledChange();
+    ASSERT_TRUE(journaled[5]);
+    const Bytes& journal = *journaled[5];
+    // The book as the change left it part-way, one file rewritten at its end and another grown: the
+    // journal must put it back.
+    BookState stopped = journaled;
+    stopped[1]->back() ^= 0xFF;
+    stopped[2]->resize(stopped[2]->size() + 100, 0x5A);
+
+    {
+        SCOPED_TRACE("another book of the same name");
+        const BookFiles other;
+        {
+            EditBook book;
+            book.open(other.index());
+            for (int i = 0; i < 4; ++i) {
+                book.add(fullQuestion("other " + std::to_string(i), 4 - i));
+            }
+        }
+        writeFile(journalPath(other.index()), journal);
+        expectKeptAside(other.index(), journal);
+    }
+    {
+        SCOPED_TRACE("a backup put back beneath the journal");
+        putState(files.index(), pristine);
+        {
+            EditBook book;
+            book.open(files.index());
+            EditQuestion& edit = book.select(0);
+            edit.answerSide.text = makeText("as it was a week ago");
+            edit.changeMask = EditQuestion::AnswerText;
+            book.change();
+        }
+        writeFile(journalPath(files.index()), journal);
+        expectKeptAside(files.index(), journal);
+    }
+    {
+        SCOPED_TRACE("the same book, its files cut below where the edit writes them");
+        BookState cut = stopped;
+        cut[1]->resize(8);
+        putState(files.index(), cut);
+        expectKeptAside(files.index(), journal);
+    }
+    {
+        SCOPED_TRACE("the book moved with its journal");
+        const TempDir elsewhere;
+        const std::string moved = elsewhere.file("MOVED.IDX");
+        putState(moved, stopped);
+        EXPECT_EQ(readAll(moved), before);
+        EXPECT_EQ(stateOf(moved), pristine);
+    }
+}
+
+// A reader finds the journal of an edit that another opener is running, and that edit finishes before the
+// reader gets to act on it: the reader must leave the finished edit alone.
+TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJournal)
+{
+    EditBook writer;
+    writer.open(files.index());
+    auto appender = std::make_unique<QuestionAppender>(writer);
+    appender->add(fullQuestion("added", 2));
+    ASSERT_TRUE(fileExists(journalPath(files.index())));
+
+    // While the writer holds the book, a reader is refused at once, as in use.
+    EditBook reader;
+    try {
+        reader.openForReading(files.index());
+        ADD_FAILURE() << "a busy book opened";
+    } catch (const Book::Error& error) {
+        EXPECT_EQ(error.code, Book::IndexNotFound);
+        EXPECT_EQ(error.reason, EWOULDBLOCK);
+    }
+
+    Book::setJournalFoundHook([&] {
+        appender->commit();
+        appender.reset();
+        writer.close();
+    });
+    const int code = bookErrorCode([&] { reader.openForReading(files.index()); });
+    Book::setJournalFoundHook({});
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(reader.count(), 5);
+    reader.close();
+    EXPECT_EQ(readAll(files.index()).size(), 5u);
+    EXPECT_FALSE(fileExists(journalPath(files.index())));
 }
 
 // A child process makes a long change, remove and add at the front of a book with 64 MiB behind and is

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace sumire::cli::test {
 namespace {
@@ -202,6 +203,40 @@ TEST(ImportTest, AnExportWhoseSidePictureCannotBeReadImportsNothing)
     std::filesystem::copy_file(fixture.path("out/e1a.jpg"), fixture.path("out/E2Q.JPG"));
     fixture.ok({"import", book, fixture.path("out/E.TXT")});
     EXPECT_NE(fixture.ok({"show", book, "1"}).find("【答え】\n1\n画像: 8 x 8\n"), std::string::npos);
+}
+
+// A FIFO or a device named as an input is refused at once, never waited on or read without end; the book
+// stays as it was.
+TEST(ImportTest, OnlyRegularFilesAreTakenAsInputs)
+{
+    BookFixture fixture;
+    std::filesystem::create_directory(fixture.path("out"));
+    const std::string source = fixture.newBook("SOURCE");
+    fixture.ok({"add", source, "--question", "one", "--answer", "1", "--answer-image", fixture.writeBmp("p.bmp", 8, 8)});
+    fixture.ok({"export", source, fixture.path("out/E.TXT")});
+    std::filesystem::remove(fixture.path("out/E1A.JPG"));
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+    const std::string fifo = fixture.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fixture.path("out/E1A.JPG").c_str(), 0600), 0);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string refused;
+    } cases[] = {
+        {{"import", book, fifo}, fifo},
+        {{"import", book, "/dev/zero"}, "/dev/zero"},
+        {{"import", book, fixture.path("out/E.TXT")}, fixture.path("out/E1A.JPG")},
+        {{"add", book, "--question", "q", "--answer", "a", "--question-sound", fifo}, fifo},
+    };
+    for (const auto& run : cases) {
+        const ToolResult result = runTool(run.args);
+        EXPECT_EQ(result.status, 1) << run.args[2];
+        EXPECT_NE(result.err.find(run.refused + ": 読み込めません (通常のファイルではありません)。"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(fixture.bookFiles(book), before);
+    }
 }
 
 } // namespace

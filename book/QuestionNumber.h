@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sumire::cli {
+namespace sumire {
 
 // The one way every message names a question, as the program's own messages do: "問題番号3の問題".
 class QuestionNumber {
@@ -12,4 +12,4 @@ public:
     static std::string of(std::int32_t index);
 };
 
-} // namespace sumire::cli
+} // namespace sumire
