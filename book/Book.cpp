@@ -57,11 +57,25 @@ std::function<void()> g_journalFoundHook;
 
 } // namespace
 
-Book::Error::Error(std::int32_t code, int reason) : sumire::Error(fromTable(code, kMessages)), reason(reason) {}
+Book::Error::Error(std::int32_t code, int reason, std::string file)
+    : sumire::Error(fromTable(code, kMessages)), reason(reason), file(std::move(file))
+{
+}
 
 void Book::setJournalFoundHook(std::function<void()> hook)
 {
     g_journalFoundHook = std::move(hook);
+}
+
+void Book::rethrowAs(Code code)
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        throw Error(code, error.reason, error.file);
+    } catch (...) {
+        throw Error(code);
+    }
 }
 
 Book::~Book()
@@ -323,7 +337,7 @@ void Book::recoverJournal(const std::string& indexPath)
         if (failure.error == ENOENT) {
             return;
         }
-        throw Error(IndexNotFound, failure.error);
+        throw Error(IndexNotFound, failure.error, failure.path);
     }
     const Journal::Files files{&index, &data[0], &data[1], &data[2], &data[3]};
     Journal::Header header;

@@ -24,9 +24,11 @@ struct SegmentPlace;
 class Book {
 public:
     struct Error : sumire::Error {
-        explicit Error(std::int32_t code, int reason = 0);
-        // The system's error number behind the failure (a file in use, a full disk), 0 when none is.
+        explicit Error(std::int32_t code, int reason = 0, std::string file = {});
+        // The system's error number behind the failure (a file in use, a full disk), 0 when none is, and
+        // the file it came from, when one is to blame.
         int reason = 0;
+        std::string file;
     };
 
     enum Code : std::int32_t {
@@ -102,12 +104,18 @@ protected:
         try {
             return call();
         } catch (const File::Failure& failure) {
-            throw Error(code, failure.error);
+            throw Error(code, failure.error, failure.path);
         }
     }
 
+    // Called in a catch block: raises `code` for whatever was caught, keeping the reason and the file of a
+    // book error.
+    [[noreturn]] static void rethrowAs(Code code);
+
     // The steps of an open, in their order: rolling back an edit that a journal beside the book says was
-    // cut off (codes 0-4 when a file cannot be opened for it, 6 when it cannot be put back); the index file
+    // cut off (codes 0-4 when a file cannot be opened for it, 0 with the reason EWOULDBLOCK while another
+    // opener holds the book, 6 when it cannot be put back or is kept aside as damaged or another book's);
+    // the index file
     // and the number of questions (codes 0, 5);
     // the records, in an array of `capacity` (at least count()) records (codes 5, 6); the four data
     // files (codes 1-4).

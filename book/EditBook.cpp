@@ -113,7 +113,7 @@ template <typename Edit> void EditBook::transact(std::int32_t first, Code code, 
         platformCall(code, [&] { edit(journal); });
     } catch (...) {
         rollBack(undo, journal);
-        throw Error(code);
+        rethrowAs(code);
     }
 }
 

@@ -42,7 +42,7 @@ template <typename Step> void QuestionAppender::step(Step&& work)
     } catch (...) {
         m_book.rollBack(m_undo, m_journal);
         m_open = false;
-        throw EditBook::Error(EditBook::AddFailed);
+        EditBook::rethrowAs(EditBook::AddFailed);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "content/UrlRule.h"
 #include "storage/FileReader.h"
 
+#include <filesystem>
+
 namespace sumire::cli {
 
 namespace {
@@ -45,6 +47,10 @@ std::unique_ptr<Text> ContentLoader::text(const std::string& cp932)
     if (cp932.empty()) {
         return nullptr;
     }
+    // A text is kept with its terminating zero byte.
+    if (cp932.size() + 1 > Text::kMaxSize) {
+        throw ToolError{"文章が長すぎます (cp932 で " + std::to_string(Text::kMaxSize - 1) + " バイトまで)。"};
+    }
     auto text = std::make_unique<Text>();
     text->Set(cp932.c_str());
     return text;
@@ -73,6 +79,11 @@ std::unique_ptr<Image> ContentLoader::image(const std::string& path)
 
 std::unique_ptr<Sound> ContentLoader::sound(const std::string& path)
 {
+    std::error_code error;
+    const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    if (!error && size > Sound::kMaxSize) {
+        throw ToolError{path + ": 音声が大きすぎます (" + std::to_string(Sound::kMaxSize >> 20) + " MiB まで)。"};
+    }
     return loadFile<Sound>(path, [&](DataReader&) { return SoundFormatFromPath(path); });
 }
 

@@ -1,10 +1,12 @@
 #include "cli/Tool.h"
 
+#include "book/Book.h"
 #include "cli/CheckCommand.h"
 #include "cli/ConsolePresenter.h"
 #include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
 #include "cli/Report.h"
+#include "cli/SystemMessage.h"
 #include "cli/ViewCommands.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
@@ -20,6 +22,18 @@ namespace sumire::cli {
 namespace {
 
 constexpr const char* kProgram = "sumire-book";
+
+// The book's own text, which only says what failed, with the file and the system's reason when a file
+// call failed ("問題の変更に失敗しました (B.JNL: ディスクに空きがありません)。").
+std::string describe(const Book::Error& error)
+{
+    if (error.reason == 0 || error.file.empty()) {
+        return error.message;
+    }
+    const std::string message = error.message;
+    const std::string what = message.substr(0, message.find("。"));
+    return what + " (" + error.file + ": " + SystemMessage::reason(error.reason, true) + ")。";
+}
 
 } // namespace
 
@@ -78,6 +92,9 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
             std::fprintf(stderr, "使い方は %s %s --help で表示されます。\n", kProgram, command.name);
         }
         return error.status;
+    } catch (const Book::Error& error) {
+        ConsolePresenter::printError(describe(error));
+        return ToolError::kFailed;
     } catch (const sumire::Error& error) {
         ConsolePresenter::printError(error.message);
         return ToolError::kFailed;

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 
-// A journal left beside a small sound book: the input is the journal file. Opening the book rolls it back
-// or drops it; either way the book must open and every question must read, or the open must be refused
-// with the book's error. The same book is laid down afresh for each input.
+// A journal left beside a small book: the input is the journal file. Opening the book rolls it back, drops
+// it or keeps it aside; either way the book must open and every question must read, or the open must be
+// refused with the book's error. The same book is laid down afresh for each input, and a journal kept
+// aside is removed again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace sumire;
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         book.open(index);
     } catch (const Error&) {
+        std::filesystem::remove(journalPath(index) + ".kept");
         return 0;
     }
     for (std::int32_t i = 0; i < book.count(); ++i) {

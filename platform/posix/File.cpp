@@ -18,10 +18,11 @@ namespace {
 std::uint64_t g_calls = 0;
 std::uint64_t g_failAt = 0;
 bool g_failAfter = false;
+int g_failError = EIO;
 
-[[noreturn]] void fail(int error = errno)
+[[noreturn]] void fail(const std::string& path, int error = errno)
 {
-    throw File::Failure{error};
+    throw File::Failure{error, path};
 }
 
 int flagsFor(File::Mode mode)
@@ -41,16 +42,17 @@ int flagsFor(File::Mode mode)
 
 } // namespace
 
-void FileFaults::failCall(std::uint64_t n)
+void FileFaults::failCall(std::uint64_t n, int error)
 {
     g_calls = 0;
     g_failAt = n;
     g_failAfter = false;
+    g_failError = error;
 }
 
-void FileFaults::failFrom(std::uint64_t n)
+void FileFaults::failFrom(std::uint64_t n, int error)
 {
-    failCall(n);
+    failCall(n, error);
     g_failAfter = true;
 }
 
@@ -59,6 +61,7 @@ void FileFaults::reset()
     g_calls = 0;
     g_failAt = 0;
     g_failAfter = false;
+    g_failError = EIO;
 }
 
 std::uint64_t FileFaults::calls()
@@ -66,11 +69,11 @@ std::uint64_t FileFaults::calls()
     return g_calls;
 }
 
-void FileFaults::count()
+void FileFaults::count(const std::string& path)
 {
     ++g_calls;
     if (g_failAt != 0 && (g_calls == g_failAt || (g_failAfter && g_calls > g_failAt))) {
-        fail(EIO);
+        fail(path, g_failError);
     }
 }
 
@@ -84,13 +87,14 @@ File::~File()
     close();
 }
 
-File::File(File&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+File::File(File&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
 
 File& File::operator=(File&& other) noexcept
 {
     if (this != &other) {
         close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
     }
     return *this;
 }
@@ -98,7 +102,7 @@ File& File::operator=(File&& other) noexcept
 void File::open(const std::string& path, Mode mode, Share share)
 {
     close();
-    FileFaults::count();
+    FileFaults::count(path);
     // An exclusive opener empties the file only once it holds the lock, so that it never cuts a file that
     // someone else holds.
     const int flags = flagsFor(mode);
@@ -107,22 +111,23 @@ void File::open(const std::string& path, Mode mode, Share share)
     // only a regular file is taken, which never blocks anyway.
     const int fd = ::open(path.c_str(), (truncate ? flags & ~O_TRUNC : flags) | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
-        fail(errno == ENXIO ? ENODEV : errno);
+        fail(path, errno == ENXIO ? ENODEV : errno);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
         ::close(fd);
-        fail(error);
+        fail(path, error);
     }
     // A book's files are held by one opener at a time, in this process or any other.
     if ((share == Share::Readers && ::flock(fd, LOCK_SH | LOCK_NB) != 0) ||
         (share == Share::Exclusive && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0)))) {
         const int error = errno;
         ::close(fd);
-        fail(error);
+        fail(path, error);
     }
     m_fd = fd;
+    m_path = path;
 }
 
 void File::close() noexcept
@@ -137,7 +142,8 @@ namespace {
 
 // Repeats `call(bytes, left, done)` until `count` bytes are through or, when reading, the file ends;
 // returns the bytes done.
-template <typename Byte, typename Call> std::size_t transfer(Byte* bytes, std::size_t count, Call&& call)
+template <typename Byte, typename Call>
+std::size_t transfer(const std::string& path, Byte* bytes, std::size_t count, Call&& call)
 {
     std::size_t done = 0;
     while (done < count) {
@@ -146,7 +152,7 @@ template <typename Byte, typename Call> std::size_t transfer(Byte* bytes, std::s
             if (errno == EINTR) {
                 continue;
             }
-            fail();
+            fail(path);
         }
         if (n == 0) {
             break;
@@ -160,45 +166,45 @@ template <typename Byte, typename Call> std::size_t transfer(Byte* bytes, std::s
 
 std::size_t File::read(void* buffer, std::size_t count)
 {
-    FileFaults::count();
-    return transfer(static_cast<char*>(buffer), count,
+    FileFaults::count(m_path);
+    return transfer(m_path, static_cast<char*>(buffer), count,
                     [&](char* out, std::size_t left, std::size_t) { return ::read(m_fd, out, left); });
 }
 
 std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t position)
 {
-    FileFaults::count();
-    return transfer(static_cast<char*>(buffer), count, [&](char* out, std::size_t left, std::size_t before) {
+    FileFaults::count(m_path);
+    return transfer(m_path, static_cast<char*>(buffer), count, [&](char* out, std::size_t left, std::size_t before) {
         return ::pread(m_fd, out, left, static_cast<off_t>(position + before));
     });
 }
 
 void File::write(const void* buffer, std::size_t count)
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     const std::size_t done =
-        transfer(static_cast<const char*>(buffer), count,
+        transfer(m_path, static_cast<const char*>(buffer), count,
                  [&](const char* in, std::size_t left, std::size_t) { return ::write(m_fd, in, left); });
     if (done < count) {
-        fail(EIO);
+        fail(m_path, EIO);
     }
 }
 
 void File::writeAt(const void* buffer, std::size_t count, std::uint64_t position)
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     const std::size_t done =
-        transfer(static_cast<const char*>(buffer), count, [&](const char* in, std::size_t left, std::size_t before) {
+        transfer(m_path, static_cast<const char*>(buffer), count, [&](const char* in, std::size_t left, std::size_t before) {
             return ::pwrite(m_fd, in, left, static_cast<off_t>(position + before));
         });
     if (done < count) {
-        fail(EIO);
+        fail(m_path, EIO);
     }
 }
 
 std::uint64_t File::copyFrom(File& source, std::uint64_t count)
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     std::uint64_t done = 0;
     while (done < count) {
         const ssize_t n = ::copy_file_range(source.m_fd, nullptr, m_fd, nullptr, count - done, 0);
@@ -210,7 +216,7 @@ std::uint64_t File::copyFrom(File& source, std::uint64_t count)
             if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
                 return done + copyThroughMemory(source, count - done);
             }
-            fail();
+            fail(m_path);
         }
         if (n == 0) {
             break;
@@ -227,12 +233,12 @@ std::uint64_t File::copyThroughMemory(File& source, std::uint64_t count)
     std::uint64_t done = 0;
     while (done < count) {
         const std::size_t chunk = count - done < kBlockSize ? static_cast<std::size_t>(count - done) : kBlockSize;
-        const std::size_t got = transfer(buffer.get(), chunk, [&](char* out, std::size_t left, std::size_t) {
+        const std::size_t got = transfer(source.m_path, buffer.get(), chunk, [&](char* out, std::size_t left, std::size_t) {
             return ::read(source.m_fd, out, left);
         });
-        if (transfer(buffer.get(), got,
+        if (transfer(m_path, buffer.get(), got,
                      [&](const char* in, std::size_t left, std::size_t) { return ::write(m_fd, in, left); }) < got) {
-            fail(EIO);
+            fail(m_path, EIO);
         }
         done += got;
         if (got < chunk) {
@@ -244,20 +250,20 @@ std::uint64_t File::copyThroughMemory(File& source, std::uint64_t count)
 
 std::uint64_t File::seek(std::uint64_t position)
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     const off_t result = ::lseek(m_fd, static_cast<off_t>(position), SEEK_SET);
     if (result < 0) {
-        fail();
+        fail(m_path);
     }
     return static_cast<std::uint64_t>(result);
 }
 
 std::uint64_t File::seekToEnd()
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     const off_t result = ::lseek(m_fd, 0, SEEK_END);
     if (result < 0) {
-        fail();
+        fail(m_path);
     }
     return static_cast<std::uint64_t>(result);
 }
@@ -266,7 +272,7 @@ std::uint64_t File::position() const
 {
     const off_t result = ::lseek(m_fd, 0, SEEK_CUR);
     if (result < 0) {
-        fail();
+        fail(m_path);
     }
     return static_cast<std::uint64_t>(result);
 }
@@ -275,24 +281,24 @@ std::uint64_t File::length() const
 {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) {
-        fail();
+        fail(m_path);
     }
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 void File::truncate(std::uint64_t length)
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
-        fail();
+        fail(m_path);
     }
 }
 
 void File::flush()
 {
-    FileFaults::count();
+    FileFaults::count(m_path);
     if (::fsync(m_fd) != 0 && errno != EINVAL) {
-        fail();
+        fail(m_path);
     }
 }
 
@@ -303,53 +309,53 @@ bool File::writable(const std::string& path)
 
 bool File::exists(const std::string& path)
 {
-    FileFaults::count();
+    FileFaults::count(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         return true;
     }
     if (errno != ENOENT) {
-        fail();
+        fail(path);
     }
     return false;
 }
 
 void File::remove(const std::string& path)
 {
-    FileFaults::count();
+    FileFaults::count(path);
     if (::unlink(path.c_str()) != 0) {
-        fail();
+        fail(path);
     }
 }
 
 void File::rename(const std::string& from, const std::string& to)
 {
-    FileFaults::count();
+    FileFaults::count(from);
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        fail();
+        fail(from);
     }
 }
 
 void File::syncDirectoryOf(const std::string& path)
 {
-    FileFaults::count();
+    FileFaults::count(path);
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        fail();
+        fail(directory);
     }
     if (::fsync(fd) != 0 && errno != EINVAL) {
         const int error = errno;
         ::close(fd);
-        fail(error);
+        fail(directory, error);
     }
     ::close(fd);
 }
 
 File File::createTemporary(std::string& path, const std::string& directory)
 {
-    FileFaults::count();
+    FileFaults::count(directory);
     const char* dir = std::getenv("TMPDIR");
     const std::string base = !directory.empty() ? directory : dir && *dir ? dir : "/tmp";
     std::string pattern = base + "/tmpXXXXXX";
@@ -357,11 +363,12 @@ File File::createTemporary(std::string& path, const std::string& directory)
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        fail();
+        fail(base);
     }
     File file;
     file.m_fd = fd;
     path.assign(name.data());
+    file.m_path = path;
     return file;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ public:
     // What a failing call throws; the streams and the book turn it into their own errors.
     struct Failure {
         int error = 0;
+        // The file the call failed on, as it was opened or named; empty where no single file is to blame.
+        std::string path;
     };
 
     File() = default;
@@ -68,20 +71,22 @@ private:
     std::uint64_t copyThroughMemory(File& source, std::uint64_t count);
 
     int m_fd = -1;
+    std::string m_path;
 };
 
 // Makes the N-th following call through File fail (1 = the next one), for tests of failure paths.
 class FileFaults {
 public:
-    static void failCall(std::uint64_t n);
+    // The failure carries `error`, so that a test can make the disk full or the file busy.
+    static void failCall(std::uint64_t n, int error = EIO);
     // Makes the N-th following call and every one after it fail, as if the machine stopped there: what
     // an operation wrote before stays, and nothing it tries afterwards, its own clean-up included, works.
-    static void failFrom(std::uint64_t n);
+    static void failFrom(std::uint64_t n, int error = EIO);
     static void reset();
     // Calls made through File since the last reset; lets a test find how many a whole operation makes.
     static std::uint64_t calls();
-    // Counts one call and throws File::Failure when it is the chosen one.
-    static void count();
+    // Counts one call on the file at `path` and throws File::Failure when it is the chosen one.
+    static void count(const std::string& path = {});
 };
 
 } // namespace sumire

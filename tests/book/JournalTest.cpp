@@ -5,6 +5,7 @@
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -421,6 +422,39 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
         putState(moved, stopped);
         EXPECT_EQ(readAll(moved), before);
         EXPECT_EQ(stateOf(moved), pristine);
+    }
+}
+
+// A full disk, at whichever call of an edit it strikes, is told with the file it struck and its reason.
+TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
+{
+    const auto paths = bookPaths(files.index());
+    for (const Operation& operation : kOperations) {
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(std::string(operation.name) + " call " + std::to_string(n));
+            ASSERT_LT(n, 500u);
+            putState(files.index(), pristine);
+            EditBook book;
+            book.open(files.index());
+            operation.prepare(book);
+            FileFaults::failCall(n, ENOSPC);
+            std::optional<Book::Error> failure;
+            try {
+                operation.run(book);
+            } catch (const Book::Error& error) {
+                failure = error;
+            }
+            const bool hit = FileFaults::calls() >= n;
+            FileFaults::reset();
+            if (!hit) {
+                break;
+            }
+            if (failure) {
+                EXPECT_EQ(failure->code, operation.code);
+                EXPECT_EQ(failure->reason, ENOSPC);
+                EXPECT_NE(std::find(paths.begin(), paths.end(), failure->file), paths.end()) << failure->file;
+            }
+        }
     }
 }
 

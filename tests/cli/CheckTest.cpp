@@ -1,5 +1,6 @@
 #include "BookFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,6 +122,88 @@ TEST(CheckTest, APictureWithDamagedHeadersIsNamedByEveryCommandThatReadsIt)
     EXPECT_EQ(exported.status, 1);
     EXPECT_EQ(exported.err, "sumire-book: 問題番号1の問題の出力に失敗しました。\n");
     EXPECT_FALSE(std::filesystem::exists(fixture.path("OUT1Q.JPG")));
+}
+
+// The books of the trial: the check calls each damaged, so no edit may go ahead on it, whatever
+// question it names; each is refused with the check's words and leaves every byte as it was.
+TEST(CheckTest, AnEditOfABookTheCheckCallsDamagedIsRefusedWithItsMessage)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BookFixture&)> apply;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a text file that lost its last 3 bytes",
+         [](BookFixture& f) {
+             std::filesystem::resize_file(f.path("B.Q_A"), std::filesystem::file_size(f.path("B.Q_A")) - 3);
+         },
+         "問題番号3の問題: 問題ファイル (.Q_A)の答え側の部分がファイルの終わり ("},
+        {"a sound file 2 bytes too long",
+         [](BookFixture& f) { damage(f.path("B.SND"), [](Bytes& b) { b.insert(b.end(), 2, 0); }); },
+         "問題番号3の問題: 音声ファイル (.SND)の最後の部分が位置 "},
+        {"an answer text that starts one byte late",
+         [](BookFixture& f) {
+             damage(f.path("B.IDX"),
+                    [](Bytes& b) { setWord(b, 2 * kRecord + kAnswerText, wordAt(b, 2 * kRecord + kAnswerText) + 1); });
+         },
+         "問題番号3の問題: 問題ファイル (.Q_A)の答え側の部分が位置 "},
+    };
+    const std::vector<std::vector<std::string>> edits = {
+        {"add", "--question", "new", "--answer", "n"},
+        {"change", "1", "--answer", "changed"},
+        {"change", "3", "--question", "changed"},
+        {"remove", "1"},
+        {"remove", "3"},
+    };
+    for (const Case& c : cases) {
+        BookFixture fixture;
+        const std::string book = fixture.newBook("B");
+        fixture.ok({"add", book, "--question", "一", "--answer", "1"});
+        fixture.ok({"add", book, "--question", "二", "--answer", "2"});
+        fixture.ok({"add", book, "--question", "三", "--answer", "3", "--answer-sound", fixture.writeWav("s.wav", 8)});
+        c.apply(fixture);
+        const auto before = fixture.bookFiles(book);
+        const ToolResult checked = runTool({"check", book});
+        EXPECT_EQ(checked.status, 1) << c.what;
+        EXPECT_NE(checked.out.find(c.expected), std::string::npos) << c.what << "\n" << checked.out;
+
+        for (std::vector<std::string> args : edits) {
+            args.insert(args.begin() + 1, book);
+            const ToolResult result = runTool(args);
+            const std::string edit = c.what + std::string(": ") + args[0] + " " + args[2];
+            EXPECT_EQ(result.status, 1) << edit;
+            // An edit of question 3 reads it first, which may already refuse it as unreadable.
+            const bool readFirst = args[2] == "3" && result.err == "sumire-book: 問題ファイルが異常です。\n";
+            EXPECT_TRUE(readFirst || result.err.find("sumire-book: " + book + ": " + c.expected) != std::string::npos)
+                << edit << "\n" << result.err;
+            EXPECT_EQ(fixture.bookFiles(book), before) << edit;
+        }
+    }
+}
+
+// Bytes that no cp932 reader can take, in a question's text or URL, are named; the program would show
+// them as something else than was written.
+TEST(CheckTest, TextsAndUrlsThatAreNoCp932AreReported)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    fixture.ok({"add", book, "--question", "qq", "--answer", "a", "--answer-url", "http://example.com/zz"});
+    ASSERT_EQ(fixture.ok({"check", book}), "誤りはありません (問題数 1)。\n");
+    const auto replace = [](const std::string& path, const std::string& from, const std::string& to) {
+        damage(path, [&](Bytes& b) {
+            const auto at = std::search(b.begin(), b.end(), from.begin(), from.end());
+            ASSERT_NE(at, b.end()) << from;
+            std::copy(to.begin(), to.end(), at);
+        });
+    };
+    // A lead byte followed by a space, and a byte that starts no character.
+    replace(fixture.path("B.Q_A"), "qq", "\x81 ");
+    replace(fixture.path("B.ETC"), "zz", "\xFF\xFF");
+    const ToolResult result = runTool({"check", book});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "問題番号1の問題: 問題側の文章が cp932 の文字として正しくありません。\n"
+                          "問題番号1の問題: 答え側の URL が cp932 の文字として正しくありません。\n");
 }
 
 } // namespace

@@ -239,5 +239,26 @@ TEST(ImportTest, OnlyRegularFilesAreTakenAsInputs)
     }
 }
 
+// A text or a sound over what a book holds is refused with the limit, before the book is touched.
+TEST(ImportTest, AContentOverItsLimitIsRefusedWithTheLimit)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+    writeFile(fixture.path("long.csv"), "short,ok\n" + std::string(1024 * 1024, 'x') + ",answer\n");
+    const ToolResult longText = runTool({"import", book, fixture.path("long.csv")});
+    EXPECT_EQ(longText.status, 1);
+    EXPECT_EQ(longText.err, "sumire-book: " + fixture.path("long.csv") +
+                                ":2: 文章が長すぎます (cp932 で 1048575 バイトまで)。\n");
+
+    // A WAV's header, then nothing but room: the file claims 129 MiB without taking it.
+    const std::string wav = fixture.writeWav("large.wav", 8);
+    std::filesystem::resize_file(wav, std::uintmax_t{129} << 20);
+    const ToolResult largeSound = runTool({"add", book, "--question", "q", "--answer", "a", "--answer-sound", wav});
+    EXPECT_EQ(largeSound.status, 1);
+    EXPECT_NE(largeSound.err.find(wav + ": 音声が大きすぎます (128 MiB まで)。"), std::string::npos) << largeSound.err;
+    EXPECT_EQ(fixture.bookFiles(book), before);
+}
+
 } // namespace
 } // namespace sumire::cli::test
