@@ -374,8 +374,8 @@ void Book::keepAside(const std::string& path, const char* why)
         File::syncDirectoryOf(path);
         return name;
     });
-    const std::string text = "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept +
-                             " として残しました。";
+    const std::string text =
+        "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept + " として残しました。";
     MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
     throw Error(IndexInvalid);
 }

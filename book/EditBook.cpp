@@ -3,8 +3,8 @@
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
 #include "book/LayoutCheck.h"
-#include "book/QuestionNumber.h"
 #include "book/QuestionAppender.h"
+#include "book/QuestionNumber.h"
 #include "storage/MemoryWriter.h"
 #include "storage/MessagePresenter.h"
 
@@ -379,9 +379,9 @@ void EditBook::checkLayout(std::int32_t first, Code code)
         return;
     }
     const LayoutCheck::Problem& problem = check.problems().front();
-    const std::string text =
-        indexPath() + ": " +
-        (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) + problem.message;
+    const std::string text = indexPath() + ": " +
+                             (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
+                             problem.message;
     MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
     throw Error(code);
 }

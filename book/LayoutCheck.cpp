@@ -67,8 +67,9 @@ void LayoutCheck::checkFile(DataFile kind, File& file, std::uint64_t length, std
         const std::uint64_t offset = segmentOffset(kind, k);
         const std::string part = name + "の" + (k % 2 == 0 ? "問題側" : "答え側") + "の部分";
         if (offset != expected) {
-            m_problems.push_back({number, part + "が位置 " + std::to_string(offset) + " から始まっています (前の部分の終わりは " +
-                                              std::to_string(expected) + ")。"});
+            m_problems.push_back({number, part + "が位置 " + std::to_string(offset) +
+                                              " から始まっています (前の部分の終わりは " + std::to_string(expected) +
+                                              ")。"});
         }
         const std::uint64_t size = sizes.sizeAt(offset);
         if (size == 0 || offset + size > length) {
@@ -82,8 +83,8 @@ void LayoutCheck::checkFile(DataFile kind, File& file, std::uint64_t length, std
     }
     if (expected != length) {
         m_problems.push_back({static_cast<std::int32_t>(m_records.size()),
-                              name + "の最後の部分が位置 " + std::to_string(expected) + " で終わり、ファイルの終わり (" +
-                                  std::to_string(length) + ") と合いません。"});
+                              name + "の最後の部分が位置 " + std::to_string(expected) +
+                                  " で終わり、ファイルの終わり (" + std::to_string(length) + ") と合いません。"});
     }
 }
 

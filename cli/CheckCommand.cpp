@@ -1,12 +1,12 @@
 #include "cli/CheckCommand.h"
 
-#include "book/LayoutCheck.h"
 #include "book/CompanionPaths.h"
+#include "book/LayoutCheck.h"
+#include "book/QuestionNumber.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
 #include "cli/SystemMessage.h"
 #include "content/Cp932.h"
-#include "book/QuestionNumber.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,8 +37,8 @@ std::vector<LayoutCheck::Problem> layoutProblems(std::span<const IndexRecord> re
             File file(path, File::Mode::Read);
             check.checkFile(kind, file, file.length());
         } catch (const File::Failure& failure) {
-            unreadable.push_back(
-                {0, std::string(LayoutCheck::fileName(kind)) + " " + path + " を" + SystemMessage::reading(failure.error)});
+            unreadable.push_back({0, std::string(LayoutCheck::fileName(kind)) + " " + path + " を" +
+                                         SystemMessage::reading(failure.error)});
         }
     }
     std::vector<LayoutCheck::Problem> problems = check.problems();

@@ -1,9 +1,9 @@
 #include "cli/EditCommands.h"
 
+#include "book/QuestionNumber.h"
 #include "cli/BookPath.h"
 #include "cli/ContentOptions.h"
 #include "cli/OpenedBook.h"
-#include "book/QuestionNumber.h"
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"

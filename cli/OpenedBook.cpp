@@ -1,8 +1,8 @@
 #include "cli/OpenedBook.h"
 
 #include "book/CompanionPaths.h"
-#include "cli/BookPath.h"
 #include "book/QuestionNumber.h"
+#include "cli/BookPath.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "platform/posix/File.h"
@@ -68,9 +68,9 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
                                      ? path
                                      : companionPaths(path)[static_cast<std::size_t>(error.code - Book::TextsNotFound)];
         // The core tells why when a system call refused; otherwise the file is tried again to find out.
-        const std::string reason = error.reason != 0
-                                       ? busyOr(SystemMessage::reason(error.reason, access == Access::Edit), error.reason)
-                                       : whyNotOpen(file, access);
+        const std::string reason =
+            error.reason != 0 ? busyOr(SystemMessage::reason(error.reason, access == Access::Edit), error.reason)
+                              : whyNotOpen(file, access);
         if (reason.empty()) {
             throw;
         }

@@ -7,9 +7,9 @@
 #include "cli/EditCommands.h"
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
-#include "cli/ViewCommands.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
+#include "cli/ViewCommands.h"
 #include "storage/Error.h"
 
 #include <algorithm>

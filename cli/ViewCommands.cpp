@@ -1,9 +1,9 @@
 #include "cli/ViewCommands.h"
 
+#include "book/QuestionNumber.h"
 #include "cli/JsonWriter.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
-#include "book/QuestionNumber.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/ToolError.h"
 

@@ -34,7 +34,7 @@ std::uint32_t updateByTable(std::uint32_t state, const std::uint8_t* bytes, std:
 
 #if defined(__x86_64__)
 __attribute__((target("sse4.2"))) std::uint32_t updateByInstruction(std::uint32_t state, const std::uint8_t* bytes,
-                                                                     std::size_t count)
+                                                                    std::size_t count)
 {
     std::uint64_t wide = state;
     std::size_t i = 0;

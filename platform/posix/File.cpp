@@ -193,10 +193,10 @@ void File::write(const void* buffer, std::size_t count)
 void File::writeAt(const void* buffer, std::size_t count, std::uint64_t position)
 {
     FileFaults::count(m_path);
-    const std::size_t done =
-        transfer(m_path, static_cast<const char*>(buffer), count, [&](const char* in, std::size_t left, std::size_t before) {
-            return ::pwrite(m_fd, in, left, static_cast<off_t>(position + before));
-        });
+    const std::size_t done = transfer(m_path, static_cast<const char*>(buffer), count,
+                                      [&](const char* in, std::size_t left, std::size_t before) {
+                                          return ::pwrite(m_fd, in, left, static_cast<off_t>(position + before));
+                                      });
     if (done < count) {
         fail(m_path, EIO);
     }
@@ -233,9 +233,9 @@ std::uint64_t File::copyThroughMemory(File& source, std::uint64_t count)
     std::uint64_t done = 0;
     while (done < count) {
         const std::size_t chunk = count - done < kBlockSize ? static_cast<std::size_t>(count - done) : kBlockSize;
-        const std::size_t got = transfer(source.m_path, buffer.get(), chunk, [&](char* out, std::size_t left, std::size_t) {
-            return ::read(source.m_fd, out, left);
-        });
+        const std::size_t got =
+            transfer(source.m_path, buffer.get(), chunk,
+                     [&](char* out, std::size_t left, std::size_t) { return ::read(source.m_fd, out, left); });
         if (transfer(m_path, buffer.get(), got,
                      [&](const char* in, std::size_t left, std::size_t) { return ::write(m_fd, in, left); }) < got) {
             fail(m_path, EIO);

@@ -176,7 +176,8 @@ TEST(CheckTest, AnEditOfABookTheCheckCallsDamagedIsRefusedWithItsMessage)
             // An edit of question 3 reads it first, which may already refuse it as unreadable.
             const bool readFirst = args[2] == "3" && result.err == "sumire-book: 問題ファイルが異常です。\n";
             EXPECT_TRUE(readFirst || result.err.find("sumire-book: " + book + ": " + c.expected) != std::string::npos)
-                << edit << "\n" << result.err;
+                << edit << "\n"
+                << result.err;
             EXPECT_EQ(fixture.bookFiles(book), before) << edit;
         }
     }

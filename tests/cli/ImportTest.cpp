@@ -212,7 +212,8 @@ TEST(ImportTest, OnlyRegularFilesAreTakenAsInputs)
     BookFixture fixture;
     std::filesystem::create_directory(fixture.path("out"));
     const std::string source = fixture.newBook("SOURCE");
-    fixture.ok({"add", source, "--question", "one", "--answer", "1", "--answer-image", fixture.writeBmp("p.bmp", 8, 8)});
+    fixture.ok(
+        {"add", source, "--question", "one", "--answer", "1", "--answer-image", fixture.writeBmp("p.bmp", 8, 8)});
     fixture.ok({"export", source, fixture.path("out/E.TXT")});
     std::filesystem::remove(fixture.path("out/E1A.JPG"));
     const std::string book = fixture.newBook("B");
@@ -248,8 +249,8 @@ TEST(ImportTest, AContentOverItsLimitIsRefusedWithTheLimit)
     writeFile(fixture.path("long.csv"), "short,ok\n" + std::string(1024 * 1024, 'x') + ",answer\n");
     const ToolResult longText = runTool({"import", book, fixture.path("long.csv")});
     EXPECT_EQ(longText.status, 1);
-    EXPECT_EQ(longText.err, "sumire-book: " + fixture.path("long.csv") +
-                                ":2: 文章が長すぎます (cp932 で 1048575 バイトまで)。\n");
+    EXPECT_EQ(longText.err,
+              "sumire-book: " + fixture.path("long.csv") + ":2: 文章が長すぎます (cp932 で 1048575 バイトまで)。\n");
 
     // A WAV's header, then nothing but room: the file claims 129 MiB without taking it.
     const std::string wav = fixture.writeWav("large.wav", 8);
