@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace sumire {
 
@@ -18,6 +19,8 @@ public:
 
     // What a failing call throws; the streams and the book turn it into their own errors.
     struct Failure {
+        Failure(int error, std::string path = {}) : error(error), path(std::move(path)) {}
+
         int error = 0;
         // The file the call failed on, as it was opened or named; empty where no single file is to blame.
         std::string path;

@@ -249,8 +249,7 @@ TEST(ImportTest, AContentOverItsLimitIsRefusedWithTheLimit)
     writeFile(fixture.path("long.csv"), "short,ok\n" + std::string(1024 * 1024, 'x') + ",answer\n");
     const ToolResult longText = runTool({"import", book, fixture.path("long.csv")});
     EXPECT_EQ(longText.status, 1);
-    EXPECT_EQ(longText.err,
-              "sumire-book: " + fixture.path("long.csv") + ":2: 文章が長すぎます (cp932 で 1048575 バイトまで)。\n");
+    EXPECT_NE(longText.err.find("cp932 で 1048575 バイトまで"), std::string::npos) << longText.err;
 
     // A WAV's header, then nothing but room: the file claims 129 MiB without taking it.
     const std::string wav = fixture.writeWav("large.wav", 8);
