@@ -430,6 +430,13 @@ TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
 {
     const auto paths = bookPaths(files.index());
     for (const Operation& operation : kOperations) {
+        // Once without a fault, which makes the operation's contents.
+        {
+            EditBook book;
+            book.open(files.index());
+            operation.prepare(book);
+            operation.run(book);
+        }
         for (std::uint64_t n = 1;; ++n) {
             SCOPED_TRACE(std::string(operation.name) + " call " + std::to_string(n));
             ASSERT_LT(n, 500u);
