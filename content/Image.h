@@ -4,6 +4,7 @@
 #include "storage/DataReader.h"
 #include "storage/DataWriter.h"
 #include "storage/Error.h"
+#include "storage/FuzzBuild.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,7 @@ public:
     static constexpr std::int32_t kFormatPlugin = 4;
 
     // Pixel memory above this is refused before anything is allocated; no real picture comes near it.
-    static constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
+    static constexpr std::uint64_t kMaxPixelBytes = unlessFuzzing(std::uint64_t{256} << 20, std::uint64_t{64} << 10);
 
     Image() = default;
     Image(Image&& other) noexcept = default;

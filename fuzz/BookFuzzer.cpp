@@ -1,5 +1,4 @@
 #include "FuzzFile.h"
-#include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "book/Question.h"
 
@@ -17,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < kHeader) {
         return 0;
     }
-    const std::string index = fuzz::FuzzFile::instance().directory() + "/BOOK.IDX";
-    const std::array<std::string, 4> companions = companionPaths(index);
-    const std::array<std::string, 5> paths = {index, companions[0], companions[1], companions[2], companions[3]};
+    const std::array<std::string, 5>& paths = fuzz::FuzzFile::instance().bookPaths();
+    const std::string& index = paths[0];
     std::size_t offset = kHeader;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::size_t wanted = i < 4 ? std::size_t{data[2 * i]} | std::size_t{data[2 * i + 1]} << 8 : size;

@@ -1,5 +1,8 @@
 #include "FuzzFile.h"
 
+#include "book/CompanionPaths.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -21,6 +24,9 @@ FuzzFile::FuzzFile()
     }
     m_directory = pattern;
     m_path = m_directory + "/input";
+    m_bookPaths[0] = m_directory + "/BOOK.IDX";
+    const std::array<std::string, 4> companions = companionPaths(m_bookPaths[0]);
+    std::copy(companions.begin(), companions.end(), m_bookPaths.begin() + 1);
 }
 
 FuzzFile::~FuzzFile()
@@ -34,11 +40,6 @@ const std::string& FuzzFile::fill(const std::uint8_t* data, std::size_t size)
     File file(m_path, File::Mode::CreateTruncate);
     file.write(data, size);
     return m_path;
-}
-
-File FuzzFile::open()
-{
-    return File(m_path, File::Mode::Read);
 }
 
 } // namespace sumire::fuzz

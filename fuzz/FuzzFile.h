@@ -2,6 +2,7 @@
 
 #include "platform/posix/File.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,10 +17,10 @@ public:
 
     // Replaces the scratch file's content with the input and returns its path.
     const std::string& fill(const std::uint8_t* data, std::size_t size);
-    // The scratch file opened for reading, positioned at its start.
-    File open();
     // A directory of the fuzz process for inputs that need several files.
     const std::string& directory() const { return m_directory; }
+    // The five files of a book in that directory, the index file first.
+    const std::array<std::string, 5>& bookPaths() const { return m_bookPaths; }
 
 private:
     FuzzFile();
@@ -27,6 +28,7 @@ private:
 
     std::string m_directory;
     std::string m_path;
+    std::array<std::string, 5> m_bookPaths;
 };
 
 } // namespace sumire::fuzz

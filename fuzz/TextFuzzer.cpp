@@ -1,26 +1,25 @@
-#include "FuzzFile.h"
 #include "content/Supple.h"
 #include "content/Text.h"
-#include "storage/SegmentReader.h"
+#include "storage/MemoryReader.h"
 
-// A stored text item and a stored URL item, each restored from the whole input.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// A stored text item and a stored URL item, each restored from the whole input as a book restores them: from
+// the segment's bytes in memory.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace sumire;
-    fuzz::FuzzFile& scratch = fuzz::FuzzFile::instance();
-    scratch.fill(data, size);
-    File file = scratch.open();
+    const std::span<const std::uint8_t> bytes(data, size);
     try {
-        SegmentReader reader;
-        reader.Open(file, 0);
+        MemoryReader reader(bytes);
         Text text;
         text.Read(reader);
     } catch (const Error&) {
     }
-    file.seek(0);
     try {
-        SegmentReader reader;
-        reader.Open(file, 0);
+        MemoryReader reader(bytes);
         Supple supple;
         supple.Read(reader);
     } catch (const Error&) {

@@ -2,6 +2,7 @@
 
 #include "platform/posix/File.h"
 #include "storage/FileReader.h"
+#include "storage/FuzzBuild.h"
 #include "storage/MemoryWriter.h"
 
 #include <algorithm>
@@ -70,12 +71,16 @@ bool sodiumReady()
     return ready;
 }
 
+// libsodium's interactive cost; a fuzz build hashes at the least cost the library accepts.
+constexpr unsigned long long kHashPasses =
+    unlessFuzzing<unsigned long long>(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_OPSLIMIT_MIN);
+constexpr std::size_t kHashMemory = unlessFuzzing<std::size_t>(crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_MIN);
+
 // Throws std::bad_alloc: the library fails only when it cannot get the memory the hash needs.
 std::string hashPassword(const std::string& password)
 {
     char hash[crypto_pwhash_STRBYTES];
-    if (!sodiumReady() || crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                            crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    if (!sodiumReady() || crypto_pwhash_str(hash, password.data(), password.size(), kHashPasses, kHashMemory) != 0) {
         throw std::bad_alloc();
     }
     return hash;

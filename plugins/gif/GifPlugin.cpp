@@ -2,6 +2,7 @@
 // an 8-bit bottom-up bitmap.
 
 #include "content/SusiePlugin.h"
+#include "storage/FuzzBuild.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace {
 constexpr std::uint32_t kHeaderSize = 40;
 constexpr std::uint32_t kEntrySize = 4;
 // A GIF may announce 65535 × 65535 pixels; we decline to hold more than a real picture needs.
-constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
+constexpr std::uint64_t kMaxPixelBytes = sumire::unlessFuzzing(std::uint64_t{256} << 20, std::uint64_t{64} << 10);
 
 const char* const kInfo[] = {SUSIE_IMPORT_TAG, "GIF.SPI (giflib)", "*.gif", "GIF"};
 

@@ -14,6 +14,9 @@ using sumire::test::TempDir;
 namespace {
 
 const Bytes kFirstRun(8, 0);
+// How every password hash of the program begins: argon2id at libsodium's interactive cost, 64 MiB and two
+// passes. Only a fuzz build hashes cheaper, and it builds no tests.
+const std::string kProgramHash = "$argon2id$v=19$m=65536,t=2,p=1$";
 
 // A settings file: format number 0, then the strings as given, each with its zero byte.
 Bytes settingsFile(const std::string& passwordField, const std::string& check = "", const std::string& right = "",
@@ -167,7 +170,7 @@ TEST_F(SettingsTest, ADoubleBytePasswordOf250BytesIsStoredOnlyAsAHashAndVerifies
 
     const Bytes file = test::readFile(m_path);
     const std::string field = passwordField(file);
-    EXPECT_TRUE(field.starts_with("$argon2id$")) << field;
+    EXPECT_TRUE(field.starts_with(kProgramHash)) << field;
     EXPECT_LT(field.size(), 255u);
     EXPECT_EQ(std::search(file.begin(), file.end(), password.begin(), password.begin() + 10), file.end());
     EXPECT_EQ(file.size(), 4 + field.size() + 4);
@@ -216,7 +219,7 @@ TEST_F(SettingsTest, AClearPasswordFieldOfAnOlderCopyStillVerifiesAndIsSavedHash
     EXPECT_TRUE(settings.checkPassword("old"));
     EXPECT_FALSE(settings.checkPassword("OLD"));
     settings.save(m_path);
-    EXPECT_TRUE(passwordField(test::readFile(m_path)).starts_with("$argon2id$"));
+    EXPECT_TRUE(passwordField(test::readFile(m_path)).starts_with(kProgramHash));
     EXPECT_EQ(settings.cueSoundPath(CueSound::AnswerCheck), "/snd/a.wav");
 }
 
