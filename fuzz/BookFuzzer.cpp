@@ -33,9 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Error&) {
         return 0;
     }
+    // Pictures are read in turn as the editor, the tool's export and its listing read them.
+    constexpr std::array<Book::Pictures, 3> kPictures = {Book::Pictures::Decode, Book::Pictures::Stored,
+                                                          Book::Pictures::Measured};
     for (std::int32_t i = 0; i < std::min(book.count(), 64); ++i) {
         try {
-            book.select(i);
+            book.select(i, kPictures[static_cast<std::size_t>(i) % kPictures.size()]);
         } catch (const Error&) {
         }
     }
