@@ -1,7 +1,8 @@
 #include "FuzzFile.h"
 #include "library/Settings.h"
 
-// A settings file: loaded, then saved beside and loaded again, which must give the same settings.
+// A settings file: loaded, then saved beside and loaded again, which must give the same settings: a password
+// or none, and the same cue sounds.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace sumire;
@@ -16,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.save(copy);
     Settings again;
     again.load(copy);
+    if (again.hasPassword() != settings.hasPassword()) {
+        __builtin_trap();
+    }
     for (const CueSound cue : {CueSound::AnswerCheck, CueSound::Right, CueSound::Wrong}) {
-        if (settings.loaded() && again.cueSoundPath(cue) != settings.cueSoundPath(cue)) {
+        if (again.cueSoundPath(cue) != settings.cueSoundPath(cue)) {
             __builtin_trap();
         }
     }
