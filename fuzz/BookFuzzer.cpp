@@ -5,35 +5,30 @@
 #include <algorithm>
 #include <array>
 
-// A damaged book: the input holds the five files, framed by four 16-bit little-endian lengths for the index,
-// texts, images and sounds files; the rest is the supplementary file. Every question is read; an empty one
-// is added and removed again; then the first question is changed and removed, so that the checks of the
-// records an edit relies on meet the damage too. Whatever an edit did, the book opens again afterwards.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+using namespace sumire;
+
+// The edits a run makes, chosen by the bits of the input's first byte.
+enum Edits : std::uint8_t { AddAndRemove = 1, ChangeFirst = 2, RemoveFirst = 4 };
+
+// The five files laid down from the input, after the first byte: four 16-bit little-endian lengths for the
+// index, texts, images and sounds files, their bytes, and the rest as the supplementary file.
+void layDown(const std::array<std::string, 5>& paths, const std::uint8_t* data, std::size_t size)
 {
-    using namespace sumire;
-    constexpr std::size_t kHeader = 8;
-    if (size < kHeader) {
-        return 0;
-    }
-    const std::array<std::string, 5>& paths = fuzz::FuzzFile::instance().bookPaths();
-    const std::string& index = paths[0];
-    std::size_t offset = kHeader;
+    constexpr std::size_t kLengths = 8;
+    std::size_t offset = kLengths;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::size_t wanted = i < 4 ? std::size_t{data[2 * i]} | std::size_t{data[2 * i + 1]} << 8 : size;
         const std::size_t length = std::min(wanted, size - offset);
-        File file(paths[i], File::Mode::CreateTruncate);
-        file.write(data + offset, length);
+        File(paths[i], File::Mode::CreateTruncate).write(data + offset, length);
         offset += length;
     }
+}
 
-    EditBook book;
-    try {
-        book.open(index);
-    } catch (const Error&) {
-        return 0;
-    }
-    // Pictures are read in turn as the editor, the tool's export and its listing read them.
+// Pictures are read in turn as the editor, the tool's export and its listing read them.
+void readQuestions(EditBook& book)
+{
     constexpr std::array<Book::Pictures, 3> kPictures = {Book::Pictures::Decode, Book::Pictures::Stored,
                                                           Book::Pictures::Measured};
     for (std::int32_t i = 0; i < std::min(book.count(), 64); ++i) {
@@ -42,30 +37,68 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const Error&) {
         }
     }
-    try {
-        book.add(Question());
-        book.select(book.count() - 1);
-        book.remove();
-    } catch (const Error&) {
+}
+
+// Each edit that meets the damage must refuse it with the book's error or leave a book that opens.
+void edit(EditBook& book, std::uint8_t edits)
+{
+    if (edits & AddAndRemove) {
+        try {
+            book.add(Question());
+            book.select(book.count() - 1);
+            book.remove();
+        } catch (const Error&) {
+        }
     }
-    try {
-        EditQuestion& edit = book.select(0);
-        edit.answerSide.text = std::make_unique<Text>();
-        edit.answerSide.text->Set("changed");
-        edit.changeMask = EditQuestion::AnswerText | EditQuestion::QuestionSound;
-        edit.questionSide.sound.reset();
-        book.change();
-    } catch (const Error&) {
+    if (edits & ChangeFirst) {
+        try {
+            EditQuestion& question = book.select(0);
+            question.answerSide.text = std::make_unique<Text>();
+            question.answerSide.text->Set("changed");
+            question.changeMask = EditQuestion::AnswerText | EditQuestion::QuestionSound;
+            question.questionSide.sound.reset();
+            book.change();
+        } catch (const Error&) {
+        }
     }
-    try {
-        book.select(0);
-        book.remove();
-    } catch (const Error&) {
+    if (edits & RemoveFirst) {
+        try {
+            book.select(0);
+            book.remove();
+        } catch (const Error&) {
+        }
     }
+}
+
+} // namespace
+
+// A damaged book: every question is read, then the edits the first byte names are made, so that the checks
+// of the records an edit relies on meet the damage too. Whatever an edit did, the book opens again afterwards.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kHeader = 9;
+    if (size < kHeader) {
+        return 0;
+    }
+    const std::array<std::string, 5>& paths = fuzz::FuzzFile::instance().bookPaths();
+    layDown(paths, data + 1, size - 1);
+
+    EditBook book;
+    try {
+        book.open(paths[0]);
+    } catch (const Error&) {
+        return 0;
+    }
+    readQuestions(book);
+    const std::uint8_t edits = data[0] & (AddAndRemove | ChangeFirst | RemoveFirst);
+    if (edits == 0) {
+        return 0;
+    }
+    edit(book, edits);
     // The book opened before its edits, so whatever they did or refused, it opens again.
     book.close();
     try {
-        book.open(index);
+        book.open(paths[0]);
     } catch (const Error&) {
         __builtin_trap();
     }
