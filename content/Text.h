@@ -3,7 +3,6 @@
 #include "storage/DataReader.h"
 #include "storage/DataWriter.h"
 #include "storage/Error.h"
-#include "storage/FuzzBuild.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +30,7 @@ public:
 
     // The longest text a book holds, its terminating zero included: far past any question a person types,
     // and a stored text that claims more is refused before anything is allocated for it.
-    static constexpr std::uint32_t kMaxSize = unlessFuzzing<std::uint32_t>(1024 * 1024, 64 * 1024);
+    static constexpr std::uint32_t kMaxSize = 1024 * 1024;
 
     Text() = default;
     Text(const Text& other);
