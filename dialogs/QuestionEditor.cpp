@@ -461,17 +461,7 @@ void QuestionEditor::offerToDelete(int row)
                               QMessageBox::Warning)) {
         return;
     }
-    try {
-        m_book.selectUnread(row);
-        m_book.remove();
-    } catch (const Book::Error& error) {
-        showError(this, error);
-        if (isFatal(error)) {
-            QDialog::reject();
-            return;
-        }
-    }
-    fillList();
+    removeQuestion([&] { m_book.selectUnread(row); });
 }
 
 bool QuestionEditor::save()
@@ -520,11 +510,18 @@ void QuestionEditor::deleteQuestion()
     if (!resolvePending()) {
         return;
     }
-    try {
+    removeQuestion([&] {
         // Saving the changes first, as the user asked, ends the book's selection; the deletion is still wanted.
         if (m_book.editIndex() == -1) {
             m_book.select(index);
         }
+    });
+}
+
+void QuestionEditor::removeQuestion(const std::function<void()>& select)
+{
+    try {
+        select();
         m_book.remove();
     } catch (const Book::Error& error) {
         showError(this, error);

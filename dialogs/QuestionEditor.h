@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,8 @@ private:
     bool saveNew();
     bool saveChanges();
     void deleteQuestion();
+    // Selects with `select`, removes the selected question and lists the book again; a failure is shown.
+    void removeQuestion(const std::function<void()>& select);
     void chooseFile(Question::Side which, DataFile kind);
     void removeContent(Question::Side which, DataFile kind);
     void playSound(Question::Side which);
