@@ -31,8 +31,7 @@ CueSound cueOf(AnswerBar::ControlId id)
 
 } // namespace
 
-AnswerBar::AnswerBar(const Settings& settings, const bool& answerShown, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_answerShown(answerShown)
+AnswerBar::AnswerBar(const Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
     m_answerCheck = makeButton(AnswerCheckId, 111, 112);
     m_right = makeButton(RightId, 113, 114);
@@ -68,8 +67,9 @@ void AnswerBar::setActive(bool active)
     setEnabled(active);
 }
 
-void AnswerBar::updateButtons()
+void AnswerBar::updateButtons(bool answerShown)
 {
+    m_answerShown = answerShown;
     m_answerCheck->setVisible(!m_answerShown);
     m_right->setVisible(m_answerShown);
     m_wrong->setVisible(m_answerShown);

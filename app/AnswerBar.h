@@ -17,11 +17,11 @@ public:
     enum ControlId { AnswerCheckId = 1075, RightId = 1076, WrongId = 1077 };
     static constexpr int kHeight = 40;
 
-    // `answerShown` is the main window's flag, read whenever the buttons are switched.
-    AnswerBar(const Settings& settings, const bool& answerShown, QWidget* parent = nullptr);
+    explicit AnswerBar(const Settings& settings, QWidget* parent = nullptr);
 
     void setActive(bool active);
-    void updateButtons();
+    // The right and wrong buttons while the answer is shown, the answer-check button otherwise.
+    void updateButtons(bool answerShown);
     void layoutChildren(int width, int height);
 
     FaceButton* button(ControlId id) const;
@@ -39,7 +39,7 @@ private:
     void press(ControlId id);
 
     const Settings& m_settings;
-    const bool& m_answerShown;
+    bool m_answerShown = false;
     FaceButton* m_answerCheck;
     FaceButton* m_right;
     FaceButton* m_wrong;

@@ -11,6 +11,7 @@
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
 #include "dialogs/WordListImport.h"
+#include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/ScreenFit.h"
@@ -49,8 +50,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_screen(new QWidget(this)),
       m_questionPanel(new QuizPanel(QStringLiteral("問題"), QColor(200, 200, 255), m_screen)),
       m_answerPanel(new QuizPanel(QStringLiteral("答え"), QColor(255, 200, 200), m_screen)),
-      m_bar(new AnswerBar(settings, m_answerShown, m_screen)),
-      m_book(*m_questionPanel, *m_answerPanel)
+      m_bar(new AnswerBar(settings, m_screen))
 {
     setWindowTitle(kTitle);
     QIcon icon(QStringLiteral(":/images/sumire-48.png"));
@@ -63,6 +63,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     buildKeyboardQuiz();
     connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
     connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
+    for (const Question::Side side : {Question::Side::Question, Question::Side::Answer}) {
+        connect(panelOf(side), &QuizPanel::soundRequested, this, [this, side] { playSound(side); });
+        connect(panelOf(side), &QuizPanel::urlRequested, this, [this, side] { openUrl(side); });
+    }
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     // Placed by the program rather than left to the window manager, so that the book selection posted below
     // already knows where to stand centred on it.
@@ -148,7 +152,7 @@ void MainFrame::buildKeyboardQuiz()
     for (const auto& [key, action] : scrollKeys) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this,
-                [this, action = action] { lastShownPanel()->scrollText(action); });
+                [this, action = action] { panelOf(m_session.lastShownSide())->scrollText(action); });
     }
 }
 
@@ -160,14 +164,14 @@ void MainFrame::pressIfShown(int buttonId)
     }
 }
 
-QuizPanel* MainFrame::lastShownPanel() const
+QuizPanel* MainFrame::panelOf(Question::Side side) const
 {
-    return m_answerShown ? m_answerPanel : m_questionPanel;
+    return side == Question::Side::Answer ? m_answerPanel : m_questionPanel;
 }
 
 void MainFrame::clickOnLastShown(int buttonId)
 {
-    auto* button = lastShownPanel()->findChild<QPushButton*>(QString::number(buttonId));
+    auto* button = panelOf(m_session.lastShownSide())->findChild<QPushButton*>(QString::number(buttonId));
     if (button->isVisible() && button->isEnabled()) {
         button->click();
     }
@@ -185,7 +189,7 @@ void MainFrame::layoutChildren(int width, int height)
 {
     const int barTop = std::max(0, height - AnswerBar::kHeight);
     m_bar->setGeometry(0, barTop, width, AnswerBar::kHeight);
-    if (m_answerShown) {
+    if (m_session.answerShown()) {
         m_questionPanel->setGeometry(0, 0, width, barTop / 2);
         m_answerPanel->setGeometry(0, barTop / 2, width, barTop - barTop / 2);
     } else {
@@ -196,8 +200,8 @@ void MainFrame::layoutChildren(int width, int height)
 void MainFrame::setBookActive(bool active)
 {
     if (!active) {
-        m_book.close();
-        setAnswerShown(false);
+        m_session.close();
+        showQuestion();
         m_bookPath.clear();
         setWindowTitle(kTitle);
     }
@@ -206,21 +210,22 @@ void MainFrame::setBookActive(bool active)
     m_bar->setActive(active);
 }
 
-void MainFrame::setAnswerShown(bool shown)
+void MainFrame::showQuestion()
 {
-    m_answerShown = shown;
-    m_bar->updateButtons();
+    m_questionPanel->setContent(m_session.shown(Question::Side::Question));
+    m_answerPanel->setContent(m_session.shown(Question::Side::Answer));
+    const bool answerShown = m_session.answerShown();
+    m_bar->updateButtons(answerShown);
     layoutChildren(m_screen->width(), m_screen->height());
-    m_answerPanel->setVisible(shown);
+    m_answerPanel->setVisible(answerShown);
 }
 
 void MainFrame::nextQuestion()
 {
-    setAnswerShown(false);
     try {
-        m_book.next();
+        m_session.next();
+        showQuestion();
     } catch (const Error& error) {
-        m_book.close();
         setBookActive(false);
         showError(this, error);
     }
@@ -239,20 +244,21 @@ void MainFrame::chooseBook()
 
 void MainFrame::startQuiz(const std::string& path, const std::string& name)
 {
-    m_book.close();
+    m_session.close();
+    showQuestion();
     try {
         m_bookPath = path;
-        m_book.open(path);
+        m_session.open(path);
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookActive(true);
-        const std::int32_t count = m_book.count();
+        const std::int32_t count = book().count();
         if (count >= 1) {
             RangeDialog range(0, count - 1, true, count, this);
-            if (m_book.readOnly()) {
+            if (book().readOnly()) {
                 range.keepCountsForSessionOnly();
             }
             range.exec();
-            m_book.setRange(QuizRange{range.first(), range.last() - range.first() + 1, range.counting()});
+            m_session.setRange(QuizRange{range.first(), range.last() - range.first() + 1, range.counting()});
         }
     } catch (const Error& error) {
         showError(this, error);
@@ -264,22 +270,46 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
 
 void MainFrame::onAnswerChecked()
 {
-    m_book.countAsked();
-    setAnswerShown(true);
+    if (m_session.checkAnswer()) {
+        showQuestion();
+    }
 }
 
 void MainFrame::onAnswerMarked(bool right)
 {
-    if (right) {
-        m_book.countRight();
+    if (m_session.mark(right)) {
+        nextQuestion();
     }
-    nextQuestion();
+}
+
+void MainFrame::playSound(Question::Side side)
+{
+    try {
+        if (!m_session.playSound(side)) {
+            MessageBox::warning(this, QStringLiteral("音声データがありません"));
+        }
+    } catch (const Sound::Error& error) {
+        showError(this, error);
+    }
+}
+
+void MainFrame::openUrl(Question::Side side)
+{
+    try {
+        const std::optional<UrlOpener::Result> result = m_session.openUrl(side);
+        if (!result) {
+            MessageBox::warning(this, QStringLiteral("URLが指定されていません"));
+        } else if (*result != UrlOpener::Result::Opened) {
+            MessageBox::warning(this, DesktopUrlOpener::failureMessage(*result, m_session.shown(side)->supple->url()));
+        }
+    } catch (const Supple::Error& error) {
+        showError(this, error);
+    }
 }
 
 // The editor needs the book's files to itself, so the quiz ends here whatever follows.
 void MainFrame::editQuestions()
 {
-    m_book.close();
     setBookActive(false);
     QuestionEditor editor(m_settings, m_dataDirectory, this);
     editor.exec();
@@ -294,10 +324,10 @@ void MainFrame::importWordList()
 
 void MainFrame::chooseCondition()
 {
-    const QuizCondition& current = m_book.condition();
+    const QuizCondition& current = book().condition();
     ConditionDialog dialog(current.kind(), current.threshold(), current.atMost(), this);
     if (dialog.exec() == QDialog::Accepted) {
-        m_book.setCondition(dialog.kind(), dialog.threshold(), dialog.atMost());
+        m_session.setCondition(dialog.kind(), dialog.threshold(), dialog.atMost());
     }
 }
 

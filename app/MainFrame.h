@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/QuizBook.h"
+#include "book/QuizSession.h"
 
 #include <QMainWindow>
 
@@ -13,9 +13,10 @@ class HelpWindow;
 class QuizPanel;
 class Settings;
 
-// The program's one top-level window: the quiz screen (question panel, answer panel, answer bar), the menu
-// bar and the quiz itself. It owns the QuizBook for its whole life, so a condition chosen once holds for
-// every book opened later in the run.
+// The program's one top-level window: the quiz screen (question panel, answer panel, answer bar) and the
+// menu bar. The quiz itself is its QuizSession, kept for the window's whole life so that a condition chosen
+// once holds for every book opened later in the run: clicks and keys become the session's actions, and the
+// screen shows the state they leave.
 class MainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -38,11 +39,11 @@ public:
     MainFrame(Settings& settings, std::string dataDirectory, QString programDirectory, QString programName);
     ~MainFrame() override;
 
-    QuizBook& book() { return m_book; }
+    const QuizBook& book() const { return m_session.book(); }
     QuizPanel& questionPanel() { return *m_questionPanel; }
     QuizPanel& answerPanel() { return *m_answerPanel; }
     AnswerBar& answerBar() { return *m_bar; }
-    bool answerShown() const { return m_answerShown; }
+    bool answerShown() const { return m_session.answerShown(); }
     const std::string& bookPath() const { return m_bookPath; }
 
     // Places the quiz screen's children in a client area of `width` × `height`.
@@ -65,14 +66,16 @@ private:
     void buildMenus();
     void buildKeyboardQuiz();
     void setBookActive(bool active);
-    void setAnswerShown(bool shown);
+    // Shows the session's question, or nothing, and its answer when that is shown.
+    void showQuestion();
     void nextQuestion();
     void startQuiz(const std::string& path, const std::string& name);
     void onAnswerChecked();
     void onAnswerMarked(bool right);
+    void playSound(Question::Side side);
+    void openUrl(Question::Side side);
     void pressIfShown(int buttonId);
-    // The panel whose side was shown last: the answer panel once the answer is shown.
-    QuizPanel* lastShownPanel() const;
+    QuizPanel* panelOf(Question::Side side) const;
     void clickOnLastShown(int buttonId);
 
     Settings& m_settings;
@@ -85,10 +88,8 @@ private:
     AnswerBar* m_bar;
     // Made when the help is first asked for, and kept open beside the quiz until the user closes it.
     HelpWindow* m_help = nullptr;
-    bool m_answerShown = false;
     std::string m_bookPath;
-    // Declared after the panels it shows into, so it closes before they go.
-    QuizBook m_book;
+    QuizSession m_session;
 };
 
 } // namespace sumire

@@ -3,9 +3,7 @@
 #include "app/ImageView.h"
 #include "book/QuestionSide.h"
 #include "platform/qt/Cp932Text.h"
-#include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"
-#include "platform/qt/MessageBox.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -66,13 +64,13 @@ QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* pare
     m_sound->setText(QStringLiteral("♪音声再生♪"));
     m_sound->setToolTip(QStringLiteral("この面の音声を再生します(R キー)"));
     m_sound->hide();
-    connect(m_sound, &QPushButton::clicked, this, &QuizPanel::playSound);
+    connect(m_sound, &QPushButton::clicked, this, &QuizPanel::soundRequested);
 
     m_url = makeChild<QPushButton>(m_client, UrlId);
     m_url->setText(QStringLiteral("WWWを表示"));
     m_url->setToolTip(QStringLiteral("この面の URL をブラウザで表示します(W キー)"));
     m_url->hide();
-    connect(m_url, &QPushButton::clicked, this, &QuizPanel::openUrl);
+    connect(m_url, &QPushButton::clicked, this, &QuizPanel::urlRequested);
 
     setEnabled(false);
     applyColours();
@@ -93,7 +91,6 @@ void QuizPanel::setActive(bool active)
 
 void QuizPanel::setContent(const QuestionSide* side)
 {
-    m_side = side;
     if (side == nullptr) {
         m_text->clear();
         m_sound->hide();
@@ -103,7 +100,7 @@ void QuizPanel::setContent(const QuestionSide* side)
         return;
     }
     m_text->setPlainText(side->text && side->text->hasText() ? Cp932Text::decodeLines(side->text->text()) : QString());
-    if (showsImage()) {
+    if (side->image && side->image->hasImage()) {
         m_image->setImage(side->image.get());
         m_image->show();
     } else {
@@ -117,7 +114,7 @@ void QuizPanel::setContent(const QuestionSide* side)
 
 bool QuizPanel::showsImage() const
 {
-    return m_side != nullptr && m_side->image && m_side->image->hasImage();
+    return m_image->image() != nullptr && m_image->image()->hasImage();
 }
 
 void QuizPanel::applyFont(const QFont& font)
@@ -140,7 +137,7 @@ void QuizPanel::layoutChildren(int width, int height)
     const int top = std::min(kCaptionHeight, height);
     m_caption->setGeometry(0, 0, width, top);
     if (showsImage()) {
-        const int column = std::min(m_side->image->width(), width / 3);
+        const int column = std::min(m_image->image()->width(), width / 3);
         m_image->setGeometry(0, top, column, height - top);
         m_image->show();
         const int x = column + 16 <= width ? column + 16 : column;
@@ -152,35 +149,6 @@ void QuizPanel::layoutChildren(int width, int height)
     }
     m_sound->setGeometry(width - 130, 4, 100, 24);
     m_url->setGeometry(width - 240, 4, 100, 24);
-}
-
-void QuizPanel::playSound()
-{
-    if (m_side == nullptr || !m_side->sound) {
-        MessageBox::warning(this, QStringLiteral("音声データがありません"));
-        return;
-    }
-    try {
-        m_side->sound->Play(false);
-    } catch (const Sound::Error& error) {
-        MessageBox::warning(this, QString::fromUtf8(error.message));
-    }
-}
-
-void QuizPanel::openUrl()
-{
-    if (m_side == nullptr || !m_side->supple || !m_side->supple->HasUrl()) {
-        MessageBox::warning(this, QStringLiteral("URLが指定されていません"));
-        return;
-    }
-    try {
-        const UrlOpener::Result result = m_side->supple->OpenUrl();
-        if (result != UrlOpener::Result::Opened) {
-            MessageBox::warning(this, DesktopUrlOpener::failureMessage(result, m_side->supple->url()));
-        }
-    } catch (const Supple::Error& error) {
-        MessageBox::warning(this, QString::fromUtf8(error.message));
-    }
 }
 
 void QuizPanel::resizeEvent(QResizeEvent* event)

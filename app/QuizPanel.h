@@ -1,7 +1,5 @@
 #pragma once
 
-#include "book/QuestionView.h"
-
 #include <QAbstractSlider>
 #include <QColor>
 #include <QFont>
@@ -18,8 +16,8 @@ struct QuestionSide;
 
 // One side of the quiz screen, the question (問題) or the answer (答え): a caption strip in the panel's
 // colour with the sound and URL buttons, the side's picture in a column at the left and its text beside it.
-// The side shown belongs to the book; the panel only reads it.
-class QuizPanel : public QFrame, public QuestionView {
+// The buttons only ask: the quiz screen plays the sound or opens the URL of the side it showed here.
+class QuizPanel : public QFrame {
     Q_OBJECT
 
 public:
@@ -29,8 +27,9 @@ public:
     QuizPanel(const QString& caption, const QColor& colour, QWidget* parent = nullptr);
 
     void setActive(bool active);
-    void setContent(const QuestionSide* side) override;
-    const QuestionSide* content() const { return m_side; }
+    // Shows `side`, or nothing when it is null. Its picture is drawn from the side's own pixels, so the side
+    // must live until the next call.
+    void setContent(const QuestionSide* side);
     void applyFont(const QFont& font);
     QFont textFont() const;
     // Scrolls the text as its scroll bar would, for the keys of the quiz screen.
@@ -42,9 +41,9 @@ public:
     // The text box's default font.
     static QFont defaultTextFont();
 
-public slots:
-    void playSound();
-    void openUrl();
+signals:
+    void soundRequested();
+    void urlRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,7 +60,6 @@ private:
     QPushButton* m_sound;
     QPushButton* m_url;
     QColor m_colour;
-    const QuestionSide* m_side = nullptr;
 };
 
 } // namespace sumire

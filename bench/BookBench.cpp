@@ -196,11 +196,6 @@ std::unique_ptr<Image> picture()
     return image;
 }
 
-// A quiz screen without panels: the quiz book needs somewhere to show its questions.
-struct NoView : QuestionView {
-    void setContent(const QuestionSide*) override {}
-};
-
 void benchOpen(const ScratchDir& dir)
 {
     const std::string index = dir.file("OPEN.IDX");
@@ -218,8 +213,7 @@ void benchOpen(const ScratchDir& dir)
                  edit.close();
              }},
             plainRead, 2);
-    NoView view;
-    QuizBook quiz(view, view);
+    QuizBook quiz;
     compare(301,
             {"open + close, 32,766 questions (QuizBook)",
              [&] {
@@ -258,8 +252,7 @@ void benchNext(const ScratchDir& dir)
     Bytes rgb;
     bench::decodeDirectly(jpeg, rgb);
 
-    NoView view;
-    QuizBook quiz(view, view);
+    QuizBook quiz;
     quiz.open(index);
     quiz.setCondition(ConditionKind::All, 0, true);
     compare(101, {"next: a text and a 640 x 480 JPEG", [&] { quiz.next(); }},

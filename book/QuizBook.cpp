@@ -5,11 +5,7 @@
 
 namespace sumire {
 
-QuizBook::QuizBook(QuestionView& questionView, QuestionView& answerView)
-    : m_questionView(questionView), m_answerView(answerView),
-      m_condition(QuizCondition::create(ConditionKind::NotYetRight, 0, true))
-{
-}
+QuizBook::QuizBook() : m_condition(QuizCondition::create(ConditionKind::NotYetRight, 0, true)) {}
 
 QuizBook::~QuizBook()
 {
@@ -49,8 +45,6 @@ void QuizBook::openAs(const std::string& path, bool readOnly)
 
 void QuizBook::close() noexcept
 {
-    m_questionView.setContent(nullptr);
-    m_answerView.setContent(nullptr);
     m_currentIndex = -1;
     m_question.clear();
     Book::close();
@@ -72,8 +66,6 @@ const Question& QuizBook::next()
         close();
         throw;
     }
-    m_questionView.setContent(&m_question.questionSide);
-    m_answerView.setContent(&m_question.answerSide);
     return m_question;
 }
 

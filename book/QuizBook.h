@@ -2,7 +2,6 @@
 
 #include "book/Book.h"
 #include "book/Question.h"
-#include "book/QuestionView.h"
 #include "book/QuizCondition.h"
 #include "book/QuizRange.h"
 
@@ -14,18 +13,18 @@ namespace sumire {
 // when it closes.
 class QuizBook : public Book {
 public:
-    // The views are not owned and must outlive the book.
-    QuizBook(QuestionView& questionView, QuestionView& answerView);
+    QuizBook();
     ~QuizBook() override;
 
     // Opens the data files for reading only, with the range set to the whole book.
     void open(const std::string& path) override;
-    // Blanks both views and forgets the current question before the book closes.
+    // Forgets the current question before the book closes.
     void close() noexcept override;
 
     // Picks the next question: from a random start within the range, the first one on, cyclically, that
-    // the condition accepts. Reads it and shows its sides in the two views. Any failure closes the book
-    // and raises again: 11, 12, 13 (nothing in the range qualifies), 7-10 and 17 from reading.
+    // the condition accepts, and reads it. The question returned lives until the next call or the close.
+    // Any failure closes the book and raises again: NotOpen, NoQuestions, AllAsked (nothing in the range
+    // qualifies), and TextsInvalid to SuppleInvalid or BadQuestionIndex from reading.
     const Question& next();
 
     // The condition lasts as long as the book, across closing and opening. A new kind replaces the
@@ -49,8 +48,6 @@ private:
     std::int32_t pick() const;
     void addToCount(std::uint32_t IndexRecord::*counter);
 
-    QuestionView& m_questionView;
-    QuestionView& m_answerView;
     std::int32_t m_currentIndex = -1;
     Question m_question;
     QuizRange m_range;

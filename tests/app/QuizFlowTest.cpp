@@ -8,6 +8,8 @@
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
+#include "content/SoundPlayer.h"
+#include "content/UrlOpener.h"
 #include "library/Library.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +160,73 @@ TEST_F(QuizFlowTest, KeysPressTheButtonsThatAreShown)
     }
     EXPECT_EQ(asked, 2u);
     EXPECT_EQ(right, 1u);
+}
+
+// Plays nothing; remembers the sizes of the sounds started and the URLs opened.
+class RecordingDesktop : public SoundPlayer, public UrlOpener {
+public:
+    RecordingDesktop()
+    {
+        SoundPlayer::install(this);
+        UrlOpener::install(this);
+    }
+    ~RecordingDesktop() override
+    {
+        SoundPlayer::install(nullptr);
+        UrlOpener::install(nullptr);
+    }
+    bool playAsync(const std::uint8_t*, std::uint32_t size) override
+    {
+        played.push_back(size);
+        return true;
+    }
+    bool playAndWait(const std::uint8_t*, std::uint32_t) override { return true; }
+    bool playFileAndWait(const std::string&) override { return true; }
+    void stopAll() noexcept override {}
+
+    std::vector<std::uint32_t> played;
+    std::vector<std::string> opened;
+
+protected:
+    bool openWebUrl(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+// Each panel's buttons act on the side it shows: a question side of text alone has nothing to play or open,
+// the answer side its own sound and URL.
+TEST_F(QuizFlowTest, SideButtonsPlayAndOpenTheirOwnSideOrSayItHasNone)
+{
+    RecordingDesktop desktop;
+    const std::string path = library.createBook(data, "音声");
+    {
+        EditBook book;
+        book.open(path);
+        Question question;
+        question.questionSide.text = makeText(Cp932::fromUtf8("犬"));
+        question.answerSide.sound = makeSound(150);
+        question.answerSide.supple = makeSupple("http://a.example/");
+        book.add(question);
+    }
+    startWith(QStringLiteral("音声"));
+    const auto clickOn = [](QuizPanel& panel, int id) {
+        control<QPushButton>(&panel, id)->click();
+        QCoreApplication::processEvents();
+    };
+    clickOn(frame->questionPanel(), QuizPanel::SoundId);
+    clickOn(frame->questionPanel(), QuizPanel::UrlId);
+    EXPECT_EQ(shownTexts(),
+              (QStringList{QStringLiteral("音声データがありません"), QStringLiteral("URLが指定されていません")}));
+    EXPECT_EQ(MessageBox::history()[1].icon, QMessageBox::Warning);
+
+    press(AnswerBar::AnswerCheckId);
+    clickOn(frame->answerPanel(), QuizPanel::SoundId);
+    clickOn(frame->answerPanel(), QuizPanel::UrlId);
+    EXPECT_EQ(desktop.played, std::vector<std::uint32_t>{frame->book().current().answerSide.sound->size()});
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.example/"});
+    EXPECT_EQ(MessageBox::history().size(), 2u);
 }
 
 // A question too long for its panel, and an answer with a URL that is no web page, so that opening it says so.

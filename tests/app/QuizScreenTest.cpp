@@ -139,29 +139,6 @@ TEST_F(QuizPanelTest, SoundAndUrlButtonsFollowTheSide)
     EXPECT_TRUE(control<QPlainTextEdit>(&panel, QuizPanel::TextId)->toPlainText().isEmpty());
 }
 
-TEST_F(QuizPanelTest, ButtonsWithoutContentsWarn)
-{
-    MessageBox::clearHistory();
-    panel.setContent(&side);
-    control<QPushButton>(&panel, QuizPanel::SoundId)->click();
-    control<QPushButton>(&panel, QuizPanel::UrlId)->click();
-    ASSERT_EQ(MessageBox::history().size(), 2u);
-    EXPECT_EQ(MessageBox::history()[0].text, QStringLiteral("音声データがありません"));
-    EXPECT_EQ(MessageBox::history()[1].text, QStringLiteral("URLが指定されていません"));
-    EXPECT_EQ(MessageBox::history()[1].icon, QMessageBox::Warning);
-}
-
-TEST_F(QuizPanelTest, AUrlThatIsNoWebPageIsRefusedByName)
-{
-    MessageBox::clearHistory();
-    side.supple = std::make_unique<Supple>();
-    side.supple->Set("file:///etc/passwd");
-    panel.setContent(&side);
-    control<QPushButton>(&panel, QuizPanel::UrlId)->click();
-    ASSERT_EQ(MessageBox::history().size(), 1u);
-    EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("file:///etc/passwd")));
-}
-
 TEST_F(QuizPanelTest, CaptionAndTextTakeTheirColoursFromTheState)
 {
     panel.resize(300, 200);
@@ -177,15 +154,14 @@ TEST_F(QuizPanelTest, CaptionAndTextTakeTheirColoursFromTheState)
 TEST(AnswerBarTest, RightAndWrongShareTheWidthWrongTakingTheOddPixel)
 {
     Settings settings;
-    bool answerShown = true;
-    AnswerBar bar(settings, answerShown);
+    AnswerBar bar(settings);
+    bar.updateButtons(true);
     for (const int width : {500, 501}) {
         bar.layoutChildren(width, 40);
         EXPECT_EQ(bar.button(AnswerBar::RightId)->geometry(), QRect(0, 0, 250, 40));
         EXPECT_EQ(bar.button(AnswerBar::WrongId)->geometry(), QRect(250, 0, width - 250, 40));
     }
-    answerShown = false;
-    bar.updateButtons();
+    bar.updateButtons(false);
     bar.layoutChildren(500, 40);
     EXPECT_EQ(bar.button(AnswerBar::AnswerCheckId)->geometry(), QRect(0, 0, 500, 40));
     EXPECT_TRUE(bar.button(AnswerBar::RightId)->isHidden());

@@ -82,25 +82,10 @@ void RecordingPresenter::show(const char* text, const char* caption, Icon icon) 
     shown.push_back({text, caption, icon});
 }
 
-namespace {
-
-struct TwoViews {
-    RecordingView views[2];
-};
-
-// The quiz book of a test that does not look at what it shows. The views come first as a base, so that
-// they outlive the book, which blanks them as it is destroyed.
-class QuizBookWithViews : private TwoViews, public QuizBook {
-public:
-    QuizBookWithViews() : QuizBook(views[0], views[1]) {}
-};
-
-} // namespace
-
 std::unique_ptr<Book> makeBook(BookKind kind)
 {
     if (kind == BookKind::Quiz) {
-        return std::make_unique<QuizBookWithViews>();
+        return std::make_unique<QuizBook>();
     }
     return std::make_unique<EditBook>();
 }

@@ -2,7 +2,6 @@
 
 #include "book/Book.h"
 #include "book/IndexRecord.h"
-#include "book/QuestionView.h"
 #include "storage/MessagePresenter.h"
 #include "support/TempDir.h"
 
@@ -47,13 +46,6 @@ template <typename Call> int bookErrorCode(Call&& call)
     }
     return -1;
 }
-
-// A view that remembers what it was told to show.
-class RecordingView : public QuestionView {
-public:
-    void setContent(const QuestionSide* side) override { shown.push_back(side); }
-    std::vector<const QuestionSide*> shown;
-};
 
 // Installed for its lifetime in place of the program's message boxes; remembers what they showed.
 class RecordingPresenter : public MessagePresenter {

@@ -1,4 +1,5 @@
 #include "BookFiles.h"
+#include "QuestionFixtures.h"
 
 #include "book/EditBook.h"
 #include "book/QuizBook.h"
@@ -307,28 +308,28 @@ TEST_P(BookKindTest, AFailedWriteBackIsShownAndTheBookEndsClosed)
     EXPECT_EQ(readFile(files.index()), before);
 }
 
-TEST(QuizBookTest, StartsClosedAndBlanksItsViewsWheneverItCloses)
+TEST(QuizBookTest, StartsClosedAndForgetsItsQuestionWheneverItCloses)
 {
-    RecordingView questionView;
-    RecordingView answerView;
-    BookFiles files(sampleRecords(4));
+    BookFiles files;
     {
-        QuizBook book(questionView, answerView);
-        expectClosed(book);
-        EXPECT_EQ(book.currentIndex(), -1);
-
-        book.open(files.index());
-        EXPECT_EQ(book.range(), (QuizRange{0, 4, true}));
-        EXPECT_EQ(book.currentIndex(), -1);
-        questionView.shown.clear();
-        answerView.shown.clear();
-
-        book.close();
-        EXPECT_EQ(questionView.shown, std::vector<const QuestionSide*>{nullptr});
-        EXPECT_EQ(answerView.shown, std::vector<const QuestionSide*>{nullptr});
-        EXPECT_EQ(book.currentIndex(), -1);
+        EditBook edit;
+        edit.open(files.index());
+        edit.add(textQuestion("q", "a"));
+        edit.add(textQuestion("q", "a"));
     }
-    EXPECT_EQ(questionView.shown.size(), 2u); // destroying the book blanks the views as well
+    QuizBook book;
+    expectClosed(book);
+    EXPECT_EQ(book.currentIndex(), -1);
+
+    book.open(files.index());
+    EXPECT_EQ(book.range(), (QuizRange{0, 2, true}));
+    EXPECT_EQ(book.currentIndex(), -1);
+    book.next();
+    EXPECT_TRUE(book.current().questionSide.text);
+
+    book.close();
+    EXPECT_EQ(book.currentIndex(), -1);
+    EXPECT_FALSE(book.current().questionSide.text);
 }
 
 TEST(EditBookTest, CapacityIsTwiceTheQuestionsButAtLeastEightAndTheSentinelHoldsTheDataLengths)

@@ -44,22 +44,19 @@ protected:
     }
 
     std::unique_ptr<BookFiles> files = std::make_unique<BookFiles>();
-    RecordingView questionView;
-    RecordingView answerView;
-    QuizBook book{questionView, answerView};
+    QuizBook book;
     RecordingPresenter presenter;
 };
 
 } // namespace
 
-TEST_F(QuizTest, NextShowsBothSidesOfThePickedQuestion)
+TEST_F(QuizTest, NextReadsBothSidesOfThePickedQuestion)
 {
     makeBook({0, 0, 0});
     const Question& question = book.next();
     const std::string tag = std::to_string(book.currentIndex());
     EXPECT_EQ(describe(question), "q" + tag + " | - | - | - || a" + tag + " | - | - | -");
-    EXPECT_EQ(questionView.shown.back(), &question.questionSide);
-    EXPECT_EQ(answerView.shown.back(), &question.answerSide);
+    EXPECT_EQ(&question, &book.current());
 }
 
 TEST_F(QuizTest, PickStartsAtTheRandomNumberModuloTheRangeAndWrapsAround)
@@ -131,8 +128,6 @@ TEST_F(QuizTest, EachFailureOfNextClosesTheBook)
     EXPECT_EQ(bookErrorCode([&] { book.next(); }), Book::TextsInvalid);
     EXPECT_FALSE(book.isOpen());
     EXPECT_EQ(book.currentIndex(), -1);
-    EXPECT_EQ(questionView.shown.back(), nullptr);
-    EXPECT_EQ(answerView.shown.back(), nullptr);
 }
 
 TEST_F(QuizTest, DefaultConditionEndsOnceEveryQuestionWasAnsweredRight)

@@ -98,8 +98,7 @@ TEST_F(ReadOnlyTest, ReadersShareABookAndKeepEditorsOut)
 
     EditBook editor;
     EXPECT_EQ(bookErrorCode([&] { editor.open(files.index()); }), Book::IndexNotFound);
-    RecordingView views[2];
-    QuizBook quiz(views[0], views[1]);
+    QuizBook quiz;
     EXPECT_EQ(bookErrorCode([&] { quiz.open(files.index()); }), Book::IndexNotFound);
 
     EXPECT_EQ(bookErrorCode([&] { reader.add(textQuestion("q3", "a3")); }), Book::AddFailed);
@@ -129,8 +128,7 @@ TEST_F(ReadOnlyTest, TheQuizOnReadOnlyFilesCountsForTheSessionOnly)
     }
     const auto before = contents();
     asUnprivilegedUser(files.index(), [&](const std::string& index) {
-        RecordingView views[2];
-        QuizBook quiz(views[0], views[1]);
+        QuizBook quiz;
         quiz.open(index);
         EXPECT_TRUE(quiz.readOnly());
         ASSERT_EQ(presenter.shown.size(), 1u);

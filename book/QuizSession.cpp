@@ -1,0 +1,105 @@
+#include "book/QuizSession.h"
+
+namespace sumire {
+
+void QuizSession::open(const std::string& path)
+{
+    close();
+    m_book.open(path);
+    m_stage = Stage::Asking;
+}
+
+void QuizSession::close() noexcept
+{
+    m_book.close();
+    m_stage = Stage::NoBook;
+}
+
+void QuizSession::setRange(const QuizRange& range)
+{
+    m_book.setRange(range);
+}
+
+void QuizSession::setCondition(ConditionKind kind, std::uint32_t threshold, bool atMost)
+{
+    m_book.setCondition(kind, threshold, atMost);
+}
+
+const Question& QuizSession::next()
+{
+    try {
+        const Question& question = m_book.next();
+        m_stage = Stage::Asking;
+        return question;
+    } catch (...) {
+        // The book has closed itself.
+        m_stage = Stage::NoBook;
+        throw;
+    }
+}
+
+bool QuizSession::checkAnswer()
+{
+    if (m_stage != Stage::Asking || m_book.currentIndex() == -1) {
+        return false;
+    }
+    m_book.countAsked();
+    m_stage = Stage::AnswerShown;
+    return true;
+}
+
+std::optional<QuizSession::Mark> QuizSession::mark(bool right)
+{
+    if (m_stage != Stage::AnswerShown) {
+        return std::nullopt;
+    }
+    if (right) {
+        m_book.countRight();
+    }
+    m_stage = Stage::Marked;
+    return Mark{m_book.currentIndex(), right, m_book.range().counting};
+}
+
+bool QuizSession::playSound(Question::Side side) const
+{
+    const QuestionSide* current = shown(side);
+    if (current == nullptr || !current->sound) {
+        return false;
+    }
+    current->sound->Play(false);
+    return true;
+}
+
+std::optional<UrlOpener::Result> QuizSession::openUrl(Question::Side side) const
+{
+    const QuestionSide* current = shown(side);
+    if (current == nullptr || !current->supple || !current->supple->HasUrl()) {
+        return std::nullopt;
+    }
+    return current->supple->OpenUrl();
+}
+
+QuizSession::Stage QuizSession::stage() const
+{
+    return m_stage;
+}
+
+bool QuizSession::answerShown() const
+{
+    return m_stage == Stage::AnswerShown || m_stage == Stage::Marked;
+}
+
+Question::Side QuizSession::lastShownSide() const
+{
+    return answerShown() ? Question::Side::Answer : Question::Side::Question;
+}
+
+const QuestionSide* QuizSession::shown(Question::Side side) const
+{
+    if (m_stage == Stage::NoBook || m_book.currentIndex() == -1) {
+        return nullptr;
+    }
+    return &m_book.current().side(side);
+}
+
+} // namespace sumire

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "book/QuizBook.h"
+#include "content/UrlOpener.h"
+
+#include <optional>
+#include <string>
+
+namespace sumire {
+
+// The learner's quiz: one question asked at a time from the book it holds, its answer shown when the
+// learner checks it, the learner's mark counted, then the next question. Its methods are the learner's
+// actions; the quiz screen calls them and shows what they return and the state they leave, and nothing
+// here knows the screen.
+class QuizSession {
+public:
+    enum class Stage {
+        NoBook,      // no book open: nothing to ask
+        Asking,      // a book open; the current question's question side is shown, if there is one yet
+        AnswerShown, // the answer side is shown below the question, waiting for the mark
+        Marked,      // the answer was marked; the answer stays on screen until the next question
+    };
+
+    // One answer as the learner marked it: the book's only record of a mark, for whoever keeps one.
+    struct Mark {
+        std::int32_t index; // 0-based question number
+        bool right;
+        bool counted; // false when the range does not count answers
+    };
+
+    // Closes any open book, then opens `path` with the range set to the whole book. No question is asked
+    // until next(). Raises as QuizBook::open does, the session left without a book.
+    void open(const std::string& path);
+    // Writes the counts back; the session is left without a book.
+    void close() noexcept;
+    void setRange(const QuizRange& range);
+    // The condition holds for every book opened later as well.
+    void setCondition(ConditionKind kind, std::uint32_t threshold, bool atMost);
+
+    // Asks the next question and returns it; it lives until the next call to next() or close(). A failure
+    // (AllAsked once nothing in the range qualifies) leaves the session without a book and raises again.
+    const Question& next();
+    // The learner checks the answer: counts the question as asked and shows the answer. False, and
+    // nothing done, unless a question is being asked.
+    bool checkAnswer();
+    // The learner marks the shown answer right or wrong: a right one is counted. Nothing, and no mark,
+    // unless an answer is shown and not yet marked.
+    std::optional<Mark> mark(bool right);
+
+    // Plays the sound of `side` of the current question without waiting for its end; false when it has
+    // none. Raises Sound::Error when it cannot be played.
+    bool playSound(Question::Side side) const;
+    // Opens the URL of `side` of the current question; nothing when it has none. Raises Supple::Error.
+    std::optional<UrlOpener::Result> openUrl(Question::Side side) const;
+
+    Stage stage() const;
+    bool answerShown() const;
+    // The side on screen last: the answer once it has been shown, the question before.
+    Question::Side lastShownSide() const;
+    // `side` of the question asked, or null while none is: valid until the next call to next() or close().
+    const QuestionSide* shown(Question::Side side) const;
+    const QuizBook& book() const { return m_book; }
+
+private:
+    QuizBook m_book;
+    Stage m_stage = Stage::NoBook;
+};
+
+} // namespace sumire

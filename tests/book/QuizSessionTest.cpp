@@ -1,0 +1,192 @@
+#include "BookFiles.h"
+#include "QuestionFixtures.h"
+
+#include "book/EditBook.h"
+#include "book/QuizSession.h"
+#include "content/SoundPlayer.h"
+#include "platform/posix/Random.h"
+
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+// Remembers the sizes of the sounds started and the URLs opened.
+class RecordingDesktop : public SoundPlayer, public UrlOpener {
+public:
+    bool playAsync(const std::uint8_t*, std::uint32_t size) override
+    {
+        played.push_back(size);
+        return true;
+    }
+    bool playAndWait(const std::uint8_t*, std::uint32_t) override { return true; }
+    bool playFileAndWait(const std::string&) override { return true; }
+    void stopAll() noexcept override {}
+
+    std::vector<std::uint32_t> played;
+    std::vector<std::string> opened;
+
+protected:
+    bool openWebUrl(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+// A session over a book of `count` questions with every content, asked in any order.
+class QuizSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SoundPlayer::install(&desktop);
+        UrlOpener::install(&desktop);
+        Random::seed(1);
+    }
+    void TearDown() override
+    {
+        session.close();
+        SoundPlayer::install(nullptr);
+        UrlOpener::install(nullptr);
+    }
+
+    void openBook(int count)
+    {
+        {
+            EditBook edit;
+            edit.open(files.index());
+            for (int i = 0; i < count; ++i) {
+                edit.add(fullQuestion(std::to_string(i)));
+            }
+        }
+        session.open(files.index());
+    }
+    const IndexRecord& record(std::int32_t index) const
+    {
+        return session.book().records()[static_cast<std::size_t>(index)];
+    }
+
+    BookFiles files;
+    RecordingDesktop desktop;
+    QuizSession session;
+};
+
+} // namespace
+
+TEST_F(QuizSessionTest, OneCycleAsksChecksMarksAndMovesOn)
+{
+    openBook(3);
+    EXPECT_EQ(session.stage(), QuizSession::Stage::Asking);
+    EXPECT_EQ(session.shown(Question::Side::Question), nullptr); // opened, nothing asked yet
+
+    const Question& question = session.next();
+    const std::int32_t index = session.book().currentIndex();
+    EXPECT_EQ(session.shown(Question::Side::Question), &question.questionSide);
+    EXPECT_EQ(session.shown(Question::Side::Answer), &question.answerSide);
+    EXPECT_EQ(session.lastShownSide(), Question::Side::Question);
+    EXPECT_FALSE(session.answerShown());
+
+    EXPECT_TRUE(session.checkAnswer());
+    EXPECT_EQ(session.stage(), QuizSession::Stage::AnswerShown);
+    EXPECT_EQ(session.lastShownSide(), Question::Side::Answer);
+    EXPECT_EQ(record(index).askedCount, 1u);
+
+    const auto mark = session.mark(true);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->index, index);
+    EXPECT_TRUE(mark->right);
+    EXPECT_TRUE(mark->counted);
+    EXPECT_EQ(record(index).rightCount, 1u);
+    // The answer stays on screen until the next question.
+    EXPECT_EQ(session.stage(), QuizSession::Stage::Marked);
+    EXPECT_TRUE(session.answerShown());
+
+    session.next();
+    EXPECT_EQ(session.stage(), QuizSession::Stage::Asking);
+    EXPECT_NE(session.book().currentIndex(), index); // marked right, it no longer qualifies
+}
+
+// Each action out of its turn, as a key pressed twice or a click queued behind another would send it,
+// does nothing and counts nothing.
+TEST_F(QuizSessionTest, ActionsOutOfTurnDoNothing)
+{
+    EXPECT_FALSE(session.checkAnswer());
+    EXPECT_FALSE(session.mark(true));
+    openBook(2);
+    EXPECT_FALSE(session.checkAnswer()); // no question asked yet
+    session.next();
+    const std::int32_t index = session.book().currentIndex();
+    EXPECT_FALSE(session.mark(true)); // the answer is not shown yet
+    ASSERT_TRUE(session.checkAnswer());
+    EXPECT_FALSE(session.checkAnswer());
+    ASSERT_TRUE(session.mark(false));
+    EXPECT_FALSE(session.mark(true));
+    EXPECT_FALSE(session.checkAnswer());
+    EXPECT_EQ(record(index).askedCount, 1u);
+    EXPECT_EQ(record(index).rightCount, 0u);
+}
+
+TEST_F(QuizSessionTest, AMarkOutsideTheCountingSaysItWasNotCounted)
+{
+    openBook(1);
+    session.setRange({0, 1, false});
+    session.next();
+    session.checkAnswer();
+    const auto mark = session.mark(true);
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->counted);
+    EXPECT_EQ(record(0).rightCount, 0u);
+}
+
+TEST_F(QuizSessionTest, TheQuizEndsWithoutABookOnceNothingQualifies)
+{
+    openBook(1);
+    session.next();
+    session.checkAnswer();
+    session.mark(true);
+    EXPECT_EQ(bookErrorCode([&] { session.next(); }), Book::AllAsked);
+    EXPECT_EQ(session.stage(), QuizSession::Stage::NoBook);
+    EXPECT_FALSE(session.book().isOpen());
+    EXPECT_EQ(session.shown(Question::Side::Answer), nullptr);
+    EXPECT_FALSE(session.answerShown());
+    EXPECT_EQ(readIndex(files.index())[0].rightCount, 1u); // the counts reached the index
+
+    // A failed open leaves no book either.
+    EXPECT_EQ(bookErrorCode([&] { session.open(files.index() + ".none"); }), Book::IndexNotFound);
+    EXPECT_EQ(session.stage(), QuizSession::Stage::NoBook);
+}
+
+TEST_F(QuizSessionTest, SoundAndUrlComeFromTheSideAsked)
+{
+    openBook(1);
+    EXPECT_FALSE(session.playSound(Question::Side::Question)); // nothing asked yet
+    EXPECT_FALSE(session.openUrl(Question::Side::Question));
+    session.next();
+    EXPECT_TRUE(session.playSound(Question::Side::Question));
+    EXPECT_TRUE(session.playSound(Question::Side::Answer));
+    EXPECT_EQ(desktop.played, (std::vector<std::uint32_t>{
+                                  session.book().current().questionSide.sound->size(),
+                                  session.book().current().answerSide.sound->size(),
+                              }));
+    EXPECT_EQ(session.openUrl(Question::Side::Answer), UrlOpener::Result::Opened);
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.example/0"});
+
+    SoundPlayer::install(nullptr); // no player: the sound's own error reaches the caller
+    EXPECT_THROW(session.playSound(Question::Side::Question), Sound::Error);
+}
+
+TEST_F(QuizSessionTest, ASideWithoutSoundOrUrlHasNothingToPlayOrOpen)
+{
+    {
+        EditBook edit;
+        edit.open(files.index());
+        edit.add(textQuestion("q", "a"));
+    }
+    session.open(files.index());
+    session.next();
+    EXPECT_FALSE(session.playSound(Question::Side::Question));
+    EXPECT_FALSE(session.openUrl(Question::Side::Answer));
+    EXPECT_TRUE(desktop.played.empty());
+}
