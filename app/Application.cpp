@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/MainFrame.h"
+#include "content/AsciiCase.h"
 #include "platform/posix/Directory.h"
 #include "platform/posix/File.h"
 #include "platform/posix/Random.h"
@@ -8,7 +9,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <unistd.h>
@@ -22,13 +22,6 @@ QString native(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string upperCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c); });
-    return text;
-}
-
 } // namespace
 
 Application::Application(std::string programDirectory, std::string programName)
@@ -40,7 +33,7 @@ Application::~Application() = default;
 
 bool Application::initInstance()
 {
-    m_instance.emplace(upperCase(m_programName));
+    m_instance.emplace(toAsciiUpper(m_programName));
     if (!m_instance->held()) {
         m_instance.reset();
         MessageBox::information(nullptr, QStringLiteral("既に起動しています。"));

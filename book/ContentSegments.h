@@ -27,7 +27,7 @@ struct SegmentPlace {
 void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place,
                  QuestionSide& side, Book::Pictures pictures = Book::Pictures::Decode);
 
-// Writes the segment of `side`'s content of `kind` to `out`; raises the book's code 16 on any failure.
+// Writes the segment of `side`'s content of `kind` to `out`; raises the book's WriteFailed on any failure.
 void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side);
 
 } // namespace sumire

@@ -15,25 +15,25 @@ namespace sumire {
 // else may use the book.
 class QuestionAppender {
 public:
-    // Begins the run; raises the book's 11 or 21, or 15 for a book opened for reading or a journal that
-    // cannot be written.
+    // Begins the run; raises the book's NotOpen or BookFull, or AddFailed for a book opened for reading or a
+    // journal that cannot be written.
     explicit QuestionAppender(EditBook& book);
     ~QuestionAppender();
     QuestionAppender(const QuestionAppender&) = delete;
     QuestionAppender& operator=(const QuestionAppender&) = delete;
 
-    // Appends a question with the contents of `question`. Raises 21 when the book is full, having written
-    // nothing of it; 15 for any other failure, and then every question of the run is taken back and
-    // the appender adds nothing more.
+    // Appends a question with the contents of `question`. Raises BookFull when the book is full, having
+    // written nothing of it; AddFailed for any other failure, and then every question of the run is taken
+    // back and the appender adds nothing more.
     void add(const Question& question);
-    // Makes the run stand: the rest of the segments, the index, everything on disk. Raises 15 after taking
-    // the run back.
+    // Makes the run stand: the rest of the segments, the index, everything on disk. Raises AddFailed after
+    // taking the run back.
     void commit();
 
 private:
     void appendSides(DataFile file, const Question& question, IndexRecord& record);
     void writePending(DataFile file);
-    // Runs one step of the run; any failure takes the whole run back and raises 15.
+    // Runs one step of the run; any failure takes the whole run back and raises AddFailed.
     template <typename Step> void step(Step&& work);
 
     EditBook& m_book;

@@ -1,9 +1,7 @@
 #include "cli/BookPath.h"
 
 #include "cli/ToolError.h"
-
-#include <algorithm>
-#include <cctype>
+#include "content/AsciiCase.h"
 
 namespace sumire::cli {
 
@@ -11,18 +9,11 @@ namespace {
 
 constexpr std::string_view kExtension = ".idx";
 
-bool hasIndexExtension(const std::string& path)
-{
-    return path.size() >= kExtension.size() &&
-           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                      [](char expected, char c) { return expected == std::tolower(static_cast<unsigned char>(c)); });
-}
-
 } // namespace
 
 const std::string& BookPath::checked(const std::string& path)
 {
-    if (!hasIndexExtension(path)) {
+    if (!endsWithIgnoringAsciiCase(path, kExtension)) {
         throw ToolError::usage("問題集は問題情報ファイル (拡張子 .IDX) のパスで指定してください: " + path);
     }
     return path;

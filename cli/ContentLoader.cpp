@@ -4,40 +4,27 @@
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "cli/UrlCheck.h"
+#include "content/ContentFile.h"
 #include "content/Cp932.h"
 #include "content/UrlRule.h"
-#include "storage/FileReader.h"
-
-#include <filesystem>
 
 namespace sumire::cli {
 
 namespace {
 
-// Loads `path` into `content` with the format `formatOf` finds; a file that cannot be opened is named with
-// the system's reason, and the core's error becomes one that names the file.
-template <typename Content, typename FormatOf>
-std::unique_ptr<Content> loadFile(const std::string& path, FormatOf formatOf)
+// Loads the file at `path` through the core, the file named in any failure.
+template <typename Load> auto loaded(const std::string& path, Load&& load) -> decltype(load(path))
 {
     if (path.empty()) {
         return nullptr;
     }
-    SystemMessage::checkReadable(path);
-    auto content = std::make_unique<Content>();
     try {
-        FileReader reader;
-        reader.Open(path);
-        content->Load(formatOf(reader), reader);
-    } catch (const Image::Error& error) {
-        if (error.code == Image::UnknownFormat) {
-            throw ToolError{path +
-                            ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。"};
-        }
-        throw ToolError{path + ": " + error.message};
+        return load(path);
+    } catch (const ContentFile::Error& error) {
+        throw ToolError{path + ": " + (error.reason != 0 ? SystemMessage::reading(error.reason) : error.message)};
     } catch (const sumire::Error& error) {
         throw ToolError{path + ": " + error.message};
     }
-    return content;
 }
 
 } // namespace
@@ -73,18 +60,12 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
 
 std::unique_ptr<Image> ContentLoader::image(const std::string& path)
 {
-    // The first bytes tell the format, whatever the file's name says.
-    return loadFile<Image>(path, [](DataReader& reader) { return ImageFormatFromContent(reader); });
+    return loaded(path, ContentFile::image);
 }
 
 std::unique_ptr<Sound> ContentLoader::sound(const std::string& path)
 {
-    std::error_code error;
-    const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
-    if (!error && size > Sound::kMaxSize) {
-        throw ToolError{path + ": 音声が大きすぎます (" + std::to_string(Sound::kMaxSize >> 20) + " MiB まで)。"};
-    }
-    return loadFile<Sound>(path, [&](DataReader&) { return SoundFormatFromPath(path); });
+    return loaded(path, ContentFile::sound);
 }
 
 } // namespace sumire::cli

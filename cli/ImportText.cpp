@@ -3,52 +3,16 @@
 #include "book/Book.h"
 #include "cli/ConsolePresenter.h"
 #include "cli/Encoding.h"
+#include "cli/ProgressLine.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
-#include "import/ExportFile.h"
-#include "platform/posix/File.h"
-
-#include <cerrno>
-#include <memory>
-#include <unistd.h>
+#include "content/Cp932.h"
+#include "content/Supple.h"
+#include "content/UrlRule.h"
 
 namespace sumire::cli {
 
 namespace {
-
-// Far above any list of questions: a larger input is refused as it is read.
-constexpr std::uint64_t kMaxImportBytes = std::uint64_t{256} << 20;
-
-std::string tooLarge(const std::string& name)
-{
-    return name + ": ファイルが大きすぎます (" + std::to_string(kMaxImportBytes >> 20) + " MiB まで)。";
-}
-
-// Counts what a source gives since `read` was last started over, and refuses it past kMaxImportBytes.
-TextDecoder::Source limited(TextDecoder::Source source, const std::string& name, std::shared_ptr<std::uint64_t> read)
-{
-    return [source = std::move(source), name, read](char* buffer, std::size_t size) {
-        const std::size_t got = source(buffer, size);
-        *read += got;
-        if (*read > kMaxImportBytes) {
-            throw ToolError{tooLarge(name)};
-        }
-        return got;
-    };
-}
-
-std::size_t readStandardInput(char* buffer, std::size_t size)
-{
-    while (true) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, size);
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            throw ToolError{"標準入力: " + SystemMessage::reading(errno)};
-        }
-    }
-}
 
 // "「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。" for a character, the message otherwise.
 template <typename Fault> std::string reasonOf(const Fault& fault)
@@ -57,6 +21,14 @@ template <typename Fault> std::string reasonOf(const Fault& fault)
         return fault.message;
     }
     return Encoding::characterName(fault.character, fault.codePoint) + " は" + fault.message;
+}
+
+// "FILE:LINE: SIDE-FILE: reason", as a compiler names a fault.
+ToolError failure(const std::string& name, const ImportFile::Error& error)
+{
+    std::string message = error.file.empty() ? "" : error.file + ": ";
+    message += error.reason != 0 ? SystemMessage::reading(error.reason) : reasonOf(error);
+    return error.line == 0 ? ToolError{name + ": " + message} : ToolError::atLine(name, error.line, message);
 }
 
 std::string linesOf(const FirstFew<std::size_t>& lines)
@@ -72,46 +44,21 @@ std::string linesOf(const FirstFew<std::size_t>& lines)
     return text;
 }
 
+void warnOfUrl(const ImportedSide& side)
+{
+    Supple supple;
+    supple.Set(side.url.c_str());
+    if (supple.HasUrl() && !UrlRule::opens(supple.url())) {
+        ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple.url()) +
+                                       "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
+    }
+}
+
 } // namespace
 
 std::string ImportText::nameOf(const std::string& path)
 {
-    return path == kStandardInput ? "標準入力" : path;
-}
-
-ImportText::Input ImportText::inputOf(const std::string& path)
-{
-    auto read = std::make_shared<std::uint64_t>(0);
-    if (path == kStandardInput) {
-        return {limited(readStandardInput, nameOf(path), read), {}};
-    }
-    const auto failed = [path](const File::Failure& failure) {
-        return ToolError{path + ": " + SystemMessage::reading(failure.error)};
-    };
-    try {
-        auto file = std::make_shared<File>(path, File::Mode::Read);
-        if (file->length() > kMaxImportBytes) {
-            throw ToolError{tooLarge(path)};
-        }
-        TextDecoder::Source source = [file, failed](char* buffer, std::size_t size) {
-            try {
-                return file->read(buffer, size);
-            } catch (const File::Failure& failure) {
-                throw failed(failure);
-            }
-        };
-        TextDecoder::Rewind rewind = [file, failed, read] {
-            try {
-                file->seek(0);
-                *read = 0;
-            } catch (const File::Failure& failure) {
-                throw failed(failure);
-            }
-        };
-        return {limited(std::move(source), path, read), std::move(rewind)};
-    } catch (const File::Failure& failure) {
-        throw failed(failure);
-    }
+    return path == ImportFile::kStandardInput ? "標準入力" : path;
 }
 
 ImportFile::Result ImportText::read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity)
@@ -119,18 +66,9 @@ ImportFile::Result ImportText::read(const std::string& path, TextDecoder::Encodi
     const std::string name = nameOf(path);
     ImportFile::Result result;
     try {
-        const Input input = inputOf(path);
-        result = ImportFile::read(input.source, path == kStandardInput ? std::string() : path, encoding, capacity,
-                                  input.rewind);
-    } catch (const TextDecoder::Error& error) {
-        throw ToolError::atLine(name, error.line, reasonOf(error));
-    } catch (const ExportFile::Error& error) {
-        if (error.code == ExportFile::SideFileUnreadable) {
-            throw ToolError::atLine(path, error.line, error.file + ": " + SystemMessage::reading(error.systemError));
-        }
-        throw ToolError::atLine(path, error.line, error.message);
+        result = ImportFile::read(path, encoding, capacity);
     } catch (const ImportFile::Error& error) {
-        throw ToolError{error.message};
+        throw failure(name, error);
     }
     warn(result, name);
     if (result.overCapacity) {
@@ -138,6 +76,19 @@ ImportFile::Result ImportText::read(const std::string& path, TextDecoder::Encodi
     }
     reportRefusals(result, name);
     return result;
+}
+
+void ImportText::add(EditBook& book, const std::vector<ImportedQuestion>& questions, const std::string& path)
+{
+    ProgressLine progress("取り込み中", questions.size());
+    try {
+        ImportFile::add(book, questions, [&](std::size_t added) {
+            progress.step(added);
+            return true;
+        });
+    } catch (const ImportFile::Error& error) {
+        throw failure(nameOf(path), error);
+    }
 }
 
 void ImportText::reportRefusals(const ImportFile::Result& result, const std::string& name)
@@ -166,6 +117,10 @@ void ImportText::warn(const ImportFile::Result& result, const std::string& name)
     if (!result.literalQuotes.empty()) {
         ConsolePresenter::printWarning(name + ": " + linesOf(result.literalQuotes) +
                                        ": \" で始まる値に閉じる \" がないため、\" を文字として読みました。");
+    }
+    for (const ImportedQuestion& question : result.questions) {
+        warnOfUrl(question.question);
+        warnOfUrl(question.answer);
     }
 }
 

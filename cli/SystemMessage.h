@@ -14,8 +14,6 @@ public:
     static std::string reading(int error);
     // "書き込めません (reason)。"
     static std::string writing(int error);
-    // Raises a ToolError "path: 読み込めません (reason)。" unless `path` is a file that opens for reading.
-    static void checkReadable(const std::string& path);
 };
 
 } // namespace sumire::cli

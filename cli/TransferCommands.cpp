@@ -1,10 +1,8 @@
 #include "cli/TransferCommands.h"
 
 #include "book/CompanionPaths.h"
-#include "book/QuestionAppender.h"
 #include "book/TextExport.h"
 #include "cli/BookPath.h"
-#include "cli/ContentLoader.h"
 #include "cli/ImportText.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
@@ -19,36 +17,6 @@
 namespace sumire::cli {
 
 namespace {
-
-void fill(QuestionSide& side, const ImportedSide& imported)
-{
-    side.text = ContentLoader::text(imported.text);
-    side.image = ContentLoader::image(imported.imagePath);
-    side.sound = ContentLoader::sound(imported.soundPath);
-    side.supple = ContentLoader::url(imported.url);
-}
-
-// The whole list goes in as one edit: a faulty line, a failure or a stop takes back every question of it.
-void addAll(EditBook& book, const std::vector<ImportedQuestion>& questions, const std::string& path)
-{
-    QuestionAppender appender(book);
-    ProgressLine progress("取り込み中", questions.size());
-    std::size_t done = 0;
-    for (const ImportedQuestion& imported : questions) {
-        Question question;
-        try {
-            fill(question.questionSide, imported.question);
-            fill(question.answerSide, imported.answer);
-            appender.add(question);
-        } catch (const ToolError& error) {
-            throw ToolError::atLine(path, imported.line, error.message);
-        } catch (const sumire::Error& error) {
-            throw ToolError::atLine(path, imported.line, error.message);
-        }
-        progress.step(++done);
-    }
-    appender.commit();
-}
 
 // Whether `path` is one of the book's own five files, which an export must never overwrite.
 bool isBookFile(const std::string& path, const std::string& indexPath)
@@ -119,7 +87,7 @@ int TransferCommands::importFile(const Arguments& arguments)
     const std::vector<ImportedQuestion> questions =
         ImportText::read(file, encoding, static_cast<std::size_t>(EditBook::kMaxQuestions - opened.book().count()))
             .questions;
-    addAll(opened.book(), questions, ImportText::nameOf(file));
+    ImportText::add(opened.book(), questions, file);
     opened.close();
     Report::done(std::to_string(questions.size()) + " 問を追加しました。");
     return 0;

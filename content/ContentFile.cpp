@@ -4,17 +4,53 @@
 
 namespace sumire {
 
+namespace {
+
+const char* const kMessages[] = {
+    "ファイルを読み込めません。",
+    "画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。",
+    "音声が大きすぎます (128 MiB まで)。",
+};
+static_assert(Sound::kMaxSize == 128 * 1024 * 1024, "the message names the largest sound");
+
+} // namespace
+
+ContentFile::Error::Error(std::int32_t code, std::string file, int reason)
+    : sumire::Error(fromTable(code, kMessages)), file(std::move(file)), reason(reason)
+{
+}
+
+std::uint64_t ContentFile::readableLength(const std::string& path)
+{
+    try {
+        return File(path, File::Mode::Read).length();
+    } catch (const File::Failure& failure) {
+        throw Error(Unreadable, path, failure.error);
+    }
+}
+
 std::unique_ptr<Image> ContentFile::image(const std::string& path)
 {
+    readableLength(path);
     FileReader reader;
     reader.Open(path);
     auto image = std::make_unique<Image>();
-    image->Load(ImageFormatFromContent(reader), reader);
+    try {
+        image->Load(ImageFormatFromContent(reader), reader);
+    } catch (const Image::Error& error) {
+        if (error.code == Image::UnknownFormat) {
+            throw Error(NotImage, path);
+        }
+        throw;
+    }
     return image;
 }
 
 std::unique_ptr<Sound> ContentFile::sound(const std::string& path)
 {
+    if (readableLength(path) > Sound::kMaxSize) {
+        throw Error(SoundTooLarge, path);
+    }
     FileReader reader;
     reader.Open(path);
     auto sound = std::make_unique<Sound>();

@@ -1,5 +1,6 @@
 #include "dialogs/BookSelectDialog.h"
 
+#include "content/AsciiCase.h"
 #include "dialogs/NewEntryDialog.h"
 #include "dialogs/PictureButton.h"
 #include "dialogs/SearchDialog.h"
@@ -75,14 +76,6 @@ LibraryEntry entryOf(const QTreeWidgetItem* item)
                         bytesOf(item, kPathRole),
                         static_cast<EntryKind>(item->data(0, kKindRole).toInt()),
                         {}};
-}
-
-bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return upper(static_cast<unsigned char>(x)) == upper(static_cast<unsigned char>(y));
-           });
 }
 
 bool isInside(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
@@ -308,7 +301,7 @@ void BookSelectDialog::addEntries(const std::vector<LibraryEntry>& entries, QTre
         m_sawFilledBook = m_sawFilledBook || entry.kind == EntryKind::FilledBook;
         m_sawEmptyBook = m_sawEmptyBook || entry.kind == EntryKind::EmptyBook;
         // Letter case is free on this file system, so "a.idx" and "A.IDX" may both exist: the exact path wins.
-        if (!m_preselectPath.empty() && sameIgnoringAsciiCase(entry.path, m_preselectPath) &&
+        if (!m_preselectPath.empty() && equalsIgnoringAsciiCase(entry.path, m_preselectPath) &&
             (m_preselected == nullptr || entry.path == m_preselectPath)) {
             m_preselected = item;
         }

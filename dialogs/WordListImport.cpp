@@ -1,21 +1,13 @@
 #include "dialogs/WordListImport.h"
 
 #include "book/EditBook.h"
-#include "book/QuestionAppender.h"
-#include "content/ContentFile.h"
 #include "dialogs/BookSelectDialog.h"
-#include "import/ExportFile.h"
-#include "import/TextDecoder.h"
-#include "platform/posix/SystemReason.h"
 #include "platform/qt/FileDialog.h"
+#include "platform/qt/FileReason.h"
 #include "platform/qt/MessageBox.h"
-#include "storage/FileReader.h"
 
 #include <QFile>
 #include <QProgressDialog>
-
-#include <algorithm>
-#include <memory>
 
 namespace sumire {
 
@@ -24,10 +16,8 @@ namespace {
 const QString kFilter =
     QStringLiteral("単語リスト・書き出したファイル(*.TXT;*.TSV;*.CSV)|*.TXT;*.TSV;*.CSV|全てのファイル(*.*)|*.*||");
 
-QString lineFault(std::size_t line, const QString& reason)
-{
-    return QStringLiteral("%1行目を取り込めません。問題は追加していません。\n%2").arg(line).arg(reason);
-}
+const QString kMaybeEucJp = QStringLiteral("cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない漢字"
+                                           "ばかりで、EUC-JP かもしれません。EUC-JP として読み直しますか?");
 
 // The reason a line cannot be imported, the character named when one cannot be stored.
 template <typename Fault> QString reasonOf(const Fault& fault)
@@ -54,22 +44,14 @@ QString linesOf(const FirstFew<std::size_t>& lines)
     return text;
 }
 
-void fill(QuestionSide& side, const ImportedSide& imported)
+QString doneMessage(const ImportFile::Result& result)
 {
-    if (!imported.text.empty()) {
-        side.text = std::make_unique<Text>();
-        side.text->Set(imported.text.c_str());
+    QString message = QStringLiteral("%1問の問題を追加しました。").arg(result.questions.size());
+    if (!result.literalQuotes.empty()) {
+        message += QStringLiteral("\n%1: \" で始まる値に閉じる \" がないため、\" を文字として読みました。")
+                       .arg(linesOf(result.literalQuotes));
     }
-    if (!imported.url.empty()) {
-        side.supple = std::make_unique<Supple>();
-        side.supple->Set(imported.url.c_str());
-    }
-    if (!imported.imagePath.empty()) {
-        side.image = ContentFile::image(imported.imagePath);
-    }
-    if (!imported.soundPath.empty()) {
-        side.sound = ContentFile::sound(imported.soundPath);
-    }
+    return message;
 }
 
 } // namespace
@@ -98,8 +80,9 @@ void WordListImport::run()
         MessageBox::warning(m_parent, QString::fromUtf8(error.message));
         return;
     }
+    const std::string path = QFile::encodeName(file).toStdString();
     const std::optional<ImportFile::Result> result =
-        read(QFile::encodeName(file).toStdString(), static_cast<std::size_t>(EditBook::kMaxQuestions - book.count()));
+        read(path, static_cast<std::size_t>(EditBook::kMaxQuestions - book.count()));
     if (!result || refuseRows(*result)) {
         return;
     }
@@ -107,46 +90,26 @@ void WordListImport::run()
         MessageBox::warning(m_parent, QStringLiteral("取り込む問題がありません。"));
         return;
     }
-    if (addAll(book, result->questions)) {
-        QString message = QStringLiteral("%1問の問題を追加しました。").arg(result->questions.size());
-        if (!result->literalQuotes.empty()) {
-            message += QStringLiteral("\n%1: \" で始まる値に閉じる \" がないため、\" を文字として読みました。")
-                           .arg(linesOf(result->literalQuotes));
-        }
-        MessageBox::information(m_parent, message);
+    if (addAll(book, result->questions, path)) {
+        MessageBox::information(m_parent, doneMessage(*result));
     }
 }
 
 std::optional<ImportFile::Result> WordListImport::read(const std::string& path, std::size_t capacity)
 {
+    TextDecoder::Encoding encoding = TextDecoder::Encoding::Detect;
     try {
-        FileReader reader;
-        reader.Open(path);
-        if (reader.GetLength() > kMaxFileBytes) {
-            MessageBox::warning(m_parent, QStringLiteral("ファイルが大きすぎるため取り込めません。"));
-            return std::nullopt;
+        ImportFile::Result result = ImportFile::read(path, encoding, capacity);
+        if (result.maybeEucJp && MessageBox::askYesNo(m_parent, kMaybeEucJp, QMessageBox::Warning)) {
+            result = ImportFile::read(path, TextDecoder::Encoding::EucJp, capacity);
         }
-        ImportFile::Result result = ImportFile::read(
-            [&reader](char* buffer, std::size_t size) {
-                return reader.Read(buffer, static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX)));
-            },
-            path, TextDecoder::Encoding::Detect, capacity, [&reader] { reader.Seek(0); });
         if (result.overCapacity) {
             MessageBox::warning(m_parent, QString::fromUtf8(Book::Error(Book::BookFull).message));
             return std::nullopt;
         }
         return result;
-    } catch (const ExportFile::Error& error) {
-        QString message = lineFault(error.line, QString::fromUtf8(error.message));
-        if (error.code == ExportFile::SideFileUnreadable) {
-            message += QStringLiteral("\n%1 (%2)").arg(QString::fromStdString(error.file),
-                                                      QString::fromStdString(SystemReason::of(error.systemError)));
-        }
-        MessageBox::warning(m_parent, message);
-    } catch (const TextDecoder::Error& error) {
-        MessageBox::warning(m_parent, lineFault(error.line, reasonOf(error)));
-    } catch (const Error& error) {
-        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+    } catch (const ImportFile::Error& error) {
+        showFailure(error, path);
     }
     return std::nullopt;
 }
@@ -170,34 +133,39 @@ bool WordListImport::refuseRows(const ImportFile::Result& result)
     return true;
 }
 
-// The whole list goes in as one edit: a cancel, a failure or a stop takes back every question of it.
-bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>& entries)
+// The whole list goes in as one edit: a cancel or a failure takes back every question of it.
+bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>& entries, const std::string& path)
 {
-    std::size_t done = 0;
+    QProgressDialog progress(QStringLiteral("単語リストを取り込んでいます。"), QStringLiteral("キャンセル"), 0,
+                             static_cast<int>(entries.size()), m_parent);
+    progress.setWindowTitle(MessageBox::caption());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
     try {
-        QuestionAppender appender(book);
-        QProgressDialog progress(QStringLiteral("単語リストを取り込んでいます。"), QStringLiteral("キャンセル"), 0,
-                                 static_cast<int>(entries.size()), m_parent);
-        progress.setWindowTitle(MessageBox::caption());
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(500);
-        for (const ImportedQuestion& entry : entries) {
-            Question question;
-            fill(question.questionSide, entry.question);
-            fill(question.answerSide, entry.answer);
-            appender.add(question);
-            progress.setValue(static_cast<int>(++done));
-            if (progress.wasCanceled()) {
-                return false;
-            }
-        }
-        appender.commit();
-        return true;
+        return ImportFile::add(book, entries, [&progress](std::size_t added) {
+            progress.setValue(static_cast<int>(added));
+            return !progress.wasCanceled();
+        });
+    } catch (const ImportFile::Error& error) {
+        showFailure(error, path);
     } catch (const Error& error) {
-        MessageBox::warning(m_parent, done < entries.size() ? lineFault(entries[done].line, QString::fromUtf8(error.message))
-                                                            : QString::fromUtf8(error.message));
-        return false;
+        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
     }
+    return false;
+}
+
+// The line and the reason, and the file the system refused with its reason: the import file itself, or a
+// picture or sound beside it.
+void WordListImport::showFailure(const ImportFile::Error& error, const std::string& path)
+{
+    QString message = reasonOf(error);
+    if (error.line != 0) {
+        message = QStringLiteral("%1行目を取り込めません。問題は追加していません。\n%2").arg(error.line).arg(message);
+    }
+    if (!error.file.empty() || error.reason != 0) {
+        message += QLatin1Char('\n') + FileReason::of(error.file.empty() ? path : error.file, error.reason);
+    }
+    MessageBox::warning(m_parent, message);
 }
 
 } // namespace sumire

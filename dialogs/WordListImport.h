@@ -2,8 +2,9 @@
 
 #include "import/ImportFile.h"
 
+#include <QString>
+
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,25 +18,24 @@ class EditBook;
 // Brings a teacher's word list, a spreadsheet saved as tab- or comma-separated text in UTF-8, UTF-16 or cp932,
 // or a text file the question management wrote with its pictures and sounds beside it, into a book as new
 // questions: every row of it, or nothing when a row cannot be imported or the book cannot take them all. The
-// book is chosen in the book selection and the file in the file dialog; the outcome is told in one message,
-// which names every row that cannot be imported (the first 20 of them, then how many more).
+// book is chosen in the book selection and the file in the file dialog; the core's ImportFile does the work
+// and the outcome is told in one message, which names every row that cannot be imported (the first 20 of
+// them, then how many more).
 class WordListImport {
 public:
-    // A larger file is no word list; it is refused before it is read.
-    static constexpr std::uint32_t kMaxFileBytes = std::uint32_t{256} << 20;
-
     WordListImport(std::string dataDirectory, QWidget* parent);
 
     void run();
 
 private:
     // The questions of the file at `path`, at most `capacity`; nullopt when a message has told why there
-    // are none to add.
+    // are none to add. A file that may be EUC-JP is read again as EUC-JP when the user says so.
     std::optional<ImportFile::Result> read(const std::string& path, std::size_t capacity);
     // Tells the rows that cannot be imported; false when there are none.
     bool refuseRows(const ImportFile::Result& result);
     // Appends the rows to `book`, with a progress dialog; false when nothing was added.
-    bool addAll(EditBook& book, const std::vector<ImportedQuestion>& entries);
+    bool addAll(EditBook& book, const std::vector<ImportedQuestion>& entries, const std::string& path);
+    void showFailure(const ImportFile::Error& error, const std::string& path);
 
     std::string m_dataDirectory;
     QWidget* m_parent;

@@ -1,6 +1,7 @@
 #include "import/ExportFile.h"
 
 #include "book/TextExport.h"
+#include "content/AsciiCase.h"
 #include "content/Cp932.h"
 #include "content/UrlRule.h"
 #include "platform/posix/File.h"
@@ -60,16 +61,6 @@ const char* const kMessages[] = {
     "画像か音声のファイルを読み込めません。",
 };
 
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 ExportFile::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(fromTable(code, kMessages)), line(line) {}
@@ -83,7 +74,7 @@ ExportFile::SideFiles::SideFiles(const std::string& exportPath)
     for (std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        m_names.emplace(lowerAscii(name), name);
+        m_names.emplace(toAsciiLower(name), name);
     }
 }
 
@@ -93,7 +84,7 @@ std::string ExportFile::SideFiles::find(const std::string& path) const
     std::string found = path;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         const std::filesystem::path wanted(path);
-        const auto it = m_names.find(lowerAscii(wanted.filename().string()));
+        const auto it = m_names.find(toAsciiLower(wanted.filename().string()));
         if (it == m_names.end()) {
             return {};
         }

@@ -1,7 +1,11 @@
 #include "import/ImportFile.h"
 
+#include "book/QuestionAppender.h"
 #include "content/AsciiCase.h"
+#include "content/ContentFile.h"
+#include "content/Text.h"
 #include "import/ExportFile.h"
+#include "import/ImportSource.h"
 #include "import/LineBreaks.h"
 
 namespace sumire {
@@ -11,25 +15,100 @@ namespace {
 const char* const kMessages[] = {
     "書き出したファイルは標準入力からは取り込めません。画像と音声のファイルを探せるよう、ファイルのパスで"
     "指定してください。",
+    "ファイルを読み込めません。",
+    "ファイルが大きすぎます (256 MiB まで)。",
+    "テキストとして読めません。",
+    "書き出したファイルの形式になっていません。",
+    "問題を追加できません。",
+    "文章が長すぎます (cp932 で 1048575 バイトまで)。",
 };
+static_assert(ImportFile::kMaxBytes == 256 * 1024 * 1024, "the message names the largest file");
+static_assert(Text::kMaxSize == 1048576, "the message names the longest text");
+
+// A content of a question side loaded from the file `path`, the failure becoming the import's own.
+template <typename Load> auto loaded(const std::string& path, Load&& load) -> decltype(load(path))
+{
+    try {
+        return load(path);
+    } catch (const ContentFile::Error& error) {
+        ImportFile::Error failed(error.code == ContentFile::Unreadable ? ImportFile::Unreadable
+                                                                        : ImportFile::ContentRefused,
+                                 error, 0);
+        failed.file = error.file;
+        failed.reason = error.reason;
+        throw failed;
+    } catch (const Error& error) {
+        ImportFile::Error failed(ImportFile::ContentRefused, error, 0);
+        failed.file = path;
+        throw failed;
+    }
+}
+
+void fill(QuestionSide& side, const ImportedSide& imported)
+{
+    if (!imported.text.empty()) {
+        // A text is kept with its terminating zero byte.
+        if (imported.text.size() + 1 > Text::kMaxSize) {
+            throw ImportFile::Error(ImportFile::TextTooLong);
+        }
+        side.text = std::make_unique<Text>();
+        side.text->Set(imported.text.c_str());
+    }
+    if (!imported.url.empty()) {
+        side.supple = std::make_unique<Supple>();
+        side.supple->Set(imported.url.c_str());
+    }
+    if (!imported.imagePath.empty()) {
+        side.image = loaded(imported.imagePath, ContentFile::image);
+    }
+    if (!imported.soundPath.empty()) {
+        side.sound = loaded(imported.soundPath, ContentFile::sound);
+    }
+}
 
 } // namespace
 
-ImportFile::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+ImportFile::Error::Error(std::int32_t code, int reason) : sumire::Error(fromTable(code, kMessages)), reason(reason) {}
 
-ImportFile::Result ImportFile::read(const TextDecoder::Source& source, const std::string& path,
-                                    TextDecoder::Encoding encoding, std::size_t capacity,
-                                    const TextDecoder::Rewind& rewind)
+ImportFile::Error::Error(std::int32_t code, const sumire::Error& cause, std::size_t line)
+    : sumire::Error{code, cause.message}, line(line)
 {
-    TextDecoder decoder(source, encoding, rewind);
+}
+
+ImportFile::Result ImportFile::read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity)
+{
+    try {
+        return readText(path, encoding, capacity);
+    } catch (const TextDecoder::Error& error) {
+        Error failed(Undecodable, error, error.line);
+        failed.character = error.character;
+        failed.codePoint = error.codePoint;
+        throw failed;
+    } catch (const ExportFile::Error& error) {
+        if (error.code != ExportFile::SideFileUnreadable) {
+            throw Error(NotExportForm, error, error.line);
+        }
+        Error failed(Unreadable, error, error.line);
+        failed.file = error.file;
+        failed.reason = error.systemError;
+        throw failed;
+    }
+}
+
+ImportFile::Result ImportFile::readText(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity)
+{
+    ImportSource input(path);
+    TextDecoder decoder(input.source(), encoding, input.rewind());
+    // Standard input has no folder where an export file's side files would be.
+    const std::string exportPath = path == kStandardInput ? std::string() : path;
     Result result;
     while (true) {
         try {
             const TextDecoder::Line* first = decoder.peek();
             if (first && ExportFile::recognizes(first->cp932)) {
-                readExportFile(decoder, path, capacity, result);
+                readExportFile(decoder, exportPath, capacity, result);
             } else {
-                static_cast<WordList::Result&>(result) = WordList::read(decoder, separatorFor(path), capacity);
+                static_cast<WordList::Result&>(result) = WordList::read(decoder, separatorFor(exportPath), capacity);
             }
             break;
         } catch (const TextDecoder::Restarted&) {
@@ -60,6 +139,30 @@ void ImportFile::readExportFile(TextDecoder& decoder, const std::string& path, s
         result.questions.clear();
         result.overCapacity = true;
     }
+}
+
+bool ImportFile::add(EditBook& book, const std::vector<ImportedQuestion>& questions, const Progress& progress)
+{
+    QuestionAppender appender(book);
+    std::size_t added = 0;
+    for (const ImportedQuestion& imported : questions) {
+        try {
+            Question question;
+            fill(question.questionSide, imported.question);
+            fill(question.answerSide, imported.answer);
+            appender.add(question);
+        } catch (Error& error) {
+            error.line = imported.line;
+            throw;
+        } catch (const sumire::Error& error) {
+            throw Error(ContentRefused, error, imported.line);
+        }
+        if (!progress(++added)) {
+            return false;
+        }
+    }
+    appender.commit();
+    return true;
 }
 
 WordList::Separator ImportFile::separatorFor(const std::string& path)

@@ -6,22 +6,56 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
-// A file of questions to import, whichever of the two kinds it is: a text file the question management
-// exported (with its pictures and sounds beside it), or a teacher's word list. Both the tool and the editor
-// read their files here, so that both refuse and note the same things.
+class EditBook;
+
+// The import of questions from a file, whichever of the two kinds it is: a text file the question
+// management exported (with its pictures and sounds beside it), or a teacher's word list. The tool and the
+// windows both import through here and only tell the outcome, so that both read, refuse and note the same
+// things: first `read` gives the questions, the rows that cannot be imported and what is worth a warning,
+// then `add` puts the questions into a book as one edit.
 class ImportFile {
 public:
+    // Far above any list of questions: a larger input is refused as it is read.
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{256} << 20;
+    // The path that names standard input.
+    static constexpr const char* kStandardInput = "-";
+
+    // What stopped an import. For the codes that stand for an error of a reader below (Undecodable,
+    // NotExportForm, ContentRefused, and Unreadable for a file beside the import file), the message is that
+    // error's own.
     struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
+        explicit Error(std::int32_t code, int reason = 0);
+        Error(std::int32_t code, const sumire::Error& cause, std::size_t line);
+        // The line of the import file where the fault is, from 1; 0 for the file as a whole.
+        std::size_t line = 0;
+        // The file beside the import file that the fault is in (a side file, a picture, a sound); empty for
+        // the import file itself.
+        std::string file;
+        // For Unreadable: the system's error number.
+        int reason = 0;
+        // For Undecodable: the character (UTF-8) that cp932 cannot hold, and its value.
+        std::string character;
+        char32_t codePoint = 0;
     };
 
     enum Code : std::int32_t {
-        // An exported file read from a stream: its side files cannot be found.
+        // An exported file read from standard input: its side files cannot be found.
         ExportFileWithoutPath = 0,
+        Unreadable = 1,
+        TooLarge = 2,
+        // The input is not text in its encoding (TextDecoder::Error).
+        Undecodable = 3,
+        // An export file that does not follow its form (ExportFile::Error).
+        NotExportForm = 4,
+        // A question's content, or the book, refused it (the content's or the book's error).
+        ContentRefused = 5,
+        TextTooLong = 6,
     };
 
     struct Result : WordList::Result {
@@ -31,16 +65,22 @@ public:
         bool maybeEucJp = false;
     };
 
-    // Reads at most `capacity` questions from `source`, which `rewind` starts over where it can. `path` is the file's path, where an export file's
-    // side files are looked for; empty for a stream. A word list's separator follows the file's name:
-    // ".csv" is CSV, ".tsv" TSV, any other lets the first line decide. Raises TextDecoder::Error for input
-    // that is not text, ExportFile::Error for an export file that does not follow its form, and Error.
-    static Result read(const TextDecoder::Source& source, const std::string& path, TextDecoder::Encoding encoding,
-                       std::size_t capacity, const TextDecoder::Rewind& rewind = {});
+    // Told the questions added so far; false stops the import, which then adds none.
+    using Progress = std::function<bool(std::size_t added)>;
+
+    // Reads at most `capacity` questions from the file at `path`, or from standard input (kStandardInput).
+    // A word list's separator follows the file's name: ".csv" is CSV, ".tsv" TSV, any other lets the first
+    // line decide. Raises Error.
+    static Result read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity);
+    // Adds `questions`, loading their pictures and sounds, as one edit: all of them, or none when one
+    // cannot be added or `progress` stops. False when stopped. Raises Error at the line of the question
+    // that cannot be added.
+    static bool add(EditBook& book, const std::vector<ImportedQuestion>& questions, const Progress& progress);
 
     static WordList::Separator separatorFor(const std::string& path);
 
 private:
+    static Result readText(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity);
     static void readExportFile(TextDecoder& decoder, const std::string& path, std::size_t capacity, Result& result);
 };
 

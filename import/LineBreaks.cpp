@@ -31,4 +31,13 @@ std::string LineBreaks::toLf(std::string_view text)
     return out;
 }
 
+std::size_t LineBreaks::firstLineLength(std::string_view text)
+{
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+        return text.size();
+    }
+    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
 } // namespace sumire

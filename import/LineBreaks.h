@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ public:
     static std::string toCrLf(std::string_view text);
     // Every CR LF becomes LF; a lone CR stays.
     static std::string toLf(std::string_view text);
+    // The length of the first line of `text`, its end included: LF, CR LF and a lone CR each end a line.
+    static std::size_t firstLineLength(std::string_view text);
 };
 
 } // namespace sumire

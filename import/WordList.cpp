@@ -1,6 +1,7 @@
 #include "import/WordList.h"
 
 #include "content/Text.h"
+#include "import/LineBreaks.h"
 
 #include <algorithm>
 
@@ -36,16 +37,6 @@ bool isBlank(std::string_view text)
     return true;
 }
 
-// The length of the line at the start of `text`, its end included: LF, CR LF and CR alike end a line.
-std::size_t lineLength(std::string_view text)
-{
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-        return text.size();
-    }
-    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
-}
-
 WordList::Separator separatorOf(std::string_view line)
 {
     if (line.find('\t') != std::string_view::npos) {
@@ -61,7 +52,7 @@ WordList::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(from
 WordList::Separator WordList::detect(std::string_view cp932)
 {
     while (!cp932.empty()) {
-        const std::string_view line = cp932.substr(0, lineLength(cp932));
+        const std::string_view line = cp932.substr(0, LineBreaks::firstLineLength(cp932));
         cp932.remove_prefix(line.size());
         if (!isBlank(line)) {
             return separatorOf(line);

@@ -1,6 +1,7 @@
 #include "library/Library.h"
 
 #include "book/CompanionPaths.h"
+#include "content/AsciiCase.h"
 #include "platform/posix/Directory.h"
 #include "platform/posix/File.h"
 
@@ -20,18 +21,9 @@ const char* const kMessages[] = {
 const std::string kSeparator = "/";
 const std::string kIndexExtension = ".IDX";
 
-char asciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isBookName(const std::string& name)
 {
-    if (name.size() < kIndexExtension.size()) {
-        return false;
-    }
-    return std::equal(kIndexExtension.begin(), kIndexExtension.end(), name.end() - kIndexExtension.size(),
-                      [](char upper, char c) { return upper == asciiUpper(c); });
+    return endsWithIgnoringAsciiCase(name, kIndexExtension);
 }
 
 // Cutting a leftover companion to zero must not reach through a link, or into anything but a plain file.

@@ -1,5 +1,6 @@
 #include "library/LibraryEntry.h"
 
+#include "content/AsciiCase.h"
 #include "content/Cp932.h"
 
 #include <algorithm>
@@ -12,10 +13,7 @@ namespace {
 
 unsigned char sortKey(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 'A' && byte <= 'Z') {
-        return static_cast<unsigned char>(byte - 'A' + 'a');
-    }
+    const auto byte = static_cast<unsigned char>(toAsciiLower(c));
     // Users have always seen "AB1", "AB", "ABC" in that order, which the backslash separator gave. No second
     // byte of a cp932 character is a slash, so every slash here is a separator.
     if (byte == '/') {

@@ -171,6 +171,13 @@ std::size_t File::read(void* buffer, std::size_t count)
                     [&](char* out, std::size_t left, std::size_t) { return ::read(m_fd, out, left); });
 }
 
+std::size_t File::readStandardInput(void* buffer, std::size_t count)
+{
+    FileFaults::count();
+    return transfer(std::string(), static_cast<char*>(buffer), count,
+                    [](char* out, std::size_t left, std::size_t) { return ::read(STDIN_FILENO, out, left); });
+}
+
 std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t position)
 {
     FileFaults::count(m_path);

@@ -45,6 +45,8 @@ public:
     std::size_t read(void* buffer, std::size_t count);
     // The same at `position`, leaving the file's own position where it was.
     std::size_t readAt(void* buffer, std::size_t count, std::uint64_t position);
+    // Reads standard input until `count` bytes are in or it ends; returns the bytes read.
+    static std::size_t readStandardInput(void* buffer, std::size_t count);
     void write(const void* buffer, std::size_t count);
     void writeAt(const void* buffer, std::size_t count, std::uint64_t position);
     // Copies up to `count` bytes from the position of `source` to this file's position, inside the kernel

@@ -108,7 +108,7 @@ TEST_F(QuizFlowTest, AWholeQuizCountsEveryAnswerAndEndsWhenAllAreRight)
     }
     asked.sort();
     EXPECT_EQ(asked, (QStringList{"問題1", "問題2", "問題3"}));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("全ての問題を出題しました。")});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Book::Error(Book::AllAsked).message)});
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
     EXPECT_FALSE(frame->questionPanel().isEnabled());
@@ -320,7 +320,7 @@ TEST_F(QuizFlowTest, AnEmptyBookIsRefusedAndTheScreenReturnsToNoBook)
     makeBook("空", 0);
     startWith(QStringLiteral("空"), true, false);
     ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::history().empty(); }));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集に問題が登録されていません。")});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Book::Error(Book::NoQuestions).message)});
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
 }
@@ -331,7 +331,7 @@ TEST_F(QuizFlowTest, ADamagedBookWithAnOddNameEndsTheQuizWithItsMessage)
     const std::string book = makeBook(name, 2);
     ::truncate(companionPaths(book)[0].c_str(), 5); // the texts cut short
     startWith(QString::fromStdString(name));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題ファイルが異常です。")});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Book::Error(Book::TextsInvalid).message)});
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));

@@ -1,5 +1,4 @@
 #include "cli/ImportText.h"
-#include "import/LineBreaks.h"
 #include "cli/ToolError.h"
 #include "support/TempDir.h"
 
@@ -18,12 +17,6 @@ std::string errorOf(const std::function<void()>& action)
         return error.message;
     }
     return "(no error)";
-}
-
-TEST(LineBreaksTest, ConvertsBetweenLfAndCrLf)
-{
-    EXPECT_EQ(LineBreaks::toCrLf("a\nb\r\nc\n\nd\re"), "a\r\nb\r\nc\r\n\r\nd\r\ne");
-    EXPECT_EQ(LineBreaks::toLf("a\r\nb\rc\r\n"), "a\nb\rc\n");
 }
 
 TEST(ImportTextTest, NamesTheLineOfWhatCannotBeRead)

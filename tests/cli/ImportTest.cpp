@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 
 #include "book/EditBook.h"
+#include "import/WordList.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -116,10 +117,10 @@ TEST(ImportTest, NamesEveryRowThatCannotBeImported)
     const std::string name = "sumire-book: " + fixture.path("words.tsv");
     const ToolResult refused = runTool({"import", book, fixture.path("words.tsv")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, name + ":7: 「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。\n" + name +
-                               ":500: 問題文も答えも空です。\n" + name +
-                               ":998: 3列目以降に文字があります。1行には問題文と答えの2列だけを書いてください。\n" + name +
-                               ": 取り込めない行が 3 行あるため、何も取り込んでいません。\n");
+    const auto reason = [](WordList::Code code) { return std::string(WordList::Error(code, 0).message); };
+    EXPECT_EQ(refused.err, name + ":7: 「𠮷」(U+20BB7) は" + reason(WordList::Unencodable) + "\n" + name + ":500: " +
+                               reason(WordList::EmptyRow) + "\n" + name + ":998: " + reason(WordList::ExtraColumn) +
+                               "\n" + name + ": 取り込めない行が 3 行あるため、何も取り込んでいません。\n");
     EXPECT_EQ(fixture.bookFiles(book), before);
 
     std::string many;

@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 #include "ToolRunner.h"
 #include "book/EditBook.h"
+#include "library/Library.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -134,7 +135,8 @@ TEST(ToolTest, NewCreatesFiveEmptyFilesAndRefusesAnExistingBook)
     }
     const ToolResult again = runTool({"new", fixture.path("words.IDX")});
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(again.err, "sumire-book: " + fixture.path("words.IDX") + ": 同名のデータが既に存在します。\n");
+    EXPECT_EQ(again.err, "sumire-book: " + fixture.path("words.IDX") + ": " +
+                             Library::Error(Library::AlreadyExists).message + "\n");
     const ToolResult nowhere = runTool({"new", fixture.path("none/words.IDX")});
     EXPECT_EQ(nowhere.err, "sumire-book: " + fixture.path("none/words.IDX") + ": 問題集を作れません (フォルダ " +
                                fixture.path("none/") + " がありません)。\n");

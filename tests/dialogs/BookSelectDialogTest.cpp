@@ -2,6 +2,7 @@
 // and search dialogs; message boxes answered through the program's wrapper.
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/QtPrinting.h"
+#include "library/Library.h"
 #include "platform/qt/MessageBox.h"
 #include "support/TempDir.h"
 #include "windowsupport/Controls.h"
@@ -364,13 +365,13 @@ TEST_F(BookSelectDialogTest, ADuplicateNameIsRefusedAndTheNameDialogStaysOpen)
             click(control(&entry, 1));
             EXPECT_TRUE(entry.isVisible());
             ASSERT_EQ(MessageBox::history().size(), 1u);
-            EXPECT_EQ(lastBox().text, QStringLiteral("同名のデータが既に存在します。"));
+            EXPECT_EQ(lastBox().text, QString::fromUtf8(Library::Error(Library::AlreadyExists).message));
             EXPECT_EQ(lastBox().icon, QMessageBox::Warning);
             // A name the file system cannot take as one component fails as a creation failure.
             retype(control(&entry, 1001), QStringLiteral("a/b"));
             click(control(&entry, 1));
             EXPECT_TRUE(entry.isVisible());
-            EXPECT_EQ(lastBox().text, QStringLiteral("問題集の作成に失敗しました"));
+            EXPECT_EQ(lastBox().text, QString::fromUtf8(Library::Error(Library::BookNotCreated).message));
         });
         EXPECT_EQ(outline(&dialog), QStringList({"same"}));
     });

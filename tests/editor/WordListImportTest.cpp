@@ -1,16 +1,19 @@
 // Word lists brought into a book from the main window's 編集 menu: a cp932 list, a list with faulty rows, a
-// tab-separated list with a lone quote, and the program's own export file with its side pictures.
+// tab-separated list with a lone quote, the separator a file's extension names, a list that may be EUC-JP, a
+// file that cannot be read, and the program's own export file with its side pictures.
 #include "EditorFixture.h"
 
 #include "app/MainFrame.h"
 #include "book/TextExport.h"
 #include "content/Cp932.h"
+#include "import/WordList.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
 #include "windowsupport/Controls.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,8 +22,9 @@ namespace {
 
 class WordListImportTest : public EditorFixture {
 protected:
-    // Runs the menu command with `book` chosen in the book selection and `list` in the file dialog.
-    void import(const QString& book, const std::string& list)
+    // Runs the menu command with `book` chosen in the book selection and `list` in the file dialog; `answer`
+    // answers the first question it asks.
+    void import(const QString& book, const std::string& list, MessageBox::Button answer = QMessageBox::NoButton)
     {
         MainFrame frame(settings, data, QString::fromStdString(dir.path()), QStringLiteral("sumire"));
         // The quiz's own book selection at start is answered first, by cancelling it.
@@ -28,6 +32,9 @@ protected:
         QTest::qWait(0);
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
         MessageBox::clearHistory();
+        if (answer != QMessageBox::NoButton) {
+            MessageBox::setNextAnswer(answer);
+        }
         onNextModal([book](QWidget* selection) {
             auto* tree = control<QTreeWidget>(selection, 1000);
             tree->setCurrentItem(tree->findItems(book, Qt::MatchExactly).constFirst());
@@ -69,9 +76,10 @@ TEST_F(WordListImportTest, EveryRowThatCannotBeImportedIsNamedAndNothingIsAdded)
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
     const QStringList lines = shown.details.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 21);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("2行目: 3列目以降に文字があります。"))) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("3行目: 「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。"));
-    EXPECT_TRUE(lines[19].startsWith(QStringLiteral("21行目: 区切りがありません。"))) << lines[19].toStdString();
+    const auto reason = [](WordList::Code code) { return QString::fromUtf8(WordList::Error(code, 0).message); };
+    EXPECT_EQ(lines[0], QStringLiteral("2行目: ") + reason(WordList::ExtraColumn));
+    EXPECT_EQ(lines[1], QStringLiteral("3行目: 「𠮷」(U+20BB7) は") + reason(WordList::Unencodable));
+    EXPECT_EQ(lines[19], QStringLiteral("21行目: ") + reason(WordList::NoSeparator));
     EXPECT_EQ(lines[20], QStringLiteral("ほか 12 行"));
     EXPECT_EQ(readFile(book), before);
 }
@@ -85,6 +93,45 @@ TEST_F(WordListImportTest, ALoneQuoteInATabSeparatedListIsTextAndItsLineIsTold)
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("2問の問題を追加しました。\n2 行目: \" で始まる値に閉じる \" が"
                                                        "ないため、\" を文字として読みました。")});
     EXPECT_STREQ(readQuestion(book, 2).questionSide.text->text(), "\"");
+}
+
+// A tab inside a cell of a ".csv" is text, as in the tool.
+TEST_F(WordListImportTest, ACsvFilesTabsAreText)
+{
+    const std::string book = makeBook("本", 0);
+    const std::string list = dir.file("list.CSV");
+    writeFile(list, std::string("a\tb,c\n"));
+    import(QStringLiteral("本"), list);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("1問の問題を追加しました。")});
+    const Question added = readQuestion(book, 0);
+    EXPECT_STREQ(added.questionSide.text->text(), "a\tb");
+    EXPECT_STREQ(added.answerSide.text->text(), "c");
+}
+
+// A list that reads like EUC-JP taken for cp932 is named as such, and read as EUC-JP when the user says so.
+TEST_F(WordListImportTest, AListThatMayBeEucJpIsAskedAboutAndReadAgainAsEucJp)
+{
+    const std::string book = makeBook("本", 0);
+    const std::string list = dir.file("old.txt");
+    // "りんご<TAB>りんごの実" in EUC-JP.
+    writeFile(list, std::string("\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n"));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        import(QStringLiteral("本"), list, answer);
+        ASSERT_EQ(MessageBox::history().size(), 2u);
+        EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("EUC-JP かもしれません")));
+        EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
+    }
+    EXPECT_NE(Cp932::toUtf8(readQuestion(book, 0).answerSide.text->text()), "りんごの実");
+    EXPECT_EQ(Cp932::toUtf8(readQuestion(book, 1).answerSide.text->text()), "りんごの実");
+}
+
+TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    makeBook("本", 0);
+    const std::string list = dir.file("gone.txt");
+    import(QStringLiteral("本"), list);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("ファイルを読み込めません。\n%1 (ファイルがありません)")
+                                            .arg(QString::fromStdString(list))});
 }
 
 TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)

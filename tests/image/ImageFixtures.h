@@ -42,7 +42,7 @@ public:
     std::uint32_t GetLength() override;
     std::uint32_t Seek(std::uint32_t position) override;
 
-    // The n-th following Read raises DataStream::Error 2 (1 = the next one).
+    // The n-th following Read raises DataStream::ReadFailed (1 = the next one).
     void failRead(int n) { m_failIn = n; }
     void claimLength(std::uint32_t length) { m_claimedLength = length; }
 
@@ -53,7 +53,7 @@ private:
     std::optional<std::uint32_t> m_claimedLength;
 };
 
-// A writer that keeps what it gets and raises DataStream::Error 5 once more than `limit` bytes would be
+// A writer that keeps what it gets and raises DataStream::WriteFailed once more than `limit` bytes would be
 // written.
 class BytesWriter : public DataWriter {
 public:

@@ -50,7 +50,7 @@ TEST(ImageTest, UnknownFormatNumbersAreRefused)
     EXPECT_TRUE(writer.bytes().empty());
 }
 
-TEST(ImageTest, SavingAnEmptyImageRaisesZero)
+TEST(ImageTest, SavingAnEmptyImageRaisesNotSet)
 {
     Image image;
     BytesWriter writer;

@@ -191,7 +191,7 @@ TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
 }
 
 // A header announcing 65500 × 65500 pixels is refused before the decoder allocates anything for them.
-TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
+TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithLoadFailed)
 {
     Bytes file = makeJpeg(16, 16, 3, gradient);
     const Bytes sof0 = {0xFF, 0xC0};
@@ -207,8 +207,8 @@ TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
     EXPECT_FALSE(image.hasImage());
 }
 
-// The library's fatal errors while writing carry 6, as they do while reading.
-TEST(JpegTest, APictureTooWideForJpegGivesSix)
+// The library's fatal errors while writing carry LoadFailed, as they do while reading.
+TEST(JpegTest, APictureTooWideForJpegGivesLoadFailed)
 {
     Image image;
     ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(65501)), -1);

@@ -104,7 +104,7 @@ TEST(GifPluginTest, ReadsTheFirstFrameThroughThePluginBesideTheExecutable)
     }
 }
 
-TEST(GifPluginTest, BrokenGifsFailInThePluginWithFourAndOthersAreNotItsOwn)
+TEST(GifPluginTest, BrokenGifsFailInThePluginWithBadDataAndOthersAreNotItsOwn)
 {
     // giflib will not write a picture without colours: take away the global table of a file that has one.
     Bytes noPalette = makeGif(gifSpec(false, false));
@@ -158,7 +158,7 @@ TEST_F(PluginTest, UnusablePluginsAreSkippedAndTheNextIsTried)
     EXPECT_EQ(calls(), expected);
 }
 
-TEST_F(PluginTest, OnlySkippedPluginsGiveOne)
+TEST_F(PluginTest, OnlySkippedPluginsGiveUnknownFormat)
 {
     install("a-othertag.spi");
     install("b-partial.spi", "test_plugin_without_get_picture.so");

@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-TEST(SegmentReaderTest, LengthZeroCoversTheRestAndOneTooManyRaisesSix)
+TEST(SegmentReaderTest, LengthZeroCoversTheRestAndOneTooManyRaisesWindowTooLong)
 {
     SegmentFixture fixture("abcdef");
     SegmentReader reader;
@@ -70,7 +70,7 @@ TEST(SegmentReaderTest, ReadIsClampedToTheWindow)
     EXPECT_EQ(reader.Read(buffer, 16), 0u);
 }
 
-TEST(SegmentReaderTest, SeekToTheWindowLengthRaisesFour)
+TEST(SegmentReaderTest, SeekToTheWindowLengthRaisesSeekFailed)
 {
     SegmentFixture fixture("abcd");
     SegmentReader reader;
@@ -80,7 +80,7 @@ TEST(SegmentReaderTest, SeekToTheWindowLengthRaisesFour)
     EXPECT_EQ(streamErrorCode([&] { reader.Seek(4); }), DataStream::SeekFailed);
 }
 
-TEST(SegmentReaderTest, PositionOutsideTheWindowRaisesTwo)
+TEST(SegmentReaderTest, PositionOutsideTheWindowRaisesReadFailed)
 {
     SegmentFixture fixture("abcd");
     SegmentReader reader;
@@ -201,7 +201,7 @@ TEST(StreamTest, ClosedStreamsRaiseZeroAndCloseTwiceIsHarmless)
     memoryWriter.Close();
 }
 
-TEST(FileStreamTest, WriteThenReadBackAndMissingFileRaisesOne)
+TEST(FileStreamTest, WriteThenReadBackAndMissingFileRaisesOpenFailed)
 {
     TempDir dir;
     FileWriter writer;

@@ -1,0 +1,179 @@
+#include "import/ImportFile.h"
+
+#include "book/EditBook.h"
+#include "content/Cp932.h"
+#include "content/Text.h"
+#include "support/TempDir.h"
+#include "support/Wav.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace sumire {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+
+constexpr auto kDetect = TextDecoder::Encoding::Detect;
+
+template <typename Call> ImportFile::Error errorOf(Call&& call)
+{
+    try {
+        call();
+    } catch (const ImportFile::Error& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no error";
+    return ImportFile::Error(-1);
+}
+
+// The separator line of question `number` in an export file, in UTF-8 as the tests write it.
+std::string separator(int number)
+{
+    return "＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：" + std::to_string(number) + "）\r\n";
+}
+
+// An export file of one question whose answer text is `answer`.
+std::string exportFile(const std::string& answer)
+{
+    return separator(1) + "【問題】\r\n\r\nq\r\n\r\n【答え】\r\n\r\n" + answer + "\r\n\r\n";
+}
+
+TEST(ImportFileTest, TheExtensionChoosesTheSeparatorBeforeTheFirstLine)
+{
+    const TempDir dir;
+    const struct {
+        const char* name;
+        std::string question;
+    } cases[] = {
+        {"list.csv", "a\tb"},
+        {"LIST.Csv", "a\tb"},
+        {"list.tsv", "a"},
+        // Any other name: the first line has a tab, so the list is tab-separated.
+        {"list.txt", "a"},
+    };
+    for (const auto& row : cases) {
+        const std::string path = dir.file(row.name);
+        writeFile(path, "a\tb,c\n");
+        const ImportFile::Result result = ImportFile::read(path, kDetect, SIZE_MAX);
+        ASSERT_EQ(result.questions.size(), 1u) << row.name;
+        EXPECT_EQ(result.questions[0].question.text, row.question) << row.name;
+    }
+}
+
+TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLine)
+{
+    const TempDir dir;
+    writeFile(dir.file("bytes.tsv"), "a\tb\n\x82\xE8\t\xFF\n");
+    writeFile(dir.file("E.TXT"), exportFile("𠮷"));
+    writeFile(dir.file("F.TXT"), separator(1) + "x\r\n");
+    writeFile(dir.file("large.tsv"), "");
+    std::filesystem::resize_file(dir.file("large.tsv"), ImportFile::kMaxBytes + 1);
+    const struct {
+        std::string path;
+        std::int32_t code;
+        std::size_t line;
+        int reason;
+    } cases[] = {
+        {dir.file("none.tsv"), ImportFile::Unreadable, 0, ENOENT},
+        {dir.path(), ImportFile::Unreadable, 0, EISDIR},
+        {dir.file("large.tsv"), ImportFile::TooLarge, 0, 0},
+        {dir.file("bytes.tsv"), ImportFile::Undecodable, 2, 0},
+        {dir.file("E.TXT"), ImportFile::Undecodable, 8, 0},
+        {dir.file("F.TXT"), ImportFile::NotExportForm, 2, 0},
+    };
+    for (const auto& row : cases) {
+        const ImportFile::Error error = errorOf([&] { ImportFile::read(row.path, kDetect, SIZE_MAX); });
+        EXPECT_EQ(error.code, row.code) << row.path;
+        EXPECT_EQ(error.line, row.line) << row.path;
+        EXPECT_EQ(error.reason, row.reason) << row.path;
+        EXPECT_EQ(error.file, "") << row.path;
+    }
+    const ImportFile::Error unencodable = errorOf([&] { ImportFile::read(dir.file("E.TXT"), kDetect, SIZE_MAX); });
+    EXPECT_EQ(unencodable.character, "𠮷");
+    EXPECT_EQ(unencodable.codePoint, U'\U00020BB7');
+}
+
+TEST(ImportFileTest, AFileThatReadsLikeEucJpIsFlaggedAndReadWhenNamed)
+{
+    const TempDir dir;
+    const std::string path = dir.file("old.txt");
+    // "りんご<TAB>りんごの実" in EUC-JP.
+    writeFile(path, "\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n");
+    EXPECT_TRUE(ImportFile::read(path, kDetect, SIZE_MAX).maybeEucJp);
+    const ImportFile::Result named = ImportFile::read(path, TextDecoder::Encoding::EucJp, SIZE_MAX);
+    EXPECT_FALSE(named.maybeEucJp);
+    ASSERT_EQ(named.questions.size(), 1u);
+    EXPECT_EQ(Cp932::toUtf8(named.questions[0].answer.text), "りんごの実");
+}
+
+class ImportAddTest : public testing::Test {
+protected:
+    ImportAddTest()
+    {
+        for (const char* extension : {"IDX", "Q_A", "FIG", "SND", "ETC"}) {
+            writeFile(dir.file(std::string("B.") + extension), "");
+        }
+        book.open(dir.file("B.IDX"));
+    }
+
+    static ImportedQuestion question(std::size_t line, const std::string& text, const std::string& sound = {})
+    {
+        ImportedQuestion imported;
+        imported.question.text = text;
+        imported.answer.soundPath = sound;
+        imported.line = line;
+        return imported;
+    }
+
+    static bool keepGoing(std::size_t) { return true; }
+
+    TempDir dir;
+    EditBook book;
+};
+
+TEST_F(ImportAddTest, AddsEveryQuestionWithItsSound)
+{
+    const std::string wav = dir.file("a.wav");
+    test::writeFile(wav, test::makeWav({}, 16));
+    std::vector<std::size_t> told;
+    EXPECT_TRUE(ImportFile::add(book, {question(1, "one"), question(2, "two", wav)}, [&](std::size_t added) {
+        told.push_back(added);
+        return true;
+    }));
+    EXPECT_EQ(told, (std::vector<std::size_t>{1, 2}));
+    ASSERT_EQ(book.count(), 2);
+}
+
+// A question that cannot be added names its line and the file at fault, and takes back the questions before it.
+TEST_F(ImportAddTest, AQuestionThatCannotBeAddedNamesItsLineAndFileAndAddsNothing)
+{
+    writeFile(dir.file("text.wav"), "not a sound");
+    const struct {
+        ImportedQuestion faulty;
+        std::int32_t code;
+        std::string file;
+        int reason;
+    } cases[] = {
+        {question(7, "q", dir.file("none.wav")), ImportFile::Unreadable, dir.file("none.wav"), ENOENT},
+        {question(7, "q", dir.file("text.wav")), ImportFile::ContentRefused, dir.file("text.wav"), 0},
+        {question(7, std::string(Text::kMaxSize, 'x')), ImportFile::TextTooLong, "", 0},
+    };
+    for (const auto& row : cases) {
+        const ImportFile::Error error =
+            errorOf([&] { ImportFile::add(book, {question(1, "first"), row.faulty}, keepGoing); });
+        EXPECT_EQ(error.code, row.code) << row.file;
+        EXPECT_EQ(error.line, 7u) << row.file;
+        EXPECT_EQ(error.file, row.file);
+        EXPECT_EQ(error.reason, row.reason) << row.file;
+        EXPECT_EQ(book.count(), 0);
+    }
+    EXPECT_FALSE(ImportFile::add(book, {question(1, "a"), question(2, "b")}, [](std::size_t) { return false; }));
+    EXPECT_EQ(book.count(), 0);
+}
+
+} // namespace
+} // namespace sumire
