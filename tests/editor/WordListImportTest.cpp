@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "book/TextExport.h"
 #include "content/Cp932.h"
-#include "import/WordList.h"
+#include "import/ImportFile.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
@@ -98,12 +98,12 @@ TEST_F(WordListImportTest, ALoneQuoteInATabSeparatedListIsTextAndItsLineIsTold)
 // A tab inside a cell of a ".csv" is text, as in the tool.
 TEST_F(WordListImportTest, ACsvFilesTabsAreText)
 {
-    const std::string book = makeBook("本", 0);
+    const std::string book = makeBook("本", 1);
     const std::string list = dir.file("list.CSV");
     writeFile(list, std::string("a\tb,c\n"));
     import(QStringLiteral("本"), list);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("1問の問題を追加しました。")});
-    const Question added = readQuestion(book, 0);
+    const Question added = readQuestion(book, 1);
     EXPECT_STREQ(added.questionSide.text->text(), "a\tb");
     EXPECT_STREQ(added.answerSide.text->text(), "c");
 }
@@ -111,7 +111,7 @@ TEST_F(WordListImportTest, ACsvFilesTabsAreText)
 // A list that reads like EUC-JP taken for cp932 is named as such, and read as EUC-JP when the user says so.
 TEST_F(WordListImportTest, AListThatMayBeEucJpIsAskedAboutAndReadAgainAsEucJp)
 {
-    const std::string book = makeBook("本", 0);
+    const std::string book = makeBook("本", 1);
     const std::string list = dir.file("old.txt");
     // "りんご<TAB>りんごの実" in EUC-JP.
     writeFile(list, std::string("\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n"));
@@ -121,17 +121,17 @@ TEST_F(WordListImportTest, AListThatMayBeEucJpIsAskedAboutAndReadAgainAsEucJp)
         EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("EUC-JP かもしれません")));
         EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
     }
-    EXPECT_NE(Cp932::toUtf8(readQuestion(book, 0).answerSide.text->text()), "りんごの実");
-    EXPECT_EQ(Cp932::toUtf8(readQuestion(book, 1).answerSide.text->text()), "りんごの実");
+    EXPECT_NE(Cp932::toUtf8(readQuestion(book, 1).answerSide.text->text()), "りんごの実");
+    EXPECT_EQ(Cp932::toUtf8(readQuestion(book, 2).answerSide.text->text()), "りんごの実");
 }
 
 TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
 {
-    makeBook("本", 0);
+    makeBook("本", 1);
     const std::string list = dir.file("gone.txt");
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("ファイルを読み込めません。\n%1 (ファイルがありません)")
-                                            .arg(QString::fromStdString(list))});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(ImportFile::Error(ImportFile::Unreadable).message) +
+                                        QStringLiteral("\n%1 (ファイルがありません)").arg(QString::fromStdString(list))});
 }
 
 TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)

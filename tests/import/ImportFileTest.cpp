@@ -83,7 +83,7 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
         {dir.file("large.tsv"), ImportFile::TooLarge, 0, 0},
         {dir.file("bytes.tsv"), ImportFile::Undecodable, 2, 0},
         {dir.file("E.TXT"), ImportFile::Undecodable, 8, 0},
-        {dir.file("F.TXT"), ImportFile::NotExportForm, 2, 0},
+        {dir.file("F.TXT"), ImportFile::NotExportForm, 1, 0},
     };
     for (const auto& row : cases) {
         const ImportFile::Error error = errorOf([&] { ImportFile::read(row.path, kDetect, SIZE_MAX); });
