@@ -1,9 +1,9 @@
 #include "app/QuizPanel.h"
 
-#include "app/ImageView.h"
 #include "book/QuestionSide.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "widgets/ImageView.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "platform/posix/DeferredSoundPlayer.h"
+#include "content/DeferredSoundPlayer.h"
 #include "platform/posix/ProgramDirectory.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"

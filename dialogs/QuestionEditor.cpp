@@ -1,6 +1,5 @@
 #include "dialogs/QuestionEditor.h"
 
-#include "app/ImageView.h"
 #include "content/ContentFile.h"
 #include "content/ImagePlugins.h"
 #include "dialogs/BookSelectDialog.h"
@@ -19,6 +18,7 @@
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/ScreenFit.h"
+#include "widgets/ImageView.h"
 
 #include <QDir>
 #include <QFile>

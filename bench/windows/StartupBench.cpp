@@ -13,8 +13,8 @@
 #include "app/QuizPanel.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
+#include "content/DeferredSoundPlayer.h"
 #include "library/Library.h"
-#include "platform/posix/DeferredSoundPlayer.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBoxPresenter.h"
 

@@ -2,13 +2,13 @@
 // controls, and how a face button is drawn.
 #include "app/AnswerBar.h"
 #include "app/FaceButton.h"
-#include "app/ImageView.h"
 #include "app/QuizPanel.h"
 #include "book/QuestionSide.h"
 #include "content/Cp932.h"
 #include "library/Settings.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
+#include "widgets/ImageView.h"
 #include "windowsupport/Controls.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 // The question editor driven as a teacher drives it: by clicks and typing into the controls found by their ids.
 #include "EditorFixture.h"
 
-#include "app/ImageView.h"
 #include "content/Cp932.h"
 #include "platform/posix/File.h"
 #include "platform/qt/FileDialog.h"
@@ -9,6 +8,7 @@
 #include "storage/FileWriter.h"
 #include "support/Contents.h"
 #include "support/Wav.h"
+#include "widgets/ImageView.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/ReadOnlyMount.h"
 

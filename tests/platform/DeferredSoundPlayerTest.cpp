@@ -1,4 +1,4 @@
-#include "platform/posix/DeferredSoundPlayer.h"
+#include "content/DeferredSoundPlayer.h"
 #include "support/TempDir.h"
 #include "support/Wav.h"
 

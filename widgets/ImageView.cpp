@@ -1,4 +1,4 @@
-#include "app/ImageView.h"
+#include "widgets/ImageView.h"
 
 #include "content/Image.h"
 
