@@ -7,6 +7,7 @@
 // Build in Release for figures worth reading.
 
 #include "bench/DirectJpeg.h"
+#include "bench/StoredPicture.h"
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
@@ -176,26 +177,6 @@ Question textQuestion(const std::string& question, const std::string& answer)
     return result;
 }
 
-// A photograph-like 640 x 480 picture: smooth shades with some grain.
-std::unique_ptr<Image> picture()
-{
-    auto image = std::make_unique<Image>();
-    image->setHeader(BitmapInfo::create(640, 480, 24, 0));
-    image->CreateBitmap();
-    unsigned seed = 12345;
-    for (std::int32_t y = 0; y < image->height(); ++y) {
-        std::uint8_t* row = image->row(y);
-        for (std::int32_t x = 0; x < image->width(); ++x) {
-            seed = seed * 1103515245 + 12345;
-            const int grain = static_cast<int>(seed >> 28);
-            row[3 * x] = static_cast<std::uint8_t>(x / 3 + grain);
-            row[3 * x + 1] = static_cast<std::uint8_t>(y / 2 + grain);
-            row[3 * x + 2] = static_cast<std::uint8_t>((x + y) / 5 + grain);
-        }
-    }
-    return image;
-}
-
 void benchOpen(const ScratchDir& dir)
 {
     const std::string index = dir.file("OPEN.IDX");
@@ -223,18 +204,6 @@ void benchOpen(const ScratchDir& dir)
             plainRead, 2);
 }
 
-// The stored JPEG of the image segment at `offset` of a book's images file: behind its little-endian length
-// word and its format word.
-Bytes storedJpeg(const Bytes& images, std::uint32_t offset)
-{
-    std::uint32_t length = 0;
-    for (int i = 3; i >= 0; --i) {
-        length = length << 8 | images[offset + i];
-    }
-    const auto begin = images.begin() + offset + 8;
-    return Bytes(begin, begin + length);
-}
-
 void benchNext(const ScratchDir& dir)
 {
     const std::string index = dir.file("NEXT.IDX");
@@ -244,11 +213,11 @@ void benchNext(const ScratchDir& dir)
         EditBook edit;
         edit.open(index);
         Question question = textQuestion(std::string(200, 'q'), std::string(120, 'a'));
-        question.questionSide.image = picture();
+        question.questionSide.image = bench::photograph();
         edit.add(question);
         imageAt = edit.records()[0].questionImage;
     }
-    const Bytes jpeg = storedJpeg(readBytes(companionPaths(index)[1]), imageAt);
+    const Bytes jpeg = bench::storedJpeg(readBytes(companionPaths(index)[1]), imageAt);
     Bytes rgb;
     bench::decodeDirectly(jpeg, rgb);
 
