@@ -2,6 +2,7 @@
 
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/RadioTabStop.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QComboBox>
@@ -93,6 +94,7 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
 
     const int current = rowOf(m_kind);
     m_buttons[current]->setChecked(true);
+    RadioTabStop::placeAtChecked(m_buttons);
     m_thresholds[current]->setText(QString::number(threshold));
     m_thresholds[current]->setEnabled(true);
     m_units[current]->setEnabled(true);

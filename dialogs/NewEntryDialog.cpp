@@ -5,6 +5,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/RadioTabStop.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace sumire {
 
@@ -33,6 +36,7 @@ NewEntryDialog::NewEntryDialog(const Library& library, std::string parentPath, b
     m_book->setObjectName(QStringLiteral("1002"));
     m_group->setObjectName(QStringLiteral("1003"));
     (isBook ? m_book : m_group)->setChecked(true);
+    RadioTabStop::placeAtChecked(std::array{m_book, m_group});
     m_create->setObjectName(QStringLiteral("1"));
     m_create->setDefault(true);
     m_create->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "dialogs/TypedText.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/RadioTabStop.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QGridLayout>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace sumire {
 
@@ -39,6 +42,7 @@ SearchDialog::SearchDialog(QWidget* owner)
     m_forward->setObjectName(QStringLiteral("1004"));
     m_backward->setObjectName(QStringLiteral("1005"));
     m_forward->setChecked(true);
+    RadioTabStop::placeAtChecked(std::array{m_forward, m_backward});
 
     auto* direction = new QGroupBox(QStringLiteral("検索する方向"), this);
     auto* directionLayout = new QHBoxLayout(direction);
@@ -63,6 +67,7 @@ void SearchDialog::restart()
 {
     m_name->clear();
     m_forward->setChecked(true);
+    RadioTabStop::placeAtChecked(std::array{m_forward, m_backward});
     show();
     raise();
     activateWindow();

@@ -1,5 +1,6 @@
 // Every dialog by keyboard alone: from the control that has the focus when the dialog opens, Tab goes round
-// every enabled control, each once (a group of radio buttons once), and comes back.
+// every enabled control, each once (a group of radio buttons once, at its checked button, whichever it is),
+// stops nowhere else, and comes back.
 #include "book/EditBook.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ConditionDialog.h"
@@ -25,11 +26,13 @@
 namespace sumire::test {
 namespace {
 
-// A group of radio buttons is one stop, at its checked button; the arrows move within it.
-bool standsForItsGroup(const QWidget* widget)
+// A group of radio buttons is one stop, at its checked button, whatever focus policy Qt has left on each.
+bool isTabStop(const QWidget* widget)
 {
-    const auto* radio = qobject_cast<const QRadioButton*>(widget);
-    return radio == nullptr || !radio->autoExclusive() || radio->isChecked();
+    if (const auto* radio = qobject_cast<const QRadioButton*>(widget); radio != nullptr && radio->autoExclusive()) {
+        return radio->isChecked();
+    }
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 // The controls a Tab may stop at: enabled, shown, taking the focus by Tab, and not standing in for another.
@@ -37,8 +40,8 @@ QList<QWidget*> tabStops(const QWidget* dialog)
 {
     QList<QWidget*> stops;
     for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-        if (widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) &&
-            widget->focusProxy() == nullptr && widget->window() == dialog && standsForItsGroup(widget)) {
+        if (widget->isEnabled() && widget->isVisible() && isTabStop(widget) && widget->focusProxy() == nullptr &&
+            widget->window() == dialog) {
             stops << widget;
         }
     }
@@ -75,6 +78,9 @@ void expectTabGoesRound(QDialog& dialog)
         for (QWidget* stop : expected) {
             EXPECT_EQ(walked.count(stop), 1) << names({stop}) << " in " << names(walked);
         }
+        for (QWidget* stop : walked) {
+            EXPECT_TRUE(expected.contains(stop)) << names({stop}) << " is no stop of " << names(expected);
+        }
         dialog.done(QDialog::Rejected);
     });
     dialog.exec();
@@ -94,6 +100,8 @@ TEST_F(KeyboardTest, TabGoesRoundEveryEnabledControlOfEveryDialog)
     expectTabGoesRound(range);
     NewEntryDialog entry(library, data, true, nullptr);
     expectTabGoesRound(entry);
+    NewEntryDialog group(library, data, false, nullptr);
+    expectTabGoesRound(group);
     PasswordDialog password(settings, nullptr);
     expectTabGoesRound(password);
     SettingsSheet sheet(settings, nullptr);
