@@ -106,7 +106,6 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
     decide->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(decide);
     buttons->addWidget(cancel);

@@ -42,7 +42,6 @@ NewEntryDialog::NewEntryDialog(const Library& library, std::string parentPath, b
     m_create->setEnabled(false);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(label);

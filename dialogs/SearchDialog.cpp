@@ -38,7 +38,6 @@ SearchDialog::SearchDialog(QWidget* owner)
     m_search->setEnabled(false);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
     m_forward->setObjectName(QStringLiteral("1004"));
     m_backward->setObjectName(QStringLiteral("1005"));
     m_forward->setChecked(true);

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace sumire::test {
@@ -114,6 +115,34 @@ TEST_F(KeyboardTest, TabGoesRoundEveryEnabledControlOfEveryDialog)
     book.open(makeBook("本", 2));
     ManageDialog manage(book, nullptr);
     expectTabGoesRound(manage);
+}
+
+// Enter presses the button that has the focus: on キャンセル it cancels, and never presses the default button.
+TEST_F(KeyboardTest, EnterOnCancelCancels)
+{
+    ConditionDialog condition(ConditionKind::All, 0, true, nullptr);
+    NewEntryDialog entry(library, data, true, nullptr);
+    PasswordDialog password(settings, nullptr);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&condition, &entry, &password}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        QWidget* cancel = control(dialog, 2);
+        onNextModal([&](QWidget*) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            // A name, so that 作成 could be pressed.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("new"));
+            for (int step = 0; step < 10 && QApplication::focusWidget() != cancel; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), cancel);
+            QTest::keyClick(cancel, Qt::Key_Return);
+            // A dialog that stays open after a default button's refusal is ended apart from both answers.
+            if (dialog->isVisible()) {
+                dialog->done(42);
+            }
+        });
+        EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(data));
 }
 
 } // namespace
