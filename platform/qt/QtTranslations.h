@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/qt/QtTranslationGaps.h"
+
 #include <QTranslator>
 
 namespace sumire {
 
 // Qt's own Japanese texts (Yes, No, Cancel, the file and font dialogs' words), loaded from the system's Qt
 // translations for as long as this object lives. Every word of the program is Japanese, so they are loaded
-// whatever the locale says.
+// whatever the locale says, with the few words the catalogue lacks.
 class QtTranslations {
 public:
     QtTranslations();
@@ -19,6 +21,7 @@ public:
 
 private:
     QTranslator m_translator;
+    QtTranslationGaps m_gaps;
     bool m_loaded = false;
 };
 

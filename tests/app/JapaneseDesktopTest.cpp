@@ -15,10 +15,14 @@
 #include "windowsupport/LibraryFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -61,6 +65,7 @@ TEST(QtTranslationsTest, TheFileDialogSpeaksJapaneseAndNamesEachPatternOnce)
     FileDialog::resetTestHooks();
     QStringList filters;
     QStringList labels;
+    QString folderKind;
     onNextModal([&](QWidget* dialog) {
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
@@ -70,6 +75,10 @@ TEST(QtTranslationsTest, TheFileDialogSpeaksJapaneseAndNamesEachPatternOnce)
         for (const QLabel* label : dialog->findChildren<QLabel*>()) {
             labels << label->text();
         }
+        // The kind the list gives each entry: Qt's catalogue has none for a folder.
+        const auto* entries = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(entries, nullptr);
+        folderKind = entries->iconProvider()->type(QFileInfo(QDir::tempPath()));
         static_cast<QDialog*>(dialog)->reject();
     });
     FileDialog::openFile(nullptr, QStringLiteral("単語リストの取り込み"),
@@ -77,6 +86,7 @@ TEST(QtTranslationsTest, TheFileDialogSpeaksJapaneseAndNamesEachPatternOnce)
     EXPECT_EQ(filters, (QStringList{QStringLiteral("単語リスト(*.TXT;*.CSV)"), QStringLiteral("全てのファイル(*.*)")}));
     EXPECT_FALSE(labels.join(' ').contains(QStringLiteral("Look in"))) << labels.join('|').toStdString();
     EXPECT_FALSE(labels.join(' ').contains(QStringLiteral("File name"))) << labels.join('|').toStdString();
+    EXPECT_EQ(folderKind, QStringLiteral("フォルダ"));
 }
 
 class DesktopTest : public ::testing::Test, protected LibraryFixture {
