@@ -42,6 +42,7 @@ PasswordPage::PasswordPage(Settings& settings, QWidget* parent)
         ++row;
     }
     grid->setRowStretch(row, 1);
+    setFocusProxy(m_current);
 }
 
 void PasswordPage::showEvent(QShowEvent* event)

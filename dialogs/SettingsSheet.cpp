@@ -24,6 +24,9 @@ SettingsSheet::SettingsSheet(Settings& settings, QWidget* parent) : QDialog(pare
     tabs->addTab(m_passwordPage, QStringLiteral("パスワード"));
     tabs->addTab(m_soundPage, QStringLiteral("サウンド"));
     tabs->setMinimumSize(units.size(210, 93));
+    // As a property sheet does, it opens with the focus in its first page's first field, where the caret shows
+    // it, rather than on the page's tab, whose focus Qt draws only once Tab has been pressed.
+    m_passwordPage->setFocus();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));

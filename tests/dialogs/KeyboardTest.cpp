@@ -17,6 +17,7 @@
 #include "windowsupport/LibraryFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -143,6 +144,19 @@ TEST_F(KeyboardTest, EnterOnCancelCancels)
         EXPECT_EQ(dialog->exec(), QDialog::Rejected);
     }
     EXPECT_TRUE(std::filesystem::is_empty(data));
+}
+
+// The settings open with the focus in the first password field, where typing goes at once.
+TEST_F(KeyboardTest, TheSettingsOpenInTheFirstPasswordField)
+{
+    SettingsSheet sheet(settings, nullptr);
+    onNextModal([&](QWidget*) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pass"));
+        sheet.reject();
+    });
+    sheet.exec();
+    EXPECT_EQ(control<QLineEdit>(&sheet, 1055)->text(), QStringLiteral("pass"));
 }
 
 } // namespace
