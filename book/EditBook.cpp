@@ -148,7 +148,13 @@ void EditBook::beginJournal(Journal& journal, std::int32_t first, const Lengths&
         lengths[i] = dataLength(file);
         savedFrom[i] = from[i - 1];
     }
-    journal.begin(journalPath(indexPath()), bookFiles(), lengths, savedFrom);
+    // The records before `first` are the index file's bytes, unless counts changed since are still to be
+    // written back; only then are they read back from the file.
+    std::optional<std::span<const std::uint8_t>> indexBefore;
+    if (!dirty()) {
+        indexBefore.emplace(reinterpret_cast<const std::uint8_t*>(m_records.data()), savedFrom[0]);
+    }
+    journal.begin(journalPath(indexPath()), bookFiles(), lengths, savedFrom, indexBefore);
 }
 
 void EditBook::finish(Journal& journal, std::int32_t first)

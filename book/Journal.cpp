@@ -67,11 +67,17 @@ void sum(File& source, std::uint64_t position, std::uint64_t count, Crc32c& crc)
     readBlocks(source, position, count, crc, [](const std::uint8_t*, std::size_t) {});
 }
 
-// The bytes the edit never touches, summed: see the class comment.
-std::uint32_t identityOf(const Journal::Files& files, const Journal::Positions& savedFrom)
+// The bytes the edit never touches, summed: see the class comment. The index's, which grow with the book,
+// come from `indexBefore` when the caller has them.
+std::uint32_t identityOf(const Journal::Files& files, const Journal::Positions& savedFrom,
+                         std::optional<std::span<const std::uint8_t>> indexBefore = std::nullopt)
 {
     Crc32c crc;
-    sum(*files[0], 0, savedFrom[0], crc);
+    if (indexBefore) {
+        crc.update(indexBefore->data(), indexBefore->size());
+    } else {
+        sum(*files[0], 0, savedFrom[0], crc);
+    }
     for (std::size_t i = 1; i < Journal::kFiles; ++i) {
         sum(*files[i], 0, std::min(savedFrom[i], kIdentityBytes), crc);
     }
@@ -134,7 +140,8 @@ Journal::~Journal()
     close();
 }
 
-void Journal::begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom)
+void Journal::begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom,
+                    std::optional<std::span<const std::uint8_t>> indexBefore)
 {
     close();
     m_path = path;
@@ -143,7 +150,7 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
         m_header.savedFrom[i] = std::min(savedFrom[i], m_header.lengths[i]);
     }
     try {
-        m_header.identity = identityOf(files, m_header.savedFrom);
+        m_header.identity = identityOf(files, m_header.savedFrom, indexBefore);
         m_file.open(path, File::Mode::CreateReadWrite, File::Share::Exclusive);
         const HeaderBytes header = encode(m_header);
         m_file.write(header.data(), header.size());

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace sumire {
@@ -56,10 +58,12 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     // Writes the journal at `path` for `files`, whose lengths the caller knows, saving each from
-    // savedFrom[i] (at most its length) to its end, and flushes it and its directory. On failure the journal
-    // is removed again (as far as that works: a journal that stays is cut short or puts back untouched
-    // files) and File::Failure passes on.
-    void begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom);
+    // savedFrom[i] (at most its length) to its end, and flushes it and its directory. `indexBefore`, when
+    // given, holds the index file's bytes before savedFrom[0] exactly as the file holds them: the identity
+    // is summed from there instead of read back. On failure the journal is removed again (as far as that
+    // works: a journal that stays is cut short or puts back untouched files) and File::Failure passes on.
+    void begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom,
+               std::optional<std::span<const std::uint8_t>> indexBefore = std::nullopt);
     bool active() const { return m_file.isOpen(); }
 
     // The journal's own file and where the saved bytes of file i start in it: an edit reads the bytes it

@@ -425,6 +425,50 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
     }
 }
 
+// Counts reset in memory wait for the close to reach the index: until then the index on disk, not memory,
+// names the book. A change stopped at any call after such a reset of an earlier question still rolls back.
+TEST_F(JournalTest, CountsNotYetWrittenBackLeaveTheJournalNamingTheBookOnDisk)
+{
+    Bytes index = *pristine[0];
+    index[0] = 5; // the first question's right count
+    index[4] = 7; // and its asked count
+    writeFile(files.index(), index);
+    pristine = stateOf(files.index());
+    const auto resetAndChange = [](EditBook& book) {
+        book.resetCounts(std::vector<std::int32_t>{0});
+        kOperations[1].prepare(book);
+        return bookErrorCode([&] { book.change(); });
+    };
+    std::vector<std::string> after;
+    {
+        EditBook book;
+        book.open(files.index());
+        ASSERT_EQ(resetAndChange(book), -1);
+        book.close();
+        after = readAll(files.index());
+    }
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE("from call " + std::to_string(n));
+        ASSERT_LT(n, 500u);
+        putState(files.index(), pristine);
+        int code = -1;
+        bool hit = false;
+        {
+            EditBook book;
+            book.open(files.index());
+            FileFaults::failFrom(n);
+            code = resetAndChange(book);
+            hit = FileFaults::calls() >= n;
+            FileFaults::reset();
+        }
+        EXPECT_EQ(readAll(files.index()), code == -1 ? after : before);
+        EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
+        if (!hit) {
+            break;
+        }
+    }
+}
+
 // A full disk, at whichever call of an edit it strikes, is told with the file it struck and its reason.
 TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
 {
