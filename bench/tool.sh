@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times sumire-book's commands against cat and cp of the same bytes, on books the tool itself makes in a
 # scratch folder: a word list imported, list and check of 20,000 questions, list and export of 2,000
-# pictures, add on a full and an empty book, change. Each command and its yardstick run in turn, and every
-# pair gives a ratio: the median of those ratios holds still on a machine shared with other work. Every line
-# names its goal, if it has one, and whether the run met it. Builds nothing: give it a built tool.
+# pictures, list of 1,000 small drawings, add on a full and an empty book, change. Each command and its
+# yardstick run in turn, and every pair gives a ratio: the median of those ratios holds still on a machine
+# shared with other work. Every line names its goal, if it has one, and whether the run met it. Builds
+# nothing: give it a built tool.
 #   bench/tool.sh [SUMIRE_BOOK] [PAIRS]     SUMIRE_BOOK defaults to build/rel/cli/sumire-book of this tree,
 #                                           PAIRS to 7 (3 at most for the import, which takes long)
 set -euo pipefail
@@ -64,22 +65,25 @@ compare() {
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
 le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16)); }
 
-# A photograph-like 640 x 480 picture as a 24-bit BMP: smooth shades with some grain. No byte of the pixels
-# is 0, which not every awk can print.
+# A 640 x 480 picture as a 24-bit BMP, its pixels from the awk program given, which prints each pixel's three
+# bytes for x and y. No byte of the pixels may be 0, which not every awk can print.
 write_bmp() {
     local size=$((640 * 480 * 3))
     {
         printf BM; le32 $((54 + size)); le32 0; le32 54
         le32 40; le32 640; le32 480; le16 1; le16 24; le32 0; le32 $size; le32 2835; le32 2835; le32 0; le32 0
-        LC_ALL=C awk 'BEGIN {
-            seed = 12345
-            for (y = 0; y < 480; y++) for (x = 0; x < 640; x++) {
-                seed = (seed * 1103515245 + 12345) % 2147483648; grain = int(seed / 134217728)
-                printf "%c%c%c", 1 + (int(x / 3) + grain) % 255, 1 + (int(y / 2) + grain) % 255,
-                    1 + (int((x + y) / 5) + grain) % 255
-            } }'
+        LC_ALL=C awk "BEGIN { seed = 12345; for (y = 0; y < 480; y++) for (x = 0; x < 640; x++) { $2 } }"
     } >"$1"
 }
+
+# Photograph-like: smooth shades with some grain.
+photograph='seed = (seed * 1103515245 + 12345) % 2147483648; grain = int(seed / 134217728)
+    printf "%c%c%c", 1 + (int(x / 3) + grain) % 255, 1 + (int(y / 2) + grain) % 255,
+        1 + (int((x + y) / 5) + grain) % 255'
+# Flat coloured rectangles, a drawing rather than a photograph: its JPEG is small, so the work a picture
+# costs beside its bytes shows.
+rectangles='printf "%c%c%c", 40 + 50 * (int(x / 160) % 4), 40 + 60 * (int(y / 120) % 4),
+    230 - 45 * ((int(x / 160) + int(y / 120)) % 5)'
 
 word_list() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "問題 %d の文,answer number %d\n", i, i }'; }
 
@@ -94,18 +98,26 @@ copy_book TEXT FULL
 book import FULL.IDX words10k.csv
 book new EMPTY.IDX
 
-# The picture goes in through the tool, which stores it as JPEG, and comes out of its export as the tool's
-# own JPEG; 2,000 questions of it then come in through the import of an export file.
-write_bmp picture.bmp
-book new ONE.IDX
-book add ONE.IDX --question 'a picture' --answer 'its answer' --question-image picture.bmp
-book export ONE.IDX ONE.TXT
-mkdir set
-LC_ALL=C awk -v n=2000 '{ block = block $0 "\n" }
-    END { for (i = 1; i <= n; i++) { b = block; sub(/[0-9]+/, i, b); printf "%s", b } }' ONE.TXT >set/SET.TXT
-for i in $(seq 2000); do ln ONE1Q.JPG "set/SET${i}Q.JPG"; done
-book new PICTURES.IDX
-book import PICTURES.IDX set/SET.TXT
+# A book NAME of COUNT questions, each with the picture PIXELS draws. The picture goes in through the tool,
+# which stores it as JPEG, and comes out of its export as the tool's own JPEG; COUNT questions of it then
+# come in through the import of an export file.
+#   picture_book NAME COUNT PIXELS
+picture_book() {
+    local name=$1 count=$2
+    write_bmp "$name.bmp" "$3"
+    book new "$name-ONE.IDX"
+    book add "$name-ONE.IDX" --question 'a picture' --answer 'its answer' --question-image "$name.bmp"
+    book export "$name-ONE.IDX" "$name-ONE.TXT"
+    mkdir "$name-set"
+    LC_ALL=C awk -v n="$count" '{ block = block $0 "\n" }
+        END { for (i = 1; i <= n; i++) { b = block; sub(/[0-9]+/, i, b); printf "%s", b } }' "$name-ONE.TXT" \
+        >"$name-set/SET.TXT"
+    for i in $(seq "$count"); do ln "$name-ONE1Q.JPG" "$name-set/SET${i}Q.JPG"; done
+    book new "$name.IDX"
+    book import "$name.IDX" "$name-set/SET.TXT"
+}
+picture_book PICTURES 2000 "$photograph"
+picture_book DRAWINGS 1000 "$rectangles"
 mkdir exported
 book export PICTURES.IDX exported/OUT.TXT
 
@@ -120,7 +132,9 @@ list_text() { book list TEXT.IDX; }
 check_text() { book check TEXT.IDX; }
 cat_text() { cat TEXT.*; }
 list_pictures() { book list PICTURES.IDX; }
-cat_pictures() { cat PICTURES.*; }
+cat_pictures() { cat PICTURES.{IDX,Q_A,FIG,SND,ETC}; }
+list_drawings() { book list DRAWINGS.IDX; }
+cat_drawings() { cat DRAWINGS.{IDX,Q_A,FIG,SND,ETC}; }
 fresh_out() { rm -rf out; mkdir out; }
 export_pictures() { book export PICTURES.IDX out/OUT.TXT; }
 copy_exported() { cp exported/* out/; }
@@ -137,6 +151,7 @@ compare 0.25s $((pairs < 3 ? pairs : 3)) "import 10,000 pairs from a CSV" fresh_
 compare 20x "$pairs" "list 20,000 text questions" : list_text "cat its five files" : cat_text
 compare - "$pairs" "check 20,000 text questions" : check_text "cat its five files" : cat_text
 compare 2x "$pairs" "list 2,000 questions with a picture" : list_pictures "cat its five files" : cat_pictures
+compare 2x "$pairs" "list 1,000 questions with a drawing" : list_drawings "cat its five files" : cat_drawings
 compare 2x "$pairs" "export 2,000 pictures" fresh_out export_pictures "cp the exported files" fresh_out copy_exported
 compare 1.1x "$pairs" "add to a book of 30,000 questions" untake_full add_full "add to an empty book" untake_empty \
     add_empty

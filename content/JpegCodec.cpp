@@ -2,6 +2,7 @@
 
 #include "content/CallbackGuard.h"
 #include "content/Image.h"
+#include "content/JpegFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -248,16 +249,6 @@ BitmapInfo readHeader(JpegSession<jpeg_decompress_struct>& session, StreamSource
 
 void JpegCodec::MeasureJpeg(Image& image, DataReader& reader)
 {
-    measure(image, reader, true);
-}
-
-void JpegCodec::ReadJpegHeader(Image& image, DataReader& reader)
-{
-    measure(image, reader, false);
-}
-
-void JpegCodec::measure(Image& image, DataReader& reader, bool checkTables)
-{
     JpegSession<jpeg_decompress_struct> session;
     jpeg_decompress_struct& info = session.info();
     StreamSource source(reader);
@@ -265,9 +256,25 @@ void JpegCodec::measure(Image& image, DataReader& reader, bool checkTables)
     image.checkHeader();
     // Starting checks the tables of the first scan and decodes nothing, unless further scans follow: then
     // it would decode them all.
-    if (checkTables && !jpeg_has_multiple_scans(&info)) {
+    if (!jpeg_has_multiple_scans(&info)) {
         session.run([&] { jpeg_start_decompress(&info); });
     }
+}
+
+// The library parses every table on its way to the first scan, which costs a listing of small pictures more
+// than reading them: the frame header alone tells the size.
+void JpegCodec::ReadJpegHeader(Image& image, DataReader& reader)
+{
+    const JpegFrame frame = JpegFrame::read(reader);
+    // The library takes four components for CMYK or YCCK, and knows no colours in two or more than four.
+    if (frame.components == 4) {
+        throw Image::Error(Image::CmykJpeg);
+    }
+    if (frame.components != 1 && frame.components != 3) {
+        throw Image::Error(Image::Unsupported);
+    }
+    image.setHeader(BitmapInfo::create(frame.width, frame.height, 24, 0));
+    image.checkHeader();
 }
 
 void JpegCodec::LoadJpeg(Image& image, DataReader& reader)

@@ -16,13 +16,11 @@ public:
     // for a JPEG it cannot decode, as far as that shows without decoding: the headers, and for a JPEG of
     // one scan the tables of that scan.
     static void MeasureJpeg(Image& image, DataReader& reader);
-    // Gives `image` the header from the JPEG's headers alone, raising for headers that do not hold
-    // together; the tables are not checked further. For telling a picture's size as cheaply as it can be.
+    // Gives `image` the header from the JPEG's frame header alone, found without the library, raising for
+    // a frame the library would refuse; the tables are passed over unread. For telling a picture's size as
+    // cheaply as it can be: whatever MeasureJpeg accepts, this accepts with the same size.
     static void ReadJpegHeader(Image& image, DataReader& reader);
     static void SaveJpeg(const Image& image, DataWriter& writer);
-
-private:
-    static void measure(Image& image, DataReader& reader, bool checkTables);
 };
 
 } // namespace sumire

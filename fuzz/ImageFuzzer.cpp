@@ -21,21 +21,27 @@ void saveAs(const Image& image, std::int32_t format)
 }
 
 // A book's stored JPEG as the book reads it from the segment's bytes without decoding: kept and written out
-// again as it is for the tool's listing and the text export, and only measured for the question list.
+// again as it is for the tool's listing and the text export, and only measured for the question list. The
+// measure passes the tables over that the stored load checks, so it accepts at least what that accepts,
+// with the same size.
 void readStored(std::span<const std::uint8_t> bytes)
 {
+    Image stored;
     try {
         MemoryReader reader(bytes);
-        Image image;
-        image.LoadStored(Image::kFormatJpeg, reader);
-        saveAs(image, Image::kFormatJpeg);
+        stored.LoadStored(Image::kFormatJpeg, reader);
+        saveAs(stored, Image::kFormatJpeg);
     } catch (const Error&) {
     }
+    Image measured;
     try {
         MemoryReader reader(bytes);
-        Image image;
-        image.LoadMeasured(Image::kFormatJpeg, reader);
+        measured.LoadMeasured(Image::kFormatJpeg, reader);
     } catch (const Error&) {
+    }
+    if (stored.hasImage() &&
+        (!measured.hasImage() || measured.width() != stored.width() || measured.height() != stored.height())) {
+        __builtin_trap();
     }
 }
 

@@ -37,6 +37,37 @@ int storedLoadError(Image& image, const Bytes& bytes)
     return -1;
 }
 
+// Reads only the frame header of `bytes` as a measured JPEG; returns the Image::Error code, or -1.
+int measuredLoadError(Image& image, const Bytes& bytes)
+{
+    BytesReader reader(bytes);
+    try {
+        image.LoadMeasured(Image::kFormatJpeg, reader);
+    } catch (const Image::Error& error) {
+        return error.code;
+    }
+    return -1;
+}
+
+// A measured load passes the tables over unread, so it may accept a file the library refuses; never the
+// other way round, and a picture the library loads has the size it gives.
+void expectMeasuredAsLoaded(const Bytes& file, const std::string& what)
+{
+    Image decoded;
+    const int decodeError = loadError(decoded, Image::kFormatJpeg, file);
+    Image measured;
+    const int measureError = measuredLoadError(measured, file);
+    if (decodeError == -1) {
+        EXPECT_EQ(measureError, -1) << what;
+        EXPECT_EQ(measured.width(), decoded.width()) << what;
+        EXPECT_EQ(measured.height(), decoded.height()) << what;
+    }
+    if (measureError != -1) {
+        EXPECT_NE(decodeError, -1) << what;
+        EXPECT_FALSE(measured.hasImage()) << what;
+    }
+}
+
 } // namespace
 
 TEST(JpegTest, ColourLoadsUpright)
@@ -62,6 +93,8 @@ TEST(JpegTest, CmykIsRefusedByName)
 {
     Image image;
     EXPECT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(16, 16, 4, smooth)), Image::CmykJpeg);
+    EXPECT_FALSE(image.hasImage());
+    EXPECT_EQ(measuredLoadError(image, makeJpeg(16, 16, 4, smooth)), Image::CmykJpeg);
     EXPECT_FALSE(image.hasImage());
 }
 
@@ -187,6 +220,9 @@ TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
         Image stored;
         EXPECT_EQ(storedLoadError(stored, c.file), c.code) << c.what;
         EXPECT_FALSE(stored.hasImage()) << c.what;
+        Image measured;
+        EXPECT_EQ(measuredLoadError(measured, c.file), c.code) << c.what;
+        EXPECT_FALSE(measured.hasImage()) << c.what;
     }
 }
 
@@ -245,6 +281,7 @@ TEST(JpegTest, AStoredJpegHasTheSizeOfTheDecodedPictureAndSavesByteForByte)
         BytesWriter writer;
         EXPECT_EQ(saveError(stored, Image::kFormatBmp, writer), Image::Unsupported);
         EXPECT_TRUE(writer.bytes().empty());
+        expectMeasuredAsLoaded(jpeg, std::to_string(c.width) + " x " + std::to_string(c.height));
     }
 }
 
@@ -283,6 +320,7 @@ TEST(JpegTest, EveryCutJpegGetsTheCodeAFullLoadGives)
         Image stored;
         EXPECT_EQ(storedLoadError(stored, cut), loadError(decoded, Image::kFormatJpeg, cut)) << size;
         EXPECT_EQ(stored.hasImage(), decoded.hasImage()) << size;
+        expectMeasuredAsLoaded(cut, "cut at " + std::to_string(size));
     }
 }
 
@@ -302,6 +340,7 @@ TEST(JpegTest, EveryDamagedHeaderByteGetsTheCodeAFullLoadGives)
             Image stored;
             EXPECT_EQ(storedLoadError(stored, damaged), loadError(decoded, Image::kFormatJpeg, damaged))
                 << at << " ^ " << int{change};
+            expectMeasuredAsLoaded(damaged, std::to_string(at) + " ^ " + std::to_string(int{change}));
         }
     }
 }
