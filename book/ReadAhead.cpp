@@ -39,8 +39,9 @@ ReadAhead::Fetched ReadAhead::read(File& file, std::uint64_t length, std::uint64
     }
     const std::uint64_t wanted = m_runLength < kRunToReadAhead ? std::max(size, kLeastFetch) : kWindowSize;
     const std::uint64_t windowSize = std::min(wanted, length - offset);
+    // A window never takes more memory than the rest of the file needs, however small the file.
     if (m_capacity < windowSize) {
-        m_capacity = windowSize <= kLeastFetch ? kLeastFetch : kWindowSize;
+        m_capacity = std::max(windowSize, std::min(kLeastFetch, length));
         m_window = std::make_unique_for_overwrite<std::uint8_t[]>(m_capacity);
     }
     m_windowSize = 0;

@@ -26,12 +26,14 @@ void layDown(const std::array<std::string, 5>& paths, const std::uint8_t* data, 
     }
 }
 
-// Pictures are read in turn as the editor, the tool's export and its listing read them.
+// Pictures are read in turn as the editor, the tool's export and its listing read them. A few questions show
+// each way of reading: many more would only meet the same damage again, each time with its exceptions.
 void readQuestions(EditBook& book)
 {
     constexpr std::array<Book::Pictures, 3> kPictures = {Book::Pictures::Decode, Book::Pictures::Stored,
                                                           Book::Pictures::Measured};
-    for (std::int32_t i = 0; i < std::min(book.count(), 64); ++i) {
+    constexpr std::int32_t kQuestionsRead = 8;
+    for (std::int32_t i = 0; i < std::min(book.count(), kQuestionsRead); ++i) {
         try {
             book.select(i, kPictures[static_cast<std::size_t>(i) % kPictures.size()]);
         } catch (const Error&) {

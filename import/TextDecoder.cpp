@@ -3,6 +3,7 @@
 #include "content/AsciiCase.h"
 #include "content/Cp932.h"
 #include "content/Utf8.h"
+#include "storage/FuzzBuild.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
@@ -31,7 +32,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-constexpr std::size_t kChunkSize = 64 * 1024;
+// A fuzz build reads in small chunks: its inputs are small, and then cross chunk boundaries too.
+constexpr std::size_t kChunkSize = unlessFuzzing<std::size_t>(64 * 1024, 4 * 1024);
 // Lines already read are dropped once they fill this much, so the buffer follows the line, not the file.
 constexpr std::size_t kCompactAfter = 256 * 1024;
 
@@ -133,8 +135,12 @@ bool TextDecoder::fill()
     if (m_ended) {
         return false;
     }
-    char chunk[kChunkSize];
-    const std::size_t got = m_source(chunk, sizeof chunk);
+    // Kept from one read to the next: the source may give only a few bytes at a time.
+    if (!m_chunk) {
+        m_chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
+    }
+    char* const chunk = m_chunk.get();
+    const std::size_t got = m_source(chunk, kChunkSize);
     if (got == 0) {
         m_ended = true;
         if (!m_utf16Carry.empty()) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,8 @@ private:
 
     Source m_source;
     Rewind m_rewind;
+    // What one read of the source fills.
+    std::unique_ptr<char[]> m_chunk;
     Encoding m_encoding;
     bool m_detecting;
     // The input's bytes from m_position on (UTF-16 already as UTF-8); from the start while detecting.

@@ -3,9 +3,12 @@
 #include "platform/posix/File.h"
 #include "storage/FileReader.h"
 #include "storage/FuzzBuild.h"
+#include "storage/MemoryReader.h"
 #include "storage/MemoryWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <new>
 #include <optional>
 #include <sodium.h>
@@ -31,11 +34,15 @@ std::optional<std::string> readString(DataReader& reader)
     return std::string(buffer, length);
 }
 
-// The strings of the file as stored: the scrambled password field, then the cue sound paths.
+// The strings of the file as stored: the scrambled password field, then the cue sound paths. The strings are
+// read a byte at a time, so the file's first bytes, as many as its fields can take, are read at once and
+// parsed in memory.
 std::optional<std::array<std::string, 4>> readFields(const std::string& path)
 {
-    FileReader reader;
-    reader.Open(path);
+    std::array<std::uint8_t, 4 + 4 * kStringLimit> bytes;
+    FileReader file;
+    file.Open(path);
+    MemoryReader reader(std::span(bytes.data(), file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()))));
     if (reader.ReadLong() != kFormat) {
         return std::nullopt;
     }
