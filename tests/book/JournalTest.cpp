@@ -426,7 +426,8 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
 }
 
 // Counts reset in memory wait for the close to reach the index: until then the index on disk, not memory,
-// names the book. A change stopped at any call after such a reset of an earlier question still rolls back.
+// names the book. A process that dies at any call of a change after such a reset of an earlier question,
+// its counts never written, leaves a book that rolls back.
 TEST_F(JournalTest, CountsNotYetWrittenBackLeaveTheJournalNamingTheBookOnDisk)
 {
     Bytes index = *pristine[0];
@@ -434,16 +435,16 @@ TEST_F(JournalTest, CountsNotYetWrittenBackLeaveTheJournalNamingTheBookOnDisk)
     index[4] = 7; // and its asked count
     writeFile(files.index(), index);
     pristine = stateOf(files.index());
-    const auto resetAndChange = [](EditBook& book) {
+    const auto resetAndPrepare = [&](EditBook& book) {
+        book.open(files.index());
         book.resetCounts(std::vector<std::int32_t>{0});
         kOperations[1].prepare(book);
-        return bookErrorCode([&] { book.change(); });
     };
     std::vector<std::string> after;
     {
         EditBook book;
-        book.open(files.index());
-        ASSERT_EQ(resetAndChange(book), -1);
+        resetAndPrepare(book);
+        book.change();
         book.close();
         after = readAll(files.index());
     }
@@ -453,14 +454,17 @@ TEST_F(JournalTest, CountsNotYetWrittenBackLeaveTheJournalNamingTheBookOnDisk)
         putState(files.index(), pristine);
         int code = -1;
         bool hit = false;
+        BookState died;
         {
             EditBook book;
-            book.open(files.index());
+            resetAndPrepare(book);
             FileFaults::failFrom(n);
-            code = resetAndChange(book);
+            code = bookErrorCode([&] { book.change(); });
             hit = FileFaults::calls() >= n;
             FileFaults::reset();
+            died = stateOf(files.index());
         }
+        putState(files.index(), died);
         EXPECT_EQ(readAll(files.index()), code == -1 ? after : before);
         EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
         if (!hit) {
