@@ -180,7 +180,7 @@ Question textQuestion(const std::string& question, const std::string& answer)
 void benchOpen(const ScratchDir& dir)
 {
     const std::string index = dir.file("OPEN.IDX");
-    writeEmptyBook(index, EditBook::kMaxQuestions);
+    writeEmptyBook(index, Book::kMaxQuestions);
     const Side plainRead{"open the index file, read it whole", [&] {
                              File file(index, File::Mode::Read);
                              Bytes bytes(file.length());

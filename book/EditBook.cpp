@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <stdexcept>
 #include <vector>
 
 namespace sumire {
@@ -18,6 +19,11 @@ namespace {
 
 constexpr std::size_t kMinimumCapacity = 8;
 constexpr std::uint32_t kItemCapacity = 8192;
+
+std::size_t editingSlots(std::int32_t count)
+{
+    return std::max(2 * static_cast<std::size_t>(count), kMinimumCapacity);
+}
 
 } // namespace
 
@@ -34,61 +40,100 @@ struct EditBook::KindChange {
 };
 
 // Offsets in a book are 32-bit: a data file may not grow past what they can name.
-std::uint32_t EditBook::offsetOf(std::uint64_t position, Code code)
+std::uint32_t EditBook::offsetOf(std::uint64_t position, Book::Code code)
 {
     if (position > UINT32_MAX) {
-        throw Error(code);
+        throw Book::Error(code);
     }
     return static_cast<std::uint32_t>(position);
 }
 
 EditBook::~EditBook()
 {
-    EditBook::close();
+    close();
 }
 
 void EditBook::open(const std::string& path)
 {
-    openAs(path, false);
+    openAs(path, BookStore::Access::Edit);
 }
 
 void EditBook::openForReading(const std::string& path)
 {
-    openAs(path, true);
+    openAs(path, BookStore::Access::Shared);
 }
 
-void EditBook::openAs(const std::string& path, bool readOnly)
+void EditBook::openAs(const std::string& path, BookStore::Access access)
 {
     close();
-    try {
-        openIndex(path, readOnly);
-        loadRecords(std::max(2 * static_cast<std::size_t>(count()), kMinimumCapacity));
-        openDataFiles(File::Mode::ReadWrite);
-        writeSentinel();
-    } catch (...) {
-        close();
-        throw;
-    }
+    m_store.open(path, access, editingSlots);
+    writeSentinel();
 }
 
 void EditBook::close() noexcept
 {
     deselect();
-    Book::close();
+    m_store.close();
 }
 
-EditQuestion& EditBook::select(std::int32_t index, Pictures pictures)
+void EditBook::closeWithoutWriteBack() noexcept
+{
+    deselect();
+    m_store.closeWithoutWriteBack();
+}
+
+bool EditBook::isOpen() const
+{
+    return m_store.isOpen();
+}
+
+std::int32_t EditBook::count() const
+{
+    return m_store.count();
+}
+
+std::span<const IndexRecord> EditBook::records() const
+{
+    return m_store.records();
+}
+
+const std::string& EditBook::indexPath() const
+{
+    return m_store.indexPath();
+}
+
+bool EditBook::dirty() const
+{
+    return m_store.dirty();
+}
+
+bool EditBook::readOnly() const
+{
+    return m_store.readOnly();
+}
+
+void EditBook::resetCounts(std::span<const std::int32_t> indices)
+{
+    m_store.resetCounts(indices);
+}
+
+void EditBook::readQuestion(std::int32_t index, Question& question, Book::Pictures pictures)
+{
+    m_store.readQuestion(index, question, pictures);
+}
+
+EditQuestion& EditBook::select(std::int32_t index, Book::Pictures pictures)
 {
     try {
         if (!isOpen()) {
-            throw Error(NotOpen);
+            throw Book::Error(Book::NotOpen);
         }
         if (count() == 0) {
-            throw Error(NoQuestions);
+            throw Book::Error(Book::NoQuestions);
         }
         readQuestion(index, m_editQuestion, pictures);
         m_editIndex = index;
-    } catch (const Error&) {
+    } catch (const Book::Error&) {
         deselect();
         throw;
     }
@@ -99,40 +144,40 @@ void EditBook::selectUnread(std::int32_t index)
 {
     deselect();
     if (!isOpen()) {
-        throw Error(NotOpen);
+        throw Book::Error(Book::NotOpen);
     }
-    checkIndex(index);
+    m_store.checkIndex(index);
     m_editIndex = index;
 }
 
-template <typename Edit> void EditBook::transact(std::int32_t first, Code code, Edit&& edit)
+template <typename Edit> void EditBook::transact(std::int32_t first, Book::Code code, Edit&& edit)
 {
     const Undo undo = undoFrom(first);
     Journal journal;
     try {
-        platformCall(code, [&] { edit(journal); });
+        Book::platformCall(code, [&] { edit(journal); });
     } catch (...) {
         rollBack(undo, journal);
-        rethrowAs(code);
+        Book::rethrowAs(code);
     }
 }
 
 EditBook::Undo EditBook::undoFrom(std::int32_t first) const
 {
-    const auto begin = m_records.begin() + first;
-    return {first, m_count, std::vector<IndexRecord>(begin, m_records.begin() + m_count + 1)};
+    const auto slots = m_store.slots();
+    return {first, count(), std::vector<IndexRecord>(slots.begin() + first, slots.begin() + count() + 1)};
 }
 
 void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
 {
-    std::copy(undo.records.begin(), undo.records.end(), m_records.begin() + undo.first);
-    m_count = undo.count;
+    std::ranges::copy(undo.records, m_store.slots().begin() + undo.first);
+    m_store.setCount(undo.count);
     for (const DataFile file : kDataFiles) {
-        setDataLength(file, sentinel().questionOffset(file));
+        m_store.setDataLength(file, sentinel().questionOffset(file));
     }
     if (journal.active()) {
         try {
-            journal.rollBack(bookFiles());
+            journal.rollBack(m_store.journalFiles());
         } catch (const File::Failure&) {
             closeWithoutWriteBack();
         }
@@ -141,27 +186,27 @@ void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
 
 void EditBook::beginJournal(Journal& journal, std::int32_t first, const Lengths& from)
 {
-    Journal::Positions lengths{static_cast<std::uint64_t>(m_count) * IndexRecord::kSize};
+    Journal::Positions lengths{static_cast<std::uint64_t>(count()) * IndexRecord::kSize};
     Journal::Positions savedFrom{static_cast<std::uint64_t>(first) * IndexRecord::kSize};
     for (const DataFile file : kDataFiles) {
         const std::size_t i = static_cast<std::size_t>(file) + 1;
-        lengths[i] = dataLength(file);
+        lengths[i] = m_store.dataLength(file);
         savedFrom[i] = from[i - 1];
     }
     // The records before `first` are the index file's bytes, unless counts changed since are still to be
     // written back; only then are they read back from the file.
     std::optional<std::span<const std::uint8_t>> indexBefore;
     if (!dirty()) {
-        indexBefore.emplace(reinterpret_cast<const std::uint8_t*>(m_records.data()), savedFrom[0]);
+        indexBefore.emplace(reinterpret_cast<const std::uint8_t*>(records().data()), savedFrom[0]);
     }
-    journal.begin(journalPath(indexPath()), bookFiles(), lengths, savedFrom, indexBefore);
+    journal.begin(journalPath(indexPath()), m_store.journalFiles(), lengths, savedFrom, indexBefore);
 }
 
 void EditBook::finish(Journal& journal, std::int32_t first)
 {
-    writeIndexFrom(first);
+    m_store.writeIndexFrom(first);
     writeSentinel();
-    for (File* file : bookFiles()) {
+    for (File* file : m_store.journalFiles()) {
         file->flush();
     }
     journal.commit();
@@ -177,30 +222,30 @@ void EditBook::add(const Question& question)
 void EditBook::checkCanAdd() const
 {
     if (!isOpen()) {
-        throw Error(NotOpen);
+        throw Book::Error(Book::NotOpen);
     }
-    if (count() >= kMaxQuestions) {
-        throw Error(BookFull);
+    if (count() >= Book::kMaxQuestions) {
+        throw Book::Error(Book::BookFull);
     }
     if (readOnly()) {
-        throw Error(AddFailed);
+        throw Book::Error(Book::AddFailed);
     }
 }
 
 void EditBook::change()
 {
     if (m_editIndex == -1) {
-        throw Error(NothingSelected);
+        throw Book::Error(Book::NothingSelected);
     }
     if (m_editQuestion.changeMask == 0) {
         return;
     }
     try {
         if (readOnly()) {
-            throw Error(ChangeFailed);
+            throw Book::Error(Book::ChangeFailed);
         }
-        transact(m_editIndex, ChangeFailed, [&](Journal& journal) { changeSelected(journal); });
-    } catch (const Error&) {
+        transact(m_editIndex, Book::ChangeFailed, [&](Journal& journal) { changeSelected(journal); });
+    } catch (const Book::Error&) {
         deselect();
         throw;
     }
@@ -210,7 +255,7 @@ void EditBook::change()
 // All kinds are planned before any file is touched; the records move only once every file is rewritten.
 void EditBook::changeSelected(Journal& journal)
 {
-    checkLayout(m_editIndex, ChangeFailed);
+    checkLayout(m_editIndex, Book::ChangeFailed);
     std::array<KindChange, kDataFiles.size()> changes;
     Lengths from{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
     for (const DataFile file : kDataFiles) {
@@ -241,8 +286,8 @@ void EditBook::planChange(DataFile file, KindChange& change)
     if (!questionSide && !answerSide) {
         return;
     }
-    const std::uint64_t length = dataLength(file);
-    const IndexRecord& record = m_records[static_cast<std::size_t>(m_editIndex)];
+    const std::uint64_t length = m_store.dataLength(file);
+    const IndexRecord& record = records()[static_cast<std::size_t>(m_editIndex)];
     const std::uint32_t q = record.questionOffset(file);
     const std::uint32_t a = record.answerOffset(file);
     const std::uint32_t next = nextQuestionOffset(m_editIndex, file);
@@ -261,7 +306,7 @@ void EditBook::planChange(DataFile file, KindChange& change)
         change.end = next;
         change.totalDelta = change.bytes.GetSize() - (change.end - change.start);
     }
-    offsetOf(length - (change.end - change.start) + change.bytes.GetSize(), ChangeFailed);
+    offsetOf(length - (change.end - change.start) + change.bytes.GetSize(), Book::ChangeFailed);
 }
 
 void EditBook::applyChange(DataFile file, const KindChange& change, Journal& journal)
@@ -280,8 +325,8 @@ void EditBook::applyChange(DataFile file, const KindChange& change, Journal& jou
 void EditBook::rewriteFrom(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes, Journal& journal,
                            std::uint64_t end)
 {
-    File& data = dataFile(file);
-    const std::uint64_t oldLength = dataLength(file);
+    File& data = m_store.dataFile(file);
+    const std::uint64_t oldLength = m_store.dataLength(file);
     const std::uint64_t newLength = start + bytes.size() + (oldLength - end);
     data.seek(start);
     if (!bytes.empty()) {
@@ -291,7 +336,7 @@ void EditBook::rewriteFrom(DataFile file, std::uint64_t start, std::span<const s
     if (newLength < oldLength) {
         data.truncate(newLength);
     }
-    setDataLength(file, newLength);
+    m_store.setDataLength(file, newLength);
 }
 
 void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
@@ -302,7 +347,7 @@ void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
         return;
     }
     journal.file().seek(journal.savedOffset(i) + (end - journal.savedFrom(i)));
-    if (dataFile(file).copyFrom(journal.file(), tail) != tail) {
+    if (m_store.dataFile(file).copyFrom(journal.file(), tail) != tail) {
         throw File::Failure{EIO};
     }
 }
@@ -312,9 +357,10 @@ void EditBook::moveOffsets(DataFile file, const KindChange& change)
     if (!change.touched) {
         return;
     }
-    m_records[static_cast<std::size_t>(m_editIndex)].answerOffset(file) += change.questionDelta;
-    for (std::int32_t j = m_editIndex + 1; j < m_count; ++j) {
-        IndexRecord& record = m_records[static_cast<std::size_t>(j)];
+    const auto slots = m_store.slots();
+    slots[static_cast<std::size_t>(m_editIndex)].answerOffset(file) += change.questionDelta;
+    for (std::int32_t j = m_editIndex + 1; j < count(); ++j) {
+        IndexRecord& record = slots[static_cast<std::size_t>(j)];
         record.questionOffset(file) += change.totalDelta;
         record.answerOffset(file) += change.totalDelta;
     }
@@ -331,14 +377,14 @@ void EditBook::removeFrom(std::int32_t count)
 void EditBook::remove()
 {
     if (m_editIndex == -1) {
-        throw Error(NothingSelected);
+        throw Book::Error(Book::NothingSelected);
     }
     try {
         if (readOnly()) {
-            throw Error(RemoveFailed);
+            throw Book::Error(Book::RemoveFailed);
         }
-        transact(m_editIndex, RemoveFailed, [&](Journal& journal) { removeSelected(journal); });
-    } catch (const Error&) {
+        transact(m_editIndex, Book::RemoveFailed, [&](Journal& journal) { removeSelected(journal); });
+    } catch (const Book::Error&) {
         deselect();
         throw;
     }
@@ -349,10 +395,10 @@ void EditBook::remove()
 void EditBook::removeSelected(Journal& journal)
 {
     const std::int32_t i = m_editIndex;
-    const IndexRecord& record = m_records[static_cast<std::size_t>(i)];
+    const IndexRecord& record = records()[static_cast<std::size_t>(i)];
     std::array<std::uint32_t, kDataFiles.size()> removed{};
     Lengths from{};
-    checkLayout(i, RemoveFailed);
+    checkLayout(i, Book::RemoveFailed);
     for (const DataFile file : kDataFiles) {
         removed[static_cast<std::size_t>(file)] = nextQuestionOffset(i, file) - record.questionOffset(file);
         from[static_cast<std::size_t>(file)] = record.questionOffset(file);
@@ -361,25 +407,26 @@ void EditBook::removeSelected(Journal& journal)
     for (const DataFile file : kDataFiles) {
         rewriteFrom(file, record.questionOffset(file), {}, journal, nextQuestionOffset(i, file));
     }
-    const auto first = m_records.begin() + i;
-    std::copy(first + 1, m_records.begin() + m_count, first);
-    for (std::int32_t j = i; j < m_count - 1; ++j) {
-        IndexRecord& moved = m_records[static_cast<std::size_t>(j)];
+    const auto slots = m_store.slots();
+    const auto first = slots.begin() + i;
+    std::copy(first + 1, slots.begin() + count(), first);
+    for (std::int32_t j = i; j < count() - 1; ++j) {
+        IndexRecord& moved = slots[static_cast<std::size_t>(j)];
         for (const DataFile file : kDataFiles) {
             moved.questionOffset(file) -= removed[static_cast<std::size_t>(file)];
             moved.answerOffset(file) -= removed[static_cast<std::size_t>(file)];
         }
     }
-    --m_count;
-    indexFile().truncate(static_cast<std::uint64_t>(m_count) * IndexRecord::kSize);
+    m_store.setCount(count() - 1);
+    m_store.indexFile().truncate(static_cast<std::uint64_t>(count()) * IndexRecord::kSize);
     finish(journal, i);
 }
 
-void EditBook::checkLayout(std::int32_t first, Code code)
+void EditBook::checkLayout(std::int32_t first, Book::Code code)
 {
     LayoutCheck check(records());
     for (const DataFile file : kDataFiles) {
-        check.checkFile(file, dataFile(file), dataLength(file), first);
+        check.checkFile(file, m_store.dataFile(file), m_store.dataLength(file), first);
     }
     if (check.problems().empty()) {
         return;
@@ -389,12 +436,12 @@ void EditBook::checkLayout(std::int32_t first, Code code)
                              (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
                              problem.message;
     MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
-    throw Error(code);
+    throw Book::Error(code);
 }
 
 std::uint32_t EditBook::nextQuestionOffset(std::int32_t index, DataFile file) const
 {
-    return m_records[static_cast<std::size_t>(index) + 1].questionOffset(file);
+    return m_store.slots()[static_cast<std::size_t>(index) + 1].questionOffset(file);
 }
 
 void EditBook::deselect()
@@ -410,7 +457,7 @@ EditQuestion& EditBook::editQuestion()
 
 std::int32_t EditBook::capacity() const
 {
-    return static_cast<std::int32_t>(m_records.size());
+    return static_cast<std::int32_t>(m_store.slots().size());
 }
 
 std::int32_t EditBook::editIndex() const
@@ -420,15 +467,19 @@ std::int32_t EditBook::editIndex() const
 
 const IndexRecord& EditBook::sentinel() const
 {
-    return m_records.at(static_cast<std::size_t>(m_count));
+    const auto slots = m_store.slots();
+    if (static_cast<std::size_t>(count()) >= slots.size()) {
+        throw std::out_of_range("a closed book has no sentinel");
+    }
+    return slots[static_cast<std::size_t>(count())];
 }
 
 void EditBook::writeSentinel()
 {
-    IndexRecord& sentinel = m_records[static_cast<std::size_t>(m_count)];
+    IndexRecord& sentinel = m_store.slots()[static_cast<std::size_t>(count())];
     sentinel = IndexRecord{};
     for (const DataFile file : kDataFiles) {
-        sentinel.questionOffset(file) = static_cast<std::uint32_t>(dataLength(file));
+        sentinel.questionOffset(file) = static_cast<std::uint32_t>(m_store.dataLength(file));
     }
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "book/Book.h"
+#include "book/BookStore.h"
 #include "book/EditQuestion.h"
 #include "book/Journal.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -10,23 +17,45 @@ namespace sumire {
 // beside the book holds what puts the files back until the data files and the index are written and on
 // disk. Past the last question's record it keeps the sentinel, whose question-side offsets hold the
 // lengths of the four data files, so that every question's segments end where the next record says.
-class EditBook : public Book {
+class EditBook {
     friend class QuestionAppender;
 
 public:
     EditBook() = default;
-    ~EditBook() override;
+    ~EditBook();
+    EditBook(const EditBook&) = delete;
+    EditBook& operator=(const EditBook&) = delete;
 
-    // Opens the data files for reading and writing, with room for twice the questions (at least 8).
-    void open(const std::string& path) override;
+    // Opens the book whose index file is `path`, closing any book open before, its data files for reading
+    // and writing, with room for twice the questions (at least 8); raises codes 0-6 and leaves the book
+    // closed when it does.
+    void open(const std::string& path);
     // Opens the book for reading only, held together with other readers; its edits are refused with
     // their failure codes before anything is touched.
     void openForReading(const std::string& path);
-    void close() noexcept override;
+    // Forgets the selection, writes the index back when its counts changed, then releases the five files.
+    // A failed write-back is shown to the user, not raised. Safe on a closed book.
+    void close() noexcept;
+
+    bool isOpen() const;
+    std::int32_t count() const;
+    std::span<const IndexRecord> records() const;
+    const std::string& indexPath() const;
+    bool dirty() const;
+    // Opened for reading only, alongside other readers: nothing is written back, not even the counts.
+    bool readOnly() const;
+
+    // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed book and
+    // 17 at the first index outside the book, keeping the questions reset before it but not marking
+    // the book changed.
+    void resetCounts(std::span<const std::int32_t> indices);
+    // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
+    // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
+    void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
 
     // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for
     // editing; raises 11, 12, 17 or 7-10, and then nothing is selected.
-    EditQuestion& select(std::int32_t index, Pictures pictures = Pictures::Decode);
+    EditQuestion& select(std::int32_t index, Book::Pictures pictures = Book::Pictures::Decode);
     // Appends a question with the contents of `question`, which stay the caller's. Raises 11 or 21
     // before anything is written, and 15 after undoing what it wrote. Many questions at once go faster,
     // and all or none, through a QuestionAppender.
@@ -53,10 +82,6 @@ public:
     // The record after the last question; only meaningful while the book is open.
     const IndexRecord& sentinel() const;
 
-protected:
-    // Puts the lengths of the four data files, as the book keeps them, into the sentinel.
-    void writeSentinel();
-
 private:
     struct KindChange;
     // What an edit from record `first` on puts back when it fails: the count and the records from `first`
@@ -67,7 +92,11 @@ private:
         std::vector<IndexRecord> records;
     };
 
-    void openAs(const std::string& path, bool readOnly);
+    void openAs(const std::string& path, BookStore::Access access);
+    // Closes the book without writing its index back: what is on disk no longer matches the records.
+    void closeWithoutWriteBack() noexcept;
+    // Puts the lengths of the four data files, as the book keeps them, into the sentinel.
+    void writeSentinel();
     using Lengths = std::array<std::uint64_t, kDataFiles.size()>;
 
     // Runs one edit of the files as a whole: `edit` begins the journal it is given before it touches a file
@@ -75,10 +104,10 @@ private:
     // records from `first` on, the count and the changed mark are put back, the files are rolled back by
     // the journal (or, when that fails too, the book closes and leaves the journal to the next open), and
     // `code` is raised.
-    template <typename Edit> void transact(std::int32_t first, Code code, Edit&& edit);
+    template <typename Edit> void transact(std::int32_t first, Book::Code code, Edit&& edit);
     Undo undoFrom(std::int32_t first) const;
     // `position` as an offset; raises `code` past what 32 bits can name.
-    static std::uint32_t offsetOf(std::uint64_t position, Code code);
+    static std::uint32_t offsetOf(std::uint64_t position, Book::Code code);
     // Puts back what `undo` saved and the files by `journal`, when it is active; when the journal cannot
     // put them back, the book closes and leaves the journal to the next open.
     void rollBack(const Undo& undo, Journal& journal) noexcept;
@@ -106,11 +135,12 @@ private:
     // Raises `code` unless the data files are laid out as the records say from record `first` on, after
     // telling the user the first fault found, in the words of the book's check. So a damaged book is
     // refused before an edit could write over another question or splice into one.
-    void checkLayout(std::int32_t first, Code code);
+    void checkLayout(std::int32_t first, Book::Code code);
     // The question-side offset of `file` in the record after question `index`: the sentinel's for the last.
     std::uint32_t nextQuestionOffset(std::int32_t index, DataFile file) const;
     void deselect();
 
+    BookStore m_store;
     EditQuestion m_editQuestion;
     std::int32_t m_editIndex = -1;
 };

@@ -18,8 +18,8 @@ QuestionAppender::QuestionAppender(EditBook& book) : m_book(book)
 {
     m_book.checkCanAdd();
     // An add writes only past the last question, which must end where the files end.
-    EditBook::platformCall(EditBook::AddFailed,
-                           [&] { m_book.checkLayout(std::max(m_book.count() - 1, 0), EditBook::AddFailed); });
+    Book::platformCall(Book::AddFailed,
+                       [&] { m_book.checkLayout(std::max(m_book.count() - 1, 0), Book::AddFailed); });
     m_undo = m_book.undoFrom(m_book.count());
     for (MemoryWriter& pending : m_pending) {
         pending.Open(kBlockCapacity);
@@ -39,47 +39,49 @@ QuestionAppender::~QuestionAppender()
 template <typename Step> void QuestionAppender::step(Step&& work)
 {
     try {
-        EditBook::platformCall(EditBook::AddFailed, work);
+        Book::platformCall(Book::AddFailed, work);
     } catch (...) {
         m_book.rollBack(m_undo, m_journal);
         m_open = false;
-        EditBook::rethrowAs(EditBook::AddFailed);
+        Book::rethrowAs(Book::AddFailed);
     }
 }
 
 void QuestionAppender::add(const Question& question)
 {
     if (!m_open) {
-        throw EditBook::Error(EditBook::AddFailed);
+        throw Book::Error(Book::AddFailed);
     }
-    if (m_book.count() >= EditBook::kMaxQuestions) {
-        throw EditBook::Error(EditBook::BookFull);
+    if (m_book.count() >= Book::kMaxQuestions) {
+        throw Book::Error(Book::BookFull);
     }
     step([&] {
-        auto& records = m_book.m_records;
-        if (static_cast<std::size_t>(m_book.m_count) + 1 == records.size()) {
-            records.resize(2 * records.size());
+        BookStore& store = m_book.m_store;
+        const auto count = static_cast<std::size_t>(store.count());
+        if (count + 1 == store.slots().size()) {
+            store.growSlots(2 * store.slots().size());
         }
-        IndexRecord& record = records[static_cast<std::size_t>(m_book.m_count)];
+        IndexRecord& record = store.slots()[count];
         record = IndexRecord{};
         for (const DataFile file : kDataFiles) {
             appendSides(file, question, record);
         }
-        ++m_book.m_count;
+        store.setCount(store.count() + 1);
     });
 }
 
 void QuestionAppender::appendSides(DataFile file, const Question& question, IndexRecord& record)
 {
     MemoryWriter& pending = m_pending[static_cast<std::size_t>(file)];
-    const std::uint64_t start = m_book.dataLength(file) + pending.GetSize();
+    const std::uint64_t length = m_book.m_store.dataLength(file);
+    const std::uint64_t start = length + pending.GetSize();
     writeSegment(pending, file, question.questionSide);
-    const std::uint64_t answer = m_book.dataLength(file) + pending.GetSize();
+    const std::uint64_t answer = length + pending.GetSize();
     writeSegment(pending, file, question.answerSide);
-    record.questionOffset(file) = EditBook::offsetOf(start, EditBook::AddFailed);
-    record.answerOffset(file) = EditBook::offsetOf(answer, EditBook::AddFailed);
+    record.questionOffset(file) = EditBook::offsetOf(start, Book::AddFailed);
+    record.answerOffset(file) = EditBook::offsetOf(answer, Book::AddFailed);
     // The sentinel names the new end of the file, so that must fit in an offset too.
-    EditBook::offsetOf(m_book.dataLength(file) + pending.GetSize(), EditBook::AddFailed);
+    EditBook::offsetOf(length + pending.GetSize(), Book::AddFailed);
     if (pending.GetSize() >= kBlockSize) {
         writePending(file);
     }
@@ -91,16 +93,17 @@ void QuestionAppender::writePending(DataFile file)
     if (pending.GetSize() == 0) {
         return;
     }
-    const std::uint64_t end = m_book.dataLength(file);
-    m_book.dataFile(file).writeAt(pending.GetBuffer(), pending.GetSize(), end);
-    m_book.setDataLength(file, end + pending.GetSize());
+    BookStore& store = m_book.m_store;
+    const std::uint64_t end = store.dataLength(file);
+    store.dataFile(file).writeAt(pending.GetBuffer(), pending.GetSize(), end);
+    store.setDataLength(file, end + pending.GetSize());
     pending.Open(kBlockCapacity);
 }
 
 void QuestionAppender::commit()
 {
     if (!m_open) {
-        throw EditBook::Error(EditBook::AddFailed);
+        throw Book::Error(Book::AddFailed);
     }
     step([&] {
         for (const DataFile file : kDataFiles) {

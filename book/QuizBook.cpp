@@ -9,60 +9,93 @@ QuizBook::QuizBook() : m_condition(QuizCondition::create(ConditionKind::NotYetRi
 
 QuizBook::~QuizBook()
 {
-    QuizBook::close();
+    close();
 }
 
 void QuizBook::open(const std::string& path)
 {
     try {
-        openAs(path, false);
-    } catch (const Error& error) {
+        openAs(path, BookStore::Access::Counts);
+    } catch (const Book::Error& error) {
         // A book on read-only files or media can still be asked: it is read alongside other readers, and
         // its counts last for this session only, which the learner is told once.
-        if (error.code != IndexNotFound || File::writable(path)) {
+        if (error.code != Book::IndexNotFound || File::writable(path)) {
             throw;
         }
-        openAs(path, true);
+        openAs(path, BookStore::Access::Shared);
         MessagePresenter::current().show("この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
                                          "問題集には保存しません。",
                                          "すみれ舎", MessagePresenter::Icon::Information);
     }
 }
 
-void QuizBook::openAs(const std::string& path, bool readOnly)
+void QuizBook::openAs(const std::string& path, BookStore::Access access)
 {
     close();
-    try {
-        openIndex(path, readOnly);
-        loadRecords(static_cast<std::size_t>(count()));
-        openDataFiles(File::Mode::Read);
-        m_range = QuizRange{0, count(), true};
-    } catch (...) {
-        close();
-        throw;
-    }
+    m_store.open(path, access, [](std::int32_t count) { return static_cast<std::size_t>(count); });
+    m_range = QuizRange{0, count(), true};
 }
 
 void QuizBook::close() noexcept
 {
     m_currentIndex = -1;
     m_question.clear();
-    Book::close();
+    m_store.close();
+}
+
+bool QuizBook::isOpen() const
+{
+    return m_store.isOpen();
+}
+
+std::int32_t QuizBook::count() const
+{
+    return m_store.count();
+}
+
+std::span<const IndexRecord> QuizBook::records() const
+{
+    return m_store.records();
+}
+
+const std::string& QuizBook::indexPath() const
+{
+    return m_store.indexPath();
+}
+
+bool QuizBook::dirty() const
+{
+    return m_store.dirty();
+}
+
+bool QuizBook::readOnly() const
+{
+    return m_store.readOnly();
+}
+
+void QuizBook::resetCounts(std::span<const std::int32_t> indices)
+{
+    m_store.resetCounts(indices);
+}
+
+void QuizBook::readQuestion(std::int32_t index, Question& question, Book::Pictures pictures)
+{
+    m_store.readQuestion(index, question, pictures);
 }
 
 const Question& QuizBook::next()
 {
     try {
         if (!isOpen()) {
-            throw Error(NotOpen);
+            throw Book::Error(Book::NotOpen);
         }
         if (count() == 0) {
-            throw Error(NoQuestions);
+            throw Book::Error(Book::NoQuestions);
         }
         const std::int32_t index = pick();
         m_currentIndex = index;
         readQuestion(index, m_question);
-    } catch (const Error&) {
+    } catch (const Book::Error&) {
         close();
         throw;
     }
@@ -74,19 +107,19 @@ const Question& QuizBook::next()
 std::int32_t QuizBook::pick() const
 {
     if (m_range.count <= 0) {
-        throw Error(AllAsked);
+        throw Book::Error(Book::AllAsked);
     }
     const std::int32_t start = Random::next() % m_range.count;
     std::int32_t k = start;
     do {
         const std::int32_t index = m_range.first + k;
-        checkIndex(index);
+        m_store.checkIndex(index);
         if (m_condition->accepts(records()[static_cast<std::size_t>(index)])) {
             return index;
         }
         k = (k + 1) % m_range.count;
     } while (k != start);
-    throw Error(AllAsked);
+    throw Book::Error(Book::AllAsked);
 }
 
 const QuizCondition& QuizBook::condition() const
@@ -123,8 +156,8 @@ void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)
     if (m_currentIndex == -1 || !m_range.counting) {
         return;
     }
-    m_records[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
-    markChanged(m_currentIndex);
+    m_store.slots()[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
+    m_store.markChanged(m_currentIndex);
 }
 
 std::int32_t QuizBook::currentIndex() const

@@ -1,25 +1,49 @@
 #pragma once
 
 #include "book/Book.h"
+#include "book/BookStore.h"
 #include "book/Question.h"
 #include "book/QuizCondition.h"
 #include "book/QuizRange.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 namespace sumire {
 
 // The book of the quiz screen: reads questions and keeps their counts; it writes nothing but the index,
 // when it closes.
-class QuizBook : public Book {
+class QuizBook {
 public:
     QuizBook();
-    ~QuizBook() override;
+    ~QuizBook();
+    QuizBook(const QuizBook&) = delete;
+    QuizBook& operator=(const QuizBook&) = delete;
 
-    // Opens the data files for reading only, with the range set to the whole book.
-    void open(const std::string& path) override;
-    // Forgets the current question before the book closes.
-    void close() noexcept override;
+    // Opens the book whose index file is `path`, closing any book open before, its data files for reading
+    // only, with the range set to the whole book; raises codes 0-6 and leaves the book closed when it does.
+    void open(const std::string& path);
+    // Forgets the current question, writes the index back when its counts changed, then releases the five
+    // files. A failed write-back is shown to the user, not raised. Safe on a closed book.
+    void close() noexcept;
+
+    bool isOpen() const;
+    std::int32_t count() const;
+    std::span<const IndexRecord> records() const;
+    const std::string& indexPath() const;
+    bool dirty() const;
+    // Opened for reading only, alongside other readers: the counts last for this session only.
+    bool readOnly() const;
+
+    // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed book and
+    // 17 at the first index outside the book, keeping the questions reset before it but not marking
+    // the book changed.
+    void resetCounts(std::span<const std::int32_t> indices);
+    // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
+    // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
+    void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
 
     // Picks the next question: from a random start within the range, the first one on, cyclically, that
     // the condition accepts, and reads it. The question returned lives until the next call or the close.
@@ -43,11 +67,12 @@ public:
     const QuizRange& range() const;
 
 private:
-    void openAs(const std::string& path, bool readOnly);
+    void openAs(const std::string& path, BookStore::Access access);
 
     std::int32_t pick() const;
     void addToCount(std::uint32_t IndexRecord::*counter);
 
+    BookStore m_store;
     std::int32_t m_currentIndex = -1;
     Question m_question;
     QuizRange m_range;

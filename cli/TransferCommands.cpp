@@ -85,7 +85,7 @@ int TransferCommands::importFile(const Arguments& arguments)
     }
     OpenedBook opened(path);
     const std::vector<ImportedQuestion> questions =
-        ImportText::read(file, encoding, static_cast<std::size_t>(EditBook::kMaxQuestions - opened.book().count()))
+        ImportText::read(file, encoding, static_cast<std::size_t>(Book::kMaxQuestions - opened.book().count()))
             .questions;
     ImportText::add(opened.book(), questions, file);
     opened.close();

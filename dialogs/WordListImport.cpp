@@ -82,7 +82,7 @@ void WordListImport::run()
     }
     const std::string path = QFile::encodeName(file).toStdString();
     const std::optional<ImportFile::Result> result =
-        read(path, static_cast<std::size_t>(EditBook::kMaxQuestions - book.count()));
+        read(path, static_cast<std::size_t>(Book::kMaxQuestions - book.count()));
     if (!result || refuseRows(*result)) {
         return;
     }

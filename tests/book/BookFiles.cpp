@@ -82,12 +82,31 @@ void RecordingPresenter::show(const char* text, const char* caption, Icon icon) 
     shown.push_back({text, caption, icon});
 }
 
-std::unique_ptr<Book> makeBook(BookKind kind)
+namespace {
+
+template <typename Kind> class BookOfKind final : public AnyBook {
+public:
+    void open(const std::string& path) override { m_book.open(path); }
+    void close() override { m_book.close(); }
+    bool isOpen() const override { return m_book.isOpen(); }
+    std::int32_t count() const override { return m_book.count(); }
+    std::span<const IndexRecord> records() const override { return m_book.records(); }
+    const std::string& indexPath() const override { return m_book.indexPath(); }
+    bool dirty() const override { return m_book.dirty(); }
+    void resetCounts(std::span<const std::int32_t> indices) override { m_book.resetCounts(indices); }
+
+private:
+    Kind m_book;
+};
+
+} // namespace
+
+std::unique_ptr<AnyBook> makeBook(BookKind kind)
 {
     if (kind == BookKind::Quiz) {
-        return std::make_unique<QuizBook>();
+        return std::make_unique<BookOfKind<QuizBook>>();
     }
-    return std::make_unique<EditBook>();
+    return std::make_unique<BookOfKind<EditBook>>();
 }
 
 std::string kindName(BookKind kind)

@@ -5,7 +5,9 @@
 #include "storage/MessagePresenter.h"
 #include "support/TempDir.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,22 @@ private:
 };
 
 enum class BookKind { Quiz, Edit };
-std::unique_ptr<Book> makeBook(BookKind kind);
+
+// A book of either kind behind the calls that both kinds have, for the tests of what they do alike.
+class AnyBook {
+public:
+    virtual ~AnyBook() = default;
+    virtual void open(const std::string& path) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual std::int32_t count() const = 0;
+    virtual std::span<const IndexRecord> records() const = 0;
+    virtual const std::string& indexPath() const = 0;
+    virtual bool dirty() const = 0;
+    virtual void resetCounts(std::span<const std::int32_t> indices) = 0;
+};
+
+std::unique_ptr<AnyBook> makeBook(BookKind kind);
 std::string kindName(BookKind kind);
 
 } // namespace sumire::test

@@ -14,7 +14,7 @@ using namespace sumire::test;
 
 namespace {
 
-void expectClosed(const Book& book)
+template <typename AnyKind> void expectClosed(const AnyKind& book)
 {
     EXPECT_FALSE(book.isOpen());
     EXPECT_EQ(book.count(), 0);
@@ -26,7 +26,7 @@ void expectClosed(const Book& book)
 // What opening and closing do the same way for both kinds of book.
 class BookKindTest : public testing::TestWithParam<BookKind> {
 protected:
-    std::unique_ptr<Book> book = makeBook(GetParam());
+    std::unique_ptr<AnyBook> book = makeBook(GetParam());
     RecordingPresenter presenter;
 };
 

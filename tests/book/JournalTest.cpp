@@ -162,7 +162,7 @@ protected:
     void TearDown() override
     {
         FileFaults::reset();
-        Book::setJournalFoundHook({});
+        BookStore::setJournalFoundHook({});
     }
 
     BookState journaledChange();
@@ -533,13 +533,13 @@ TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJourna
         EXPECT_EQ(error.reason, EWOULDBLOCK);
     }
 
-    Book::setJournalFoundHook([&] {
+    BookStore::setJournalFoundHook([&] {
         appender->commit();
         appender.reset();
         writer.close();
     });
     const int code = bookErrorCode([&] { reader.openForReading(files.index()); });
-    Book::setJournalFoundHook({});
+    BookStore::setJournalFoundHook({});
     EXPECT_EQ(code, -1);
     EXPECT_EQ(reader.count(), 5);
     reader.close();

@@ -152,7 +152,7 @@ TEST(ImportTest, AListLongerThanTheBookCanTakeIsRefused)
     BookFixture fixture;
     const std::string book = fixture.newBook("B");
     std::string list;
-    for (int i = 0; i < EditBook::kMaxQuestions + 1; ++i) {
+    for (int i = 0; i < Book::kMaxQuestions + 1; ++i) {
         list += "q,a\n";
     }
     writeFile(fixture.path("long.csv"), list);

@@ -1,0 +1,374 @@
+#include "book/BookStore.h"
+
+#include "book/CompanionPaths.h"
+#include "book/ContentSegments.h"
+#include "book/Question.h"
+#include "storage/MessagePresenter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <type_traits>
+
+namespace sumire {
+
+namespace {
+
+// The records are read and written in place: in memory they are the bytes of the index file.
+static_assert(std::endian::native == std::endian::little, "index records are kept in their file order");
+static_assert(sizeof(IndexRecord) == IndexRecord::kSize && std::is_trivial_v<IndexRecord>);
+
+void writeRecordsAt(File& file, std::span<const IndexRecord> records, std::int32_t first)
+{
+    file.writeAt(records.data(), records.size_bytes(), static_cast<std::uint64_t>(first) * IndexRecord::kSize);
+}
+
+std::function<void()> g_journalFoundHook;
+
+} // namespace
+
+void BookStore::setJournalFoundHook(std::function<void()> hook)
+{
+    g_journalFoundHook = std::move(hook);
+}
+
+BookStore::~BookStore()
+{
+    close();
+}
+
+void BookStore::open(const std::string& path, Access access, SlotsFor slotsFor)
+{
+    close();
+    try {
+        openIndex(path, access == Access::Shared);
+        loadRecords(slotsFor(m_count));
+        openDataFiles(access == Access::Edit ? File::Mode::ReadWrite : File::Mode::Read);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void BookStore::close() noexcept
+{
+    if (!m_changed.empty() && !m_readOnly) {
+        writeBack();
+    }
+    m_records = {};
+    m_changed = {};
+    m_count = 0;
+    m_dataLengths = {};
+    m_readAhead = {};
+    m_readOnly = false;
+    m_indexPath.clear();
+    m_index.close();
+    for (File& file : m_dataFiles) {
+        file.close();
+    }
+}
+
+void BookStore::closeWithoutWriteBack() noexcept
+{
+    m_changed.clear();
+    close();
+}
+
+// Only the changed records go back, a run of neighbours in one call, so that closing a large book after a
+// few answers writes a few records, not the whole index.
+void BookStore::writeBack() noexcept
+{
+    try {
+        std::ranges::sort(m_changed);
+        const auto changed = std::span(m_changed).first(
+            static_cast<std::size_t>(std::ranges::lower_bound(m_changed, m_count) - m_changed.begin()));
+        for (std::size_t i = 0; i < changed.size();) {
+            std::size_t j = i + 1;
+            while (j < changed.size() && changed[j] <= changed[j - 1] + 1) {
+                ++j;
+            }
+            const std::int32_t first = changed[i];
+            const auto runLength = static_cast<std::size_t>(changed[j - 1] - first + 1);
+            writeRecordsAt(m_index, records().subspan(static_cast<std::size_t>(first), runLength), first);
+            i = j;
+        }
+        m_changed.clear();
+    } catch (const File::Failure&) {
+        MessagePresenter::current().show("問題集を閉じるのに失敗しました。", "すみれ舎", MessagePresenter::Icon::Error);
+    }
+}
+
+bool BookStore::isOpen() const
+{
+    return m_index.isOpen();
+}
+
+std::int32_t BookStore::count() const
+{
+    return m_count;
+}
+
+std::span<const IndexRecord> BookStore::records() const
+{
+    return std::span(m_records).first(static_cast<std::size_t>(m_count));
+}
+
+const std::string& BookStore::indexPath() const
+{
+    return m_indexPath;
+}
+
+bool BookStore::dirty() const
+{
+    return !m_changed.empty();
+}
+
+bool BookStore::readOnly() const
+{
+    return m_readOnly;
+}
+
+void BookStore::checkIndex(std::int32_t index) const
+{
+    if (index < 0 || index >= m_count) {
+        throw Book::Error(Book::BadQuestionIndex);
+    }
+}
+
+void BookStore::readQuestion(std::int32_t index, Question& question, Book::Pictures pictures)
+{
+    checkIndex(index);
+    Question read;
+    for (const bool answerSide : {false, true}) {
+        for (const DataFile file : kDataFiles) {
+            const auto i = static_cast<std::size_t>(file);
+            readSegment(m_readAhead[i], m_dataFiles[i], dataLength(file), file, segmentPlace(index, file, answerSide),
+                        answerSide ? read.answerSide : read.questionSide, pictures);
+        }
+    }
+    question = std::move(read);
+}
+
+SegmentPlace BookStore::segmentPlace(std::int32_t index, DataFile file, bool answerSide) const
+{
+    const IndexRecord& record = m_records[static_cast<std::size_t>(index)];
+    if (!answerSide) {
+        return {record.questionOffset(file), record.answerOffset(file)};
+    }
+    const std::uint64_t end =
+        index + 1 < m_count ? m_records[static_cast<std::size_t>(index) + 1].questionOffset(file) : dataLength(file);
+    return {record.answerOffset(file), static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX))};
+}
+
+void BookStore::resetCounts(std::span<const std::int32_t> indices)
+{
+    if (!isOpen()) {
+        throw Book::Error(Book::NotOpen);
+    }
+    for (const std::int32_t index : indices) {
+        checkIndex(index);
+        IndexRecord& record = m_records[static_cast<std::size_t>(index)];
+        record.rightCount = 0;
+        record.askedCount = 0;
+    }
+    for (const std::int32_t index : indices) {
+        markChanged(index);
+    }
+}
+
+std::span<IndexRecord> BookStore::slots()
+{
+    return m_records;
+}
+
+std::span<const IndexRecord> BookStore::slots() const
+{
+    return m_records;
+}
+
+void BookStore::growSlots(std::size_t size)
+{
+    m_records.resize(std::max(size, m_records.size()));
+}
+
+void BookStore::setCount(std::int32_t count)
+{
+    m_count = std::min(count, static_cast<std::int32_t>(m_records.size()));
+}
+
+void BookStore::markChanged(std::int32_t index)
+{
+    m_changed.push_back(index);
+}
+
+File& BookStore::dataFile(DataFile file)
+{
+    m_readAhead[static_cast<std::size_t>(file)].clear();
+    return m_dataFiles[static_cast<std::size_t>(file)];
+}
+
+File& BookStore::indexFile()
+{
+    return m_index;
+}
+
+Journal::Files BookStore::journalFiles()
+{
+    for (ReadAhead& reader : m_readAhead) {
+        reader.clear();
+    }
+    return {&m_index, &m_dataFiles[0], &m_dataFiles[1], &m_dataFiles[2], &m_dataFiles[3]};
+}
+
+void BookStore::writeIndexFrom(std::int32_t first)
+{
+    writeRecordsAt(m_index, records().subspan(static_cast<std::size_t>(first)), first);
+}
+
+std::uint64_t BookStore::dataLength(DataFile file) const
+{
+    return m_dataLengths[static_cast<std::size_t>(file)];
+}
+
+void BookStore::setDataLength(DataFile file, std::uint64_t length)
+{
+    m_dataLengths[static_cast<std::size_t>(file)] = length;
+}
+
+void BookStore::openIndex(const std::string& path, bool shared)
+{
+    m_indexPath = path;
+    m_readOnly = shared;
+    // The journal is named like the data files; an index with its name would be overwritten by it.
+    if (journalPath(path) == path) {
+        throw Book::Error(Book::IndexNotFound);
+    }
+    recoverJournal(path);
+    const std::uint64_t size = Book::platformCall(Book::IndexNotFound, [&] {
+        if (shared) {
+            m_index.open(path, File::Mode::Read, File::Share::Readers);
+        } else {
+            m_index.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+        }
+        return m_index.length();
+    });
+    // No book holds more questions than the limit, so an index that claims more is not one of ours, and
+    // its records are never allocated.
+    if (size % IndexRecord::kSize != 0 ||
+        size / IndexRecord::kSize > static_cast<std::uint64_t>(Book::kMaxQuestions)) {
+        throw Book::Error(Book::IndexSizeInvalid);
+    }
+    m_count = static_cast<std::int32_t>(size / IndexRecord::kSize);
+}
+
+void BookStore::loadRecords(std::size_t slots)
+{
+    m_records.resize(std::max(slots, static_cast<std::size_t>(m_count)));
+    const std::size_t size = static_cast<std::size_t>(m_count) * IndexRecord::kSize;
+    if (Book::platformCall(Book::IndexSizeInvalid, [&] { return m_index.readAt(m_records.data(), size, 0); }) !=
+        size) {
+        throw Book::Error(Book::IndexSizeInvalid);
+    }
+    // Every data file starts with the first question's question side.
+    if (m_count > 0 && std::ranges::any_of(kDataFiles, [&](DataFile f) { return m_records[0].questionOffset(f); })) {
+        throw Book::Error(Book::IndexInvalid);
+    }
+}
+
+void BookStore::openDataFiles(File::Mode mode)
+{
+    const auto paths = companionPaths(m_indexPath);
+    for (const DataFile file : kDataFiles) {
+        const auto i = static_cast<std::size_t>(file);
+        Book::platformCall(notFoundCode(file), [&] {
+            if (m_readOnly) {
+                m_dataFiles[i].open(paths[i], File::Mode::Read, File::Share::Readers);
+            } else {
+                m_dataFiles[i].open(paths[i], mode, File::Share::Exclusive);
+            }
+            m_dataLengths[i] = m_dataFiles[i].length();
+        });
+    }
+}
+
+Book::Code BookStore::notFoundCode(DataFile file)
+{
+    return static_cast<Book::Code>(Book::TextsNotFound + static_cast<std::int32_t>(file));
+}
+
+// An edit that was cut off (a crash, a power cut, a failure whose own undo failed) left its journal
+// behind. Only the holder of the book's files may act on it: whoever holds them may be in the middle of
+// the very edit it belongs to, or may have just finished it and removed its journal. So the five files are
+// taken exclusively first, and only then is the journal opened: one found under the lock belongs to an
+// edit that nobody is running any more. While someone else holds the book it is refused as in use.
+void BookStore::recoverJournal(const std::string& indexPath)
+{
+    const std::string path = journalPath(indexPath);
+    if (!Book::platformCall(Book::IndexNotFound, [&] { return File::exists(path); })) {
+        return;
+    }
+    if (g_journalFoundHook) {
+        g_journalFoundHook();
+    }
+    File index;
+    std::array<File, kDataFiles.size()> data;
+    Book::platformCall(Book::IndexNotFound,
+                       [&] { index.open(indexPath, File::Mode::ReadWrite, File::Share::Exclusive); });
+    const auto paths = companionPaths(indexPath);
+    for (const DataFile file : kDataFiles) {
+        const auto i = static_cast<std::size_t>(file);
+        Book::platformCall(notFoundCode(file),
+                           [&] { data[i].open(paths[i], File::Mode::ReadWrite, File::Share::Exclusive); });
+    }
+    File journal;
+    try {
+        journal.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
+    } catch (const File::Failure& failure) {
+        // The edit finished between the look and the lock.
+        if (failure.error == ENOENT) {
+            return;
+        }
+        throw Book::Error(Book::IndexNotFound, failure.error, failure.path);
+    }
+    const Journal::Files files{&index, &data[0], &data[1], &data[2], &data[3]};
+    Journal::Header header;
+    const Journal::State state = Book::platformCall(Book::IndexInvalid, [&] { return Journal::read(journal, header); });
+    if (state == Journal::State::Damaged) {
+        keepAside(path, "が壊れているため");
+    }
+    if (state == Journal::State::Whole &&
+        !Book::platformCall(Book::IndexInvalid, [&] { return Journal::belongsTo(header, files); })) {
+        keepAside(path, "がこの問題集のものではないため");
+    }
+    Book::platformCall(Book::IndexInvalid, [&] {
+        // A journal cut short was still being written when the edit stopped: no file was touched yet.
+        if (state == Journal::State::Whole) {
+            Journal::restore(journal, header, files);
+        }
+        File::remove(path);
+        journal.close();
+        try {
+            File::syncDirectoryOf(path);
+        } catch (const File::Failure&) {
+        }
+    });
+}
+
+void BookStore::keepAside(const std::string& path, const char* why)
+{
+    const std::string kept = Book::platformCall(Book::IndexInvalid, [&] {
+        std::string name = path + ".kept";
+        for (int n = 2; File::exists(name); ++n) {
+            name = path + ".kept" + std::to_string(n);
+        }
+        File::rename(path, name);
+        File::syncDirectoryOf(path);
+        return name;
+    });
+    const std::string text =
+        "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept + " として残しました。";
+    MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
+    throw Book::Error(Book::IndexInvalid);
+}
+
+} // namespace sumire
