@@ -176,17 +176,17 @@ void BookStore::resetCounts(std::span<const std::int32_t> indices)
     }
 }
 
-std::span<IndexRecord> BookStore::slots()
+std::span<IndexRecord> BookStore::recordSlots()
 {
     return m_records;
 }
 
-std::span<const IndexRecord> BookStore::slots() const
+std::span<const IndexRecord> BookStore::recordSlots() const
 {
     return m_records;
 }
 
-void BookStore::growSlots(std::size_t size)
+void BookStore::growRecordSlots(std::size_t size)
 {
     m_records.resize(std::max(size, m_records.size()));
 }
@@ -261,9 +261,9 @@ void BookStore::openIndex(const std::string& path, bool shared)
     m_count = static_cast<std::int32_t>(size / IndexRecord::kSize);
 }
 
-void BookStore::loadRecords(std::size_t slots)
+void BookStore::loadRecords(std::size_t slotCount)
 {
-    m_records.resize(std::max(slots, static_cast<std::size_t>(m_count)));
+    m_records.resize(std::max(slotCount, static_cast<std::size_t>(m_count)));
     const std::size_t size = static_cast<std::size_t>(m_count) * IndexRecord::kSize;
     if (Book::platformCall(Book::IndexSizeInvalid, [&] { return m_index.readAt(m_records.data(), size, 0); }) !=
         size) {

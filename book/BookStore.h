@@ -81,10 +81,10 @@ public:
 
     // The record slots: the first count() hold the questions' records, and the rest is room, left
     // uninitialised until a kind puts a record there. The kinds change records in place through them.
-    std::span<IndexRecord> slots();
-    std::span<const IndexRecord> slots() const;
+    std::span<IndexRecord> recordSlots();
+    std::span<const IndexRecord> recordSlots() const;
     // Grows the slots to `size`, keeping what they hold.
-    void growSlots(std::size_t size);
+    void growRecordSlots(std::size_t size);
     // Takes the first `count` slots, at most as many as there are, for the questions' records.
     void setCount(std::int32_t count);
     // Marks record `index` as changed, to be written back when the store closes.
@@ -103,7 +103,7 @@ public:
 
 private:
     void openIndex(const std::string& path, bool shared);
-    void loadRecords(std::size_t slots);
+    void loadRecords(std::size_t slotCount);
     void openDataFiles(File::Mode mode);
     void writeBack() noexcept;
     // The place of the segment of `file` on `side` of question `index`, up to where the next one starts.

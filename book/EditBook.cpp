@@ -164,13 +164,13 @@ template <typename Edit> void EditBook::transact(std::int32_t first, Book::Code 
 
 EditBook::Undo EditBook::undoFrom(std::int32_t first) const
 {
-    const auto slots = m_store.slots();
-    return {first, count(), std::vector<IndexRecord>(slots.begin() + first, slots.begin() + count() + 1)};
+    const auto table = m_store.recordSlots();
+    return {first, count(), std::vector<IndexRecord>(table.begin() + first, table.begin() + count() + 1)};
 }
 
 void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
 {
-    std::ranges::copy(undo.records, m_store.slots().begin() + undo.first);
+    std::ranges::copy(undo.records, m_store.recordSlots().begin() + undo.first);
     m_store.setCount(undo.count);
     for (const DataFile file : kDataFiles) {
         m_store.setDataLength(file, sentinel().questionOffset(file));
@@ -357,10 +357,10 @@ void EditBook::moveOffsets(DataFile file, const KindChange& change)
     if (!change.touched) {
         return;
     }
-    const auto slots = m_store.slots();
-    slots[static_cast<std::size_t>(m_editIndex)].answerOffset(file) += change.questionDelta;
+    const auto table = m_store.recordSlots();
+    table[static_cast<std::size_t>(m_editIndex)].answerOffset(file) += change.questionDelta;
     for (std::int32_t j = m_editIndex + 1; j < count(); ++j) {
-        IndexRecord& record = slots[static_cast<std::size_t>(j)];
+        IndexRecord& record = table[static_cast<std::size_t>(j)];
         record.questionOffset(file) += change.totalDelta;
         record.answerOffset(file) += change.totalDelta;
     }
@@ -407,11 +407,11 @@ void EditBook::removeSelected(Journal& journal)
     for (const DataFile file : kDataFiles) {
         rewriteFrom(file, record.questionOffset(file), {}, journal, nextQuestionOffset(i, file));
     }
-    const auto slots = m_store.slots();
-    const auto first = slots.begin() + i;
-    std::copy(first + 1, slots.begin() + count(), first);
+    const auto table = m_store.recordSlots();
+    const auto first = table.begin() + i;
+    std::copy(first + 1, table.begin() + count(), first);
     for (std::int32_t j = i; j < count() - 1; ++j) {
-        IndexRecord& moved = slots[static_cast<std::size_t>(j)];
+        IndexRecord& moved = table[static_cast<std::size_t>(j)];
         for (const DataFile file : kDataFiles) {
             moved.questionOffset(file) -= removed[static_cast<std::size_t>(file)];
             moved.answerOffset(file) -= removed[static_cast<std::size_t>(file)];
@@ -441,7 +441,7 @@ void EditBook::checkLayout(std::int32_t first, Book::Code code)
 
 std::uint32_t EditBook::nextQuestionOffset(std::int32_t index, DataFile file) const
 {
-    return m_store.slots()[static_cast<std::size_t>(index) + 1].questionOffset(file);
+    return m_store.recordSlots()[static_cast<std::size_t>(index) + 1].questionOffset(file);
 }
 
 void EditBook::deselect()
@@ -457,7 +457,7 @@ EditQuestion& EditBook::editQuestion()
 
 std::int32_t EditBook::capacity() const
 {
-    return static_cast<std::int32_t>(m_store.slots().size());
+    return static_cast<std::int32_t>(m_store.recordSlots().size());
 }
 
 std::int32_t EditBook::editIndex() const
@@ -467,16 +467,16 @@ std::int32_t EditBook::editIndex() const
 
 const IndexRecord& EditBook::sentinel() const
 {
-    const auto slots = m_store.slots();
-    if (static_cast<std::size_t>(count()) >= slots.size()) {
+    const auto table = m_store.recordSlots();
+    if (static_cast<std::size_t>(count()) >= table.size()) {
         throw std::out_of_range("a closed book has no sentinel");
     }
-    return slots[static_cast<std::size_t>(count())];
+    return table[static_cast<std::size_t>(count())];
 }
 
 void EditBook::writeSentinel()
 {
-    IndexRecord& sentinel = m_store.slots()[static_cast<std::size_t>(count())];
+    IndexRecord& sentinel = m_store.recordSlots()[static_cast<std::size_t>(count())];
     sentinel = IndexRecord{};
     for (const DataFile file : kDataFiles) {
         sentinel.questionOffset(file) = static_cast<std::uint32_t>(m_store.dataLength(file));

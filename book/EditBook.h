@@ -37,20 +37,14 @@ public:
     // A failed write-back is shown to the user, not raised. Safe on a closed book.
     void close() noexcept;
 
+    // What the book's store says and does, as BookStore describes it.
     bool isOpen() const;
     std::int32_t count() const;
     std::span<const IndexRecord> records() const;
     const std::string& indexPath() const;
     bool dirty() const;
-    // Opened for reading only, alongside other readers: nothing is written back, not even the counts.
     bool readOnly() const;
-
-    // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed book and
-    // 17 at the first index outside the book, keeping the questions reset before it but not marking
-    // the book changed.
     void resetCounts(std::span<const std::int32_t> indices);
-    // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
-    // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
 
     // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for

@@ -58,10 +58,10 @@ void QuestionAppender::add(const Question& question)
     step([&] {
         BookStore& store = m_book.m_store;
         const auto count = static_cast<std::size_t>(store.count());
-        if (count + 1 == store.slots().size()) {
-            store.growSlots(2 * store.slots().size());
+        if (count + 1 == store.recordSlots().size()) {
+            store.growRecordSlots(2 * store.recordSlots().size());
         }
-        IndexRecord& record = store.slots()[count];
+        IndexRecord& record = store.recordSlots()[count];
         record = IndexRecord{};
         for (const DataFile file : kDataFiles) {
             appendSides(file, question, record);

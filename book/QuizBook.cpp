@@ -156,7 +156,7 @@ void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)
     if (m_currentIndex == -1 || !m_range.counting) {
         return;
     }
-    m_store.slots()[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
+    m_store.recordSlots()[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
     m_store.markChanged(m_currentIndex);
 }
 
