@@ -254,8 +254,7 @@ void BookStore::openIndex(const std::string& path, bool shared)
     });
     // No book holds more questions than the limit, so an index that claims more is not one of ours, and
     // its records are never allocated.
-    if (size % IndexRecord::kSize != 0 ||
-        size / IndexRecord::kSize > static_cast<std::uint64_t>(Book::kMaxQuestions)) {
+    if (size % IndexRecord::kSize != 0 || size / IndexRecord::kSize > static_cast<std::uint64_t>(Book::kMaxQuestions)) {
         throw Book::Error(Book::IndexSizeInvalid);
     }
     m_count = static_cast<std::int32_t>(size / IndexRecord::kSize);
@@ -265,8 +264,7 @@ void BookStore::loadRecords(std::size_t slotCount)
 {
     m_records.resize(std::max(slotCount, static_cast<std::size_t>(m_count)));
     const std::size_t size = static_cast<std::size_t>(m_count) * IndexRecord::kSize;
-    if (Book::platformCall(Book::IndexSizeInvalid, [&] { return m_index.readAt(m_records.data(), size, 0); }) !=
-        size) {
+    if (Book::platformCall(Book::IndexSizeInvalid, [&] { return m_index.readAt(m_records.data(), size, 0); }) != size) {
         throw Book::Error(Book::IndexSizeInvalid);
     }
     // Every data file starts with the first question's question side.

@@ -49,11 +49,12 @@ public:
     BookStore& operator=(const BookStore&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, in these steps: rolling back
-    // an edit that a journal beside the book says was cut off (codes 0-4 when a file cannot be opened for it,
-    // 0 with the reason EWOULDBLOCK while another opener holds the book, 6 when it cannot be put back or is
-    // kept aside as damaged or another book's); the index file and the number of questions (codes 0, 5); the
-    // records, in slotsFor(count()) slots (codes 5, 6); the four data files (codes 1-4). Leaves the store
-    // closed when it raises.
+    // an edit that a journal beside the book says was cut off (IndexNotFound to SuppleNotFound when a file
+    // cannot be opened for it, IndexNotFound with the reason EWOULDBLOCK while another opener holds the book,
+    // IndexInvalid when it cannot be put back or is kept aside as damaged or another book's); the index file
+    // and the number of questions (IndexNotFound, IndexSizeInvalid); the records, in slotsFor(count()) slots
+    // (IndexSizeInvalid, IndexInvalid); the four data files (TextsNotFound to SuppleNotFound). Leaves the
+    // store closed when it raises.
     void open(const std::string& path, Access access, SlotsFor slotsFor);
     // Writes the changed records back, then forgets the records and releases the five files. A failed
     // write-back is shown to the user, not raised. Safe on a closed store.
@@ -69,13 +70,14 @@ public:
     // Opened for reading only, alongside other readers.
     bool readOnly() const;
 
-    // Raises 17 unless `index` names a question of the book.
+    // Raises BadQuestionIndex unless `index` names a question of the book.
     void checkIndex(std::int32_t index) const;
-    // Reads both sides of question `index` into `question`; raises 17 for an index outside the book and
-    // the file's code 7-10 for a content that cannot be read, and `question` then keeps what it held.
+    // Reads both sides of question `index` into `question`; raises BadQuestionIndex for an index outside the
+    // book and the file's code, TextsInvalid to SuppleInvalid, for a content that cannot be read, and
+    // `question` then keeps what it held.
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures);
-    // Sets both counts of each listed question to 0, in the given order; raises 11 on a closed store and
-    // 17 at the first index outside the book, keeping the questions reset before it but not marking
+    // Sets both counts of each listed question to 0, in the given order; raises NotOpen on a closed store and
+    // BadQuestionIndex at the first index outside the book, keeping the questions reset before it but not marking
     // the book changed.
     void resetCounts(std::span<const std::int32_t> indices);
 
@@ -108,11 +110,11 @@ private:
     void writeBack() noexcept;
     // The place of the segment of `file` on `side` of question `index`, up to where the next one starts.
     SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
-    // The code for a data file that cannot be opened (1-4).
+    // The code for a data file that cannot be opened, TextsNotFound to SuppleNotFound.
     static Book::Code notFoundCode(DataFile file);
     static void recoverJournal(const std::string& indexPath);
     // Renames the journal at `path`, which is `why` not to be applied, out of the book's way, tells the user
-    // where it went, and raises 6.
+    // where it went, and raises IndexInvalid.
     [[noreturn]] static void keepAside(const std::string& path, const char* why);
 
     std::vector<IndexRecord, RecordAllocator<IndexRecord>> m_records;

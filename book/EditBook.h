@@ -27,8 +27,8 @@ public:
     EditBook& operator=(const EditBook&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
-    // and writing, with room for twice the questions (at least 8); raises codes 0-6 and leaves the book
-    // closed when it does.
+    // and writing, with room for twice the questions (at least 8); raises IndexNotFound to IndexInvalid and leaves the
+    // book closed when it does.
     void open(const std::string& path);
     // Opens the book for reading only, held together with other readers; its edits are refused with
     // their failure codes before anything is touched.
@@ -48,23 +48,25 @@ public:
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
 
     // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for
-    // editing; raises 11, 12, 17 or 7-10, and then nothing is selected.
+    // editing; raises NotOpen, NoQuestions, BadQuestionIndex or TextsInvalid to SuppleInvalid, and then
+    // nothing is selected.
     EditQuestion& select(std::int32_t index, Book::Pictures pictures = Book::Pictures::Decode);
-    // Appends a question with the contents of `question`, which stay the caller's. Raises 11 or 21
-    // before anything is written, and 15 after undoing what it wrote. Many questions at once go faster,
+    // Appends a question with the contents of `question`, which stay the caller's. Raises NotOpen or
+    // BookFull before anything is written, and AddFailed after undoing what it wrote. Many questions at once go faster,
     // and all or none, through a QuestionAppender.
     // Each edit below ends with the index file written; should it fail, the book is as before it.
     void add(const Question& question);
     // Selects question `index` without reading it, so that a question whose contents cannot be read can still
-    // be deleted; the edit question stays empty. Raises 11 or 17, and then nothing is selected.
+    // be deleted; the edit question stays empty. Raises NotOpen or BadQuestionIndex, and then nothing is
+    // selected.
     void selectUnread(std::int32_t index);
     // Writes the contents that the change mask names into the selected question, rewriting only the data
-    // files of those kinds; raises 18 without a selection, 20 for any other failure (a damaged record it
-    // relies on included). With an empty mask nothing happens and the question stays selected; otherwise
-    // it is deselected, failure or not.
+    // files of those kinds; raises NothingSelected without a selection, ChangeFailed for any other failure (a damaged
+    // record it relies on included). With an empty mask nothing happens and the question stays selected; otherwise it
+    // is deselected, failure or not.
     void change();
-    // Deletes the selected question; raises 18 without a selection, 19 for any other failure (a damaged
-    // record it relies on included), and the question is deselected either way.
+    // Deletes the selected question; raises NothingSelected without a selection, RemoveFailed for any other failure (a
+    // damaged record it relies on included), and the question is deselected either way.
     void remove();
     // Deletes the questions after the first `count`, last first, so that no data has to move; takes back
     // questions just appended. Raises as remove does, and the questions not yet deleted then stay.
@@ -105,7 +107,8 @@ private:
     // Puts back what `undo` saved and the files by `journal`, when it is active; when the journal cannot
     // put them back, the book closes and leaves the journal to the next open.
     void rollBack(const Undo& undo, Journal& journal) noexcept;
-    // Raises the codes of an add that cannot even begin: 11, 21, or 15 for a book opened for reading.
+    // Raises the codes of an add that cannot even begin: NotOpen, BookFull, or AddFailed for a book opened for
+    // reading.
     void checkCanAdd() const;
     // Begins `journal` for an edit that rewrites the index from record `first` and each data file from
     // from[file] (its length, or more, for a file left alone).

@@ -18,8 +18,7 @@ QuestionAppender::QuestionAppender(EditBook& book) : m_book(book)
 {
     m_book.checkCanAdd();
     // An add writes only past the last question, which must end where the files end.
-    Book::platformCall(Book::AddFailed,
-                       [&] { m_book.checkLayout(std::max(m_book.count() - 1, 0), Book::AddFailed); });
+    Book::platformCall(Book::AddFailed, [&] { m_book.checkLayout(std::max(m_book.count() - 1, 0), Book::AddFailed); });
     m_undo = m_book.undoFrom(m_book.count());
     for (MemoryWriter& pending : m_pending) {
         pending.Open(kBlockCapacity);

@@ -23,7 +23,8 @@ public:
     QuizBook& operator=(const QuizBook&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
-    // only, with the range set to the whole book; raises codes 0-6 and leaves the book closed when it does.
+    // only, with the range set to the whole book; raises IndexNotFound to IndexInvalid and leaves the book closed
+    // when it does.
     void open(const std::string& path);
     // Forgets the current question, writes the index back when its counts changed, then releases the five
     // files. A failed write-back is shown to the user, not raised. Safe on a closed book.
