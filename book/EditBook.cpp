@@ -455,6 +455,11 @@ EditQuestion& EditBook::editQuestion()
     return m_editQuestion;
 }
 
+const EditQuestion& EditBook::editQuestion() const
+{
+    return m_editQuestion;
+}
+
 std::int32_t EditBook::capacity() const
 {
     return static_cast<std::int32_t>(m_store.recordSlots().size());

@@ -73,6 +73,7 @@ public:
     void removeFrom(std::int32_t count);
 
     EditQuestion& editQuestion();
+    const EditQuestion& editQuestion() const;
     std::int32_t capacity() const;
     std::int32_t editIndex() const;
     // The record after the last question; only meaningful while the book is open.

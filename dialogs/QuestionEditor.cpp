@@ -1,6 +1,5 @@
 #include "dialogs/QuestionEditor.h"
 
-#include "content/ContentFile.h"
 #include "content/ImagePlugins.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ByteLimit.h"
@@ -9,8 +8,6 @@
 #include "dialogs/PictureButton.h"
 #include "dialogs/QuestionListModel.h"
 #include "dialogs/TypedText.h"
-#include "platform/posix/Directory.h"
-#include "platform/posix/File.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogUnits.h"
@@ -79,17 +76,6 @@ void showError(QWidget* parent, const Error& error)
     MessageBox::warning(parent, QString::fromUtf8(error.message));
 }
 
-// The codes of a question's segments that cannot be read back.
-bool isDamaged(const Error& error)
-{
-    return error.code >= Book::TextsInvalid && error.code <= Book::SuppleInvalid;
-}
-
-bool isFatal(const Error& error)
-{
-    return error.code == Book::ChangeFailed || error.code == Book::RemoveFailed;
-}
-
 template <typename T> T* named(T* widget, int id)
 {
     widget->setObjectName(QString::number(id));
@@ -110,7 +96,6 @@ std::string nativePath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// Loads a picture or a recording from the user's file, in the format its extension names.
 } // namespace
 
 QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent)
@@ -140,7 +125,7 @@ QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirecto
     outer->addWidget(scroll);
     ScreenFit::resize(this, units.size(379, 329).expandedTo(content->sizeHint() + QSize(2, 2)));
 
-    setMode(Mode::Composing);
+    showMode();
     setBookLoaded(false);
 }
 
@@ -164,9 +149,10 @@ QWidget* QuestionEditor::buildSide(Side which, const QString& title)
     // Tab moves on, as in every other field; Ctrl+Tab writes a tab into the text.
     side.text->setTabChangesFocus(true);
     side.text->installEventFilter(this);
-    connect(side.text, &QPlainTextEdit::textChanged, this, [this] {
+    connect(side.text, &QPlainTextEdit::textChanged, this, [this, which, text = side.text] {
         if (!m_filling) {
-            noteChange();
+            m_session.editText(which, text->document()->isEmpty());
+            showEditState();
         }
     });
 
@@ -208,7 +194,8 @@ QWidget* QuestionEditor::buildSide(Side which, const QString& title)
     connect(side.url, &QLineEdit::textChanged, this, [this, which] {
         updateUrlButton(which);
         if (!m_filling) {
-            noteChange();
+            m_session.editUrl();
+            showEditState();
         }
     });
 
@@ -291,8 +278,8 @@ QWidget* QuestionEditor::buildButtons()
     m_delete->setSizePolicy(keepPlace);
 
     connect(m_openStored, &QPushButton::clicked, this, &QuestionEditor::openSelected);
-    connect(m_saveNew, &QPushButton::clicked, this, &QuestionEditor::saveNew);
-    connect(m_saveChange, &QPushButton::clicked, this, &QuestionEditor::saveChanges);
+    connect(m_saveNew, &QPushButton::clicked, this, &QuestionEditor::save);
+    connect(m_saveChange, &QPushButton::clicked, this, &QuestionEditor::save);
     connect(m_undo, &QPushButton::clicked, this, &QuestionEditor::resolvePending);
     connect(m_cancelChange, &QPushButton::clicked, this, &QuestionEditor::resolvePending);
     connect(m_delete, &QPushButton::clicked, this, &QuestionEditor::deleteQuestion);
@@ -321,19 +308,6 @@ QuestionEditor::SideControls& QuestionEditor::controls(Side which)
     return m_sides[which == Side::Question ? 0 : 1];
 }
 
-EditQuestion* QuestionEditor::current()
-{
-    return m_mode == Mode::Changing ? &m_book.editQuestion() : m_composed.get();
-}
-
-EditQuestion& QuestionEditor::currentOrNew()
-{
-    if (current() == nullptr) {
-        m_composed = std::make_unique<EditQuestion>();
-    }
-    return *current();
-}
-
 bool QuestionEditor::eventFilter(QObject* watched, QEvent* event)
 {
     auto* text = qobject_cast<QPlainTextEdit*>(watched);
@@ -358,7 +332,7 @@ void QuestionEditor::showEvent(QShowEvent* event)
 
 void QuestionEditor::reject()
 {
-    if (m_mode == Mode::Changing) {
+    if (m_session.mode() == Mode::Changing) {
         resolvePending();
         return;
     }
@@ -370,8 +344,7 @@ void QuestionEditor::done(int result)
     for (SideControls& side : m_sides) {
         side.preview->setImage(nullptr);
     }
-    m_composed.reset();
-    m_book.close();
+    m_session.close();
     QDialog::done(result);
 }
 
@@ -388,22 +361,19 @@ void QuestionEditor::chooseBook()
         return;
     }
     BookSelectDialog dialog(m_dataDirectory, this);
-    dialog.setPreselectPath(m_bookPath);
+    dialog.setPreselectPath(m_session.path());
     dialog.setCheckQuestions(false);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    m_book.close();
     try {
-        m_bookPath = dialog.chosenPath();
-        m_book.open(m_bookPath);
+        m_session.open(dialog.chosenPath());
         const std::string& name = dialog.chosenName();
         setWindowTitle(QStringLiteral("問題編集：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookLoaded(true);
         fillList();
     } catch (const Error& error) {
-        showOpenError(error, dialog.chosenName());
-        m_bookPath.clear();
+        showOpenError(error, dialog.chosenPath(), dialog.chosenName());
         // Rows and a title of a book that is no longer open would only mislead.
         setWindowTitle(QStringLiteral("問題編集"));
         m_model->fill({});
@@ -412,9 +382,9 @@ void QuestionEditor::chooseBook()
 }
 
 // A book on files that cannot be written fails as if its index were missing; the user is told what is wrong.
-void QuestionEditor::showOpenError(const Error& error, const std::string& name)
+void QuestionEditor::showOpenError(const Error& error, const std::string& path, const std::string& name)
 {
-    if (error.code == Book::IndexNotFound && Directory::status(m_bookPath) && !File::writable(m_bookPath)) {
+    if (EditSession::cannotBeWritten(error, path)) {
         MessageBox::warning(this, QStringLiteral("問題集【%1】は書き込みできないため、編集できません。")
                                       .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
         return;
@@ -436,17 +406,15 @@ void QuestionEditor::openStored(int row)
         return;
     }
     try {
-        m_book.select(row).changeMask = 0;
-    } catch (const Book::Error& error) {
-        clearFields();
-        if (isDamaged(error)) {
+        if (!m_session.openStored(row)) {
             offerToDelete(row);
-        } else {
-            showError(this, error);
+            return;
         }
+    } catch (const Book::Error& error) {
+        showError(this, error);
         return;
     }
-    setMode(Mode::Changing);
+    showMode();
     showQuestion();
 }
 
@@ -461,44 +429,28 @@ void QuestionEditor::offerToDelete(int row)
                               QMessageBox::Warning)) {
         return;
     }
-    removeQuestion([&] { m_book.selectUnread(row); });
+    removeQuestion(row);
 }
 
 bool QuestionEditor::save()
 {
-    return m_mode == Mode::Changing ? saveChanges() : saveNew();
-}
-
-bool QuestionEditor::saveNew()
-{
-    EditQuestion& question = currentOrNew();
-    if (!collectFields(question)) {
+    std::array<EditSession::Typed, 2> typed;
+    if (!collectFields(typed)) {
         return false;
     }
+    const bool adding = m_session.mode() == Mode::Composing;
     try {
-        m_book.add(question);
+        m_session.save(typed);
     } catch (const Error& error) {
-        showError(this, error);
-        return false;
-    }
-    m_model->appendNew();
-    clearFields();
-    return true;
-}
-
-bool QuestionEditor::saveChanges()
-{
-    if (!collectFields(m_book.editQuestion())) {
-        return false;
-    }
-    try {
-        m_book.change();
-    } catch (const Book::Error& error) {
-        showError(this, error);
-        if (isFatal(error)) {
-            QDialog::reject();
+        // A failed change empties the stored question: the previews must not draw what it held.
+        for (const Side which : kSides) {
+            showPreview(which);
         }
+        showEditError(error);
         return false;
+    }
+    if (adding) {
+        m_model->appendNew();
     }
     clearFields();
     return true;
@@ -506,31 +458,31 @@ bool QuestionEditor::saveChanges()
 
 void QuestionEditor::deleteQuestion()
 {
-    const std::int32_t index = m_book.editIndex();
-    if (!resolvePending()) {
-        return;
+    const std::int32_t index = m_session.changingIndex();
+    if (resolvePending()) {
+        removeQuestion(index);
     }
-    removeQuestion([&] {
-        // Saving the changes first, as the user asked, ends the book's selection; the deletion is still wanted.
-        if (m_book.editIndex() == -1) {
-            m_book.select(index);
-        }
-    });
 }
 
-void QuestionEditor::removeQuestion(const std::function<void()>& select)
+void QuestionEditor::removeQuestion(std::int32_t index)
 {
     try {
-        select();
-        m_book.remove();
-    } catch (const Book::Error& error) {
-        showError(this, error);
-        if (isFatal(error)) {
-            QDialog::reject();
+        m_session.remove(index);
+    } catch (const Error& error) {
+        showEditError(error);
+        if (m_session.ended()) {
             return;
         }
     }
     fillList();
+}
+
+void QuestionEditor::showEditError(const Error& error)
+{
+    showError(this, error);
+    if (m_session.ended()) {
+        QDialog::reject();
+    }
 }
 
 void QuestionEditor::chooseFile(Side which, DataFile kind)
@@ -545,32 +497,25 @@ void QuestionEditor::chooseFile(Side which, DataFile kind)
     SideControls& side = controls(which);
     try {
         if (image) {
-            std::unique_ptr<Image> loaded = ContentFile::image(path);
-            EditQuestion& question = currentOrNew();
-            side.preview->setImage(loaded->hasImage() ? loaded.get() : nullptr);
-            question.side(which).image = std::move(loaded);
-            question.changeMask |= EditQuestion::changeBit(kind, which);
+            m_session.loadImage(which, path);
+            showPreview(which);
             side.imageName->setText(QDir::toNativeSeparators(chosen));
         } else {
-            std::unique_ptr<Sound> loaded = ContentFile::sound(path);
-            EditQuestion& question = currentOrNew();
-            side.play->setEnabled(loaded->hasSound());
-            question.side(which).sound = std::move(loaded);
-            question.changeMask |= EditQuestion::changeBit(kind, which);
+            m_session.loadSound(which, path);
+            side.play->setEnabled(m_session.question().side(which).hasSound());
             side.soundName->setText(QDir::toNativeSeparators(chosen));
         }
     } catch (const Error& error) {
         showError(this, error);
         return;
     }
-    noteChange();
+    showEditState();
 }
 
 void QuestionEditor::removeContent(Side which, DataFile kind)
 {
-    EditQuestion* question = current();
     const bool image = kind == DataFile::Images;
-    if (question == nullptr || !question->side(which).has(kind)) {
+    if (!m_session.question().side(which).has(kind)) {
         return;
     }
     const QString text =
@@ -580,27 +525,21 @@ void QuestionEditor::removeContent(Side which, DataFile kind)
         return;
     }
     SideControls& side = controls(which);
-    question->changeMask |= EditQuestion::changeBit(kind, which);
     if (image) {
         side.preview->setImage(nullptr);
-        question->side(which).image.reset();
         side.imageName->clear();
     } else {
         side.play->setEnabled(false);
-        question->side(which).sound.reset();
         side.soundName->clear();
     }
-    noteChange();
+    m_session.removeContent(which, kind);
+    showEditState();
 }
 
 void QuestionEditor::playSound(Side which)
 {
-    EditQuestion* question = current();
-    if (question == nullptr || !question->side(which).hasSound()) {
-        return;
-    }
     try {
-        question->side(which).sound->Play(false);
+        m_session.playSound(which);
     } catch (const Sound::Error& error) {
         showError(this, error);
     }
@@ -614,7 +553,7 @@ void QuestionEditor::openUrl(Side which)
     }
     try {
         const std::string url = Cp932Text::encode(typed);
-        const UrlOpener::Result result = UrlOpener::instance().open(url);
+        const UrlOpener::Result result = EditSession::openUrl(url);
         if (result != UrlOpener::Result::Opened) {
             MessageBox::warning(this, DesktopUrlOpener::failureMessage(result, url));
         }
@@ -629,31 +568,28 @@ void QuestionEditor::manage()
     if (password.exec() != QDialog::Accepted) {
         return;
     }
-    ManageDialog dialog(m_book, this);
+    ManageDialog dialog(m_session.book(), this);
     dialog.exec();
     if (dialog.resetDone()) {
         fillList();
     }
 }
 
-void QuestionEditor::noteChange()
+void QuestionEditor::showEditState()
 {
-    if (!m_edited && m_mode == Mode::Composing) {
-        m_undo->setEnabled(true);
-    }
-    m_edited = true;
-    const bool complete = !m_sides[0].text->document()->isEmpty() && !m_sides[1].text->document()->isEmpty();
-    m_saveEnabled = complete;
-    (m_mode == Mode::Changing ? m_saveChange : m_saveNew)->setEnabled(complete);
+    const bool composing = m_session.mode() == Mode::Composing;
+    m_undo->setEnabled(composing && m_session.edited());
+    (composing ? m_saveNew : m_saveChange)->setEnabled(m_session.canSave());
 }
 
 bool QuestionEditor::resolvePending()
 {
-    if (!m_edited) {
+    const EditSession::Pending pending = m_session.pending();
+    if (pending == EditSession::Pending::Nothing) {
         clearFields();
         return true;
     }
-    if (m_saveEnabled) {
+    if (pending == EditSession::Pending::Savable) {
         const auto answer = MessageBox::show(
             this, QStringLiteral("編集中のデータが保存されていません。\n保存しますか?"), QMessageBox::Question,
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -688,25 +624,20 @@ void QuestionEditor::clearFields()
         side.preview->setImage(nullptr);
     }
     m_filling = false;
+    m_session.discard();
     m_undo->setEnabled(false);
     m_saveNew->setEnabled(false);
     m_sides[0].text->setFocus();
-    m_edited = false;
-    m_saveEnabled = false;
-    if (m_mode == Mode::Changing) {
-        setMode(Mode::Composing);
-    } else {
-        m_composed.reset();
+    if (m_shownMode != m_session.mode()) {
+        showMode();
     }
 }
 
-void QuestionEditor::setMode(Mode mode)
+void QuestionEditor::showMode()
 {
-    m_mode = mode;
-    m_edited = false;
-    m_saveEnabled = false;
-    const bool composing = mode == Mode::Composing;
-    m_list->setEnabled(composing && m_book.isOpen());
+    m_shownMode = m_session.mode();
+    const bool composing = m_shownMode == Mode::Composing;
+    m_list->setEnabled(composing && m_session.book().isOpen());
     m_undo->setVisible(composing);
     m_undo->setEnabled(false);
     m_saveNew->setVisible(composing);
@@ -718,7 +649,7 @@ void QuestionEditor::setMode(Mode mode)
     m_saveChange->setEnabled(false);
     m_cancelChange->setVisible(!composing);
     m_cancelChange->setEnabled(!composing);
-    m_manage->setEnabled(composing && m_book.isOpen());
+    m_manage->setEnabled(composing && m_session.book().isOpen());
 }
 
 void QuestionEditor::setBookLoaded(bool loaded)
@@ -740,18 +671,18 @@ void QuestionEditor::setBookLoaded(bool loaded)
 
 void QuestionEditor::fillList()
 {
-    m_model->fill(m_book.records());
+    m_model->fill(m_session.book().records());
 }
 
 void QuestionEditor::showQuestion()
 {
-    const EditQuestion& question = m_book.editQuestion();
+    const EditQuestion& question = m_session.question();
     m_filling = true;
     for (const Side which : kSides) {
         const QuestionSide& content = question.side(which);
         SideControls& side = controls(which);
         side.text->setPlainText(content.hasText() ? Cp932Text::decodeLines(content.text->text()) : QString());
-        side.preview->setImage(content.hasImage() ? content.image.get() : nullptr);
+        showPreview(which);
         side.play->setEnabled(content.hasSound());
         side.url->setText(content.supple && content.supple->HasUrl() ? Cp932Text::decode(content.supple->url())
                                                                      : QString());
@@ -761,38 +692,24 @@ void QuestionEditor::showQuestion()
     m_filling = false;
 }
 
-bool QuestionEditor::collectFields(EditQuestion& question)
+bool QuestionEditor::collectFields(std::array<EditSession::Typed, 2>& typed)
 {
-    // Everything is encoded before anything is replaced, so a refused character leaves the question as it was.
-    std::array<std::string, 2> texts;
-    std::array<std::string, 2> urls;
     try {
         for (std::size_t i = 0; i < m_sides.size(); ++i) {
-            texts[i] = Cp932Text::encodeLines(m_sides[i].text->toPlainText());
-            urls[i] = Cp932Text::encode(TypedText::trimmed(m_sides[i].url->text()));
+            typed[i].text = Cp932Text::encodeLines(m_sides[i].text->toPlainText());
+            typed[i].url = Cp932Text::encode(TypedText::trimmed(m_sides[i].url->text()));
         }
     } catch (const Cp932::Unencodable& fault) {
         MessageBox::warning(this, Cp932Text::unencodableMessage(fault));
         return false;
     }
-    for (std::size_t i = 0; i < m_sides.size(); ++i) {
-        const Side which = kSides[i];
-        QuestionSide& side = question.side(which);
-        auto text = std::make_unique<Text>();
-        text->Set(texts[i].c_str());
-        if (!side.text || !side.text->IsEqual(*text)) {
-            side.text = std::move(text);
-            question.changeMask |= EditQuestion::changeBit(DataFile::Texts, which);
-        }
-        if (urls[i].empty()) {
-            side.supple.reset();
-        } else {
-            side.supple = std::make_unique<Supple>();
-            side.supple->Set(urls[i].c_str());
-        }
-        question.changeMask |= EditQuestion::changeBit(DataFile::Supple, which);
-    }
     return true;
+}
+
+void QuestionEditor::showPreview(Side which)
+{
+    const QuestionSide& content = m_session.question().side(which);
+    controls(which).preview->setImage(content.hasImage() ? content.image.get() : nullptr);
 }
 
 void QuestionEditor::updateUrlButton(Side which)

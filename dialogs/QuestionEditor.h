@@ -1,12 +1,10 @@
 #pragma once
 
-#include "book/EditBook.h"
+#include "book/EditSession.h"
 
 #include <QDialog>
 
 #include <array>
-#include <functional>
-#include <memory>
 #include <string>
 
 class QLineEdit;
@@ -23,8 +21,9 @@ class Settings;
 
 // The dialog 問題編集 in which a teacher writes a book: the book's questions listed with their counts, one set
 // of fields for each side of a question, and the buttons that add the question composed in them, or change or
-// delete a stored one opened from the list. The editor owns its book while it runs; the quiz has closed its
-// own before.
+// delete a stored one opened from the list. What is being edited, and the book it goes into, is the editor's
+// EditSession: the controls turn into its calls and show the state it leaves. The editor owns the session's
+// book while it runs; the quiz has closed its own before.
 class QuestionEditor : public QDialog {
     Q_OBJECT
 public:
@@ -62,15 +61,14 @@ public:
         AnswerOpenUrlId = 1054,
         ManageId = 1064,
     };
-    // Whether the fields compose a new question or change the stored one opened from the list.
-    enum class Mode { Composing, Changing };
+    using Mode = EditSession::Mode;
 
     // `dataDirectory` ends with "/"; the settings hold the password of the question management.
     QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent);
     ~QuestionEditor() override;
 
-    Mode mode() const { return m_mode; }
-    const EditBook& book() const { return m_book; }
+    Mode mode() const { return m_session.mode(); }
+    const EditBook& book() const { return m_session.book(); }
 
     // Esc and the close box: while a stored question is open they only leave it, as キャンセル does.
     void reject() override;
@@ -100,52 +98,47 @@ private:
     QWidget* buildButtons();
     SideControls& controls(Question::Side which);
 
-    // The question the fields stand for: the one being composed (none until first needed) or the book's
-    // selected question.
-    EditQuestion* current();
-    EditQuestion& currentOrNew();
-
     void chooseBook();
-    void showOpenError(const Error& error, const std::string& name);
+    void showOpenError(const Error& error, const std::string& path, const std::string& name);
     void closeEditor();
     void openStored(int row);
     void openSelected();
     void offerToDelete(int row);
     bool save();
-    bool saveNew();
-    bool saveChanges();
     void deleteQuestion();
-    // Selects with `select`, removes the selected question and lists the book again; a failure is shown.
-    void removeQuestion(const std::function<void()>& select);
+    // Removes question `index` and lists the book again; a failure is shown.
+    void removeQuestion(std::int32_t index);
+    // Shows `error`, and ends the editor when the book is unfit for more edits.
+    void showEditError(const Error& error);
     void chooseFile(Question::Side which, DataFile kind);
     void removeContent(Question::Side which, DataFile kind);
     void playSound(Question::Side which);
     void openUrl(Question::Side which);
     void manage();
 
-    void noteChange();
+    // The save and undo buttons as the last edit leaves them.
+    void showEditState();
     // Before anything that drops the fields: true to go on, false when the user chose to stay.
     bool resolvePending();
     void clearFields();
-    void setMode(Mode mode);
+    // The buttons of the session's mode.
+    void showMode();
     void setBookLoaded(bool loaded);
     void fillList();
     void showQuestion();
-    // Takes the texts and URLs into `question`; false, with nothing changed, for a character that cannot be stored.
-    bool collectFields(EditQuestion& question);
+    void showPreview(Question::Side which);
+    // The texts and URLs typed; false, with the refusal shown, for a character that cannot be stored.
+    bool collectFields(std::array<EditSession::Typed, 2>& typed);
     void updateUrlButton(Question::Side which);
 
     const Settings& m_settings;
     std::string m_dataDirectory;
-    EditBook m_book;
-    std::string m_bookPath;
-    Mode m_mode = Mode::Composing;
-    bool m_edited = false;
-    bool m_saveEnabled = false;
+    EditSession m_session;
+    // The mode the buttons were last laid out for.
+    Mode m_shownMode = Mode::Composing;
     bool m_started = false;
     // Set while the program itself fills or empties the fields, which is no change by the user.
     bool m_filling = false;
-    std::unique_ptr<EditQuestion> m_composed;
 
     std::array<SideControls, 2> m_sides{};
     QTreeView* m_list = nullptr;
