@@ -2,6 +2,7 @@
 
 #include "book/EditBook.h"
 #include "book/TextExport.h"
+#include "dialogs/NamedControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
@@ -21,18 +22,6 @@
 
 namespace sumire {
 
-namespace {
-
-QPushButton* button(const QString& text, int id, QWidget* parent)
-{
-    auto* made = new QPushButton(text, parent);
-    made->setObjectName(QString::number(id));
-    made->setAutoDefault(false);
-    return made;
-}
-
-} // namespace
-
 ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     : QDialog(parent), m_book(book), m_list(new QListWidget(this))
 {
@@ -51,12 +40,12 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     }
     m_list->addItems(numbers);
 
-    auto* close = button(QStringLiteral("閉じる(&C)"), 1, this);
+    auto* close = NamedControl::button(QStringLiteral("閉じる(&C)"), 1, this);
     close->setDefault(true);
-    auto* all = button(QStringLiteral("全選択"), 1066, this);
-    auto* none = button(QStringLiteral("クリア"), 1041, this);
-    auto* reset = button(QStringLiteral("出題カウントをリセット(&R)"), 1067, this);
-    auto* exportButton = button(QStringLiteral("問題をテキストで出力(&O)"), 1068, this);
+    auto* all = NamedControl::button(QStringLiteral("全選択"), 1066, this);
+    auto* none = NamedControl::button(QStringLiteral("クリア"), 1041, this);
+    auto* reset = NamedControl::button(QStringLiteral("出題カウントをリセット(&R)"), 1067, this);
+    auto* exportButton = NamedControl::button(QStringLiteral("問題をテキストで出力(&O)"), 1068, this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(all, &QPushButton::clicked, m_list, &QListWidget::selectAll);
     connect(none, &QPushButton::clicked, m_list, &QListWidget::clearSelection);

@@ -7,17 +7,11 @@
 #include <array>
 #include <string>
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeView;
-
 namespace sumire {
 
-class ImageView;
-class PictureButton;
-class QuestionListModel;
+class EditorColumn;
 class Settings;
+class SideFields;
 
 // The dialog 問題編集 in which a teacher writes a book: the book's questions listed with their counts, one set
 // of fields for each side of a question, and the buttons that add the question composed in them, or change or
@@ -77,32 +71,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SideControls {
-        QPlainTextEdit* text;
-        ImageView* preview;
-        QLineEdit* imageName;
-        QPushButton* chooseImage;
-        QPushButton* removeImage;
-        QLineEdit* soundName;
-        QPushButton* chooseSound;
-        QPushButton* removeSound;
-        QPushButton* play;
-        QLineEdit* url;
-        QPushButton* openUrl;
-    };
-
-    QWidget* buildSide(Question::Side which, const QString& title);
-    QWidget* buildButtons();
-    SideControls& controls(Question::Side which);
+    SideFields* buildSide(Question::Side which, const QString& title);
+    EditorColumn* buildColumn();
+    SideFields& fields(Question::Side which) const;
 
     void chooseBook();
     void showOpenError(const Error& error, const std::string& path, const std::string& name);
     void closeEditor();
     void openStored(int row);
-    void openSelected();
     void offerToDelete(int row);
     bool save();
     void deleteQuestion();
@@ -126,10 +104,8 @@ private:
     void setBookLoaded(bool loaded);
     void fillList();
     void showQuestion();
-    void showPreview(Question::Side which);
     // The texts and URLs typed; false, with the refusal shown, for a character that cannot be stored.
     bool collectFields(std::array<EditSession::Typed, 2>& typed);
-    void updateUrlButton(Question::Side which);
 
     const Settings& m_settings;
     std::string m_dataDirectory;
@@ -137,21 +113,9 @@ private:
     // The mode the buttons were last laid out for.
     Mode m_shownMode = Mode::Composing;
     bool m_started = false;
-    // Set while the program itself fills or empties the fields, which is no change by the user.
-    bool m_filling = false;
 
-    std::array<SideControls, 2> m_sides{};
-    QTreeView* m_list = nullptr;
-    QuestionListModel* m_model = nullptr;
-    QPushButton* m_openStored = nullptr;
-    QPushButton* m_saveNew = nullptr;
-    QPushButton* m_saveChange = nullptr;
-    QPushButton* m_undo = nullptr;
-    QPushButton* m_cancelChange = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_chooseBook = nullptr;
-    QPushButton* m_close = nullptr;
-    PictureButton* m_manage = nullptr;
+    std::array<SideFields*, 2> m_sides{};
+    EditorColumn* m_column = nullptr;
 };
 
 } // namespace sumire

@@ -118,6 +118,34 @@ TEST_F(QuizFlowTest, AWholeQuizCountsEveryAnswerAndEndsWhenAllAreRight)
     }
 }
 
+// A second click that reaches the queue before the first one is handled, as a quick double click does,
+// counts nothing more: never an answer checked twice, nor the next question marked right unseen.
+TEST_F(QuizFlowTest, AClickQueuedBehindAnotherCountsNothingMore)
+{
+    const std::string book = makeBook("英単語", 3);
+    startWith(QStringLiteral("英単語"));
+    const auto doubleClick = [this](int buttonId) {
+        FaceButton* button = frame->answerBar().button(static_cast<AnswerBar::ControlId>(buttonId));
+        button->click();
+        button->click();
+        QCoreApplication::processEvents();
+    };
+    doubleClick(AnswerBar::AnswerCheckId);
+    ASSERT_TRUE(frame->answerShown());
+    doubleClick(AnswerBar::RightId);
+    EXPECT_FALSE(frame->answerShown());
+    frame.reset();
+
+    std::uint32_t asked = 0;
+    std::uint32_t right = 0;
+    for (const IndexRecord& record : readIndex(book)) {
+        asked += record.askedCount;
+        right += record.rightCount;
+    }
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(right, 1u);
+}
+
 TEST_F(QuizFlowTest, WithCountingOffTheBookIsLeftAsItWas)
 {
     const std::string book = makeBook("英単語", 2);

@@ -1,0 +1,156 @@
+#include "dialogs/EditorColumn.h"
+
+#include "dialogs/NamedControl.h"
+#include "dialogs/PictureButton.h"
+#include "dialogs/QuestionEditor.h"
+#include "dialogs/QuestionListModel.h"
+#include "platform/qt/DialogUnits.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace sumire {
+
+namespace {
+
+using Id = QuestionEditor::ControlId;
+
+constexpr int kColumnWidth = 50;
+
+} // namespace
+
+EditorColumn::EditorColumn(QWidget* parent) : QWidget(parent)
+{
+    buildList();
+    m_openStored = NamedControl::button(QStringLiteral("問題編集(&E)"), Id::OpenStoredId, this);
+    m_saveNew = NamedControl::button(QStringLiteral("問題保存(&S)"), Id::SaveNewId, this);
+    m_saveChange = NamedControl::button(QStringLiteral("問題保存(&S)"), Id::SaveChangeId, this);
+    m_undo = NamedControl::button(QStringLiteral("やり直し(&C)"), Id::UndoId, this);
+    m_cancelChange = NamedControl::button(QStringLiteral("キャンセル(&C)"), Id::CancelChangeId, this);
+    m_delete = NamedControl::button(QStringLiteral("削除(&D)"), Id::DeleteId, this);
+    m_chooseBook = NamedControl::button(QStringLiteral("問題集選択(&I)"), Id::ChooseBookId, this);
+    // The key stands left of 閉じる, so it is made first and Tab reaches it first.
+    m_manage = NamedControl::name(new PictureButton(QStringLiteral("KEY"), QStringLiteral(":/images/KEYU.png"),
+                                                    QStringLiteral(":/images/KEYD.png"),
+                                                    QStringLiteral(":/images/KEYX.png"), this),
+                                  Id::ManageId);
+    m_close = NamedControl::button(QStringLiteral("閉じる(&X)"), Id::CloseId, this);
+    m_manage->setToolTip(QStringLiteral("問題管理"));
+    // The buttons below stay where they are while 削除 comes and goes with the mode.
+    QSizePolicy keepPlace = m_delete->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_delete->setSizePolicy(keepPlace);
+
+    connect(m_openStored, &QPushButton::clicked, this, [this] {
+        if (selectedRow() != -1) {
+            emit openRequested(selectedRow());
+        }
+    });
+    connect(m_saveNew, &QPushButton::clicked, this, &EditorColumn::saveRequested);
+    connect(m_saveChange, &QPushButton::clicked, this, &EditorColumn::saveRequested);
+    connect(m_undo, &QPushButton::clicked, this, &EditorColumn::leaveRequested);
+    connect(m_cancelChange, &QPushButton::clicked, this, &EditorColumn::leaveRequested);
+    connect(m_delete, &QPushButton::clicked, this, &EditorColumn::deleteRequested);
+    connect(m_chooseBook, &QPushButton::clicked, this, &EditorColumn::chooseBookRequested);
+    connect(m_close, &QPushButton::clicked, this, &EditorColumn::closeRequested);
+    connect(m_manage, &QAbstractButton::clicked, this, &EditorColumn::manageRequested);
+    layOut();
+}
+
+void EditorColumn::buildList()
+{
+    m_model = new QuestionListModel(this);
+    m_list = NamedControl::name(new QTreeView(this), Id::ListId);
+    m_list->setModel(m_model);
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSortingEnabled(false);
+    m_list->header()->setSectionsMovable(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->header()->setStretchLastSection(false);
+    for (int column = 0; column < QuestionListModel::ColumnCount; ++column) {
+        m_list->setColumnWidth(column, kColumnWidth);
+    }
+    m_list->setMinimumWidth(QuestionListModel::ColumnCount * kColumnWidth + m_list->frameWidth() * 2 +
+                            m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_openStored->setEnabled(m_list->selectionModel()->hasSelection()); });
+    connect(m_list, &QTreeView::activated, this, [this](const QModelIndex& index) { emit openRequested(index.row()); });
+}
+
+void EditorColumn::layOut()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list, 1);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_openStored, m_saveNew, m_saveChange, m_undo, m_cancelChange, m_delete}) {
+        layout->addWidget(widget);
+    }
+    layout->addSpacing(DialogUnits(font()).y(8));
+    layout->addWidget(m_chooseBook);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_manage);
+    bottom->addWidget(m_close, 1);
+    layout->addLayout(bottom);
+}
+
+void EditorColumn::showMode(EditSession::Mode mode, bool bookOpen)
+{
+    const bool composing = mode == EditSession::Mode::Composing;
+    m_list->setEnabled(composing && bookOpen);
+    m_undo->setVisible(composing);
+    m_undo->setEnabled(false);
+    m_saveNew->setVisible(composing);
+    m_saveNew->setEnabled(false);
+    m_openStored->setEnabled(false);
+    m_delete->setVisible(!composing);
+    m_delete->setEnabled(!composing);
+    m_saveChange->setVisible(!composing);
+    m_saveChange->setEnabled(false);
+    m_cancelChange->setVisible(!composing);
+    m_cancelChange->setEnabled(!composing);
+    m_manage->setEnabled(composing && bookOpen);
+}
+
+void EditorColumn::showEditState(EditSession::Mode mode, bool edited, bool canSave)
+{
+    const bool composing = mode == EditSession::Mode::Composing;
+    m_undo->setEnabled(composing && edited);
+    (composing ? m_saveNew : m_saveChange)->setEnabled(canSave);
+}
+
+void EditorColumn::setBookLoaded(bool loaded)
+{
+    m_list->setEnabled(loaded);
+    m_manage->setEnabled(loaded);
+}
+
+void EditorColumn::fill(std::span<const IndexRecord> records)
+{
+    m_model->fill(records);
+}
+
+void EditorColumn::appendNew()
+{
+    m_model->appendNew();
+}
+
+int EditorColumn::selectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void EditorColumn::focusChooseBook()
+{
+    m_chooseBook->setFocus();
+}
+
+} // namespace sumire
