@@ -119,8 +119,10 @@ SideFields* QuestionEditor::buildSide(Side which, const QString& title)
         m_session.editUrl();
         showEditState();
     });
-    connect(side, &SideFields::chooseRequested, this, [this, which](DataFile kind) { chooseFile(which, kind); });
-    connect(side, &SideFields::removeRequested, this, [this, which](DataFile kind) { removeContent(which, kind); });
+    connect(side, &SideFields::chooseRequested, this,
+            [this, which](bool picture) { chooseFile(which, picture ? DataFile::Images : DataFile::Sounds); });
+    connect(side, &SideFields::removeRequested, this,
+            [this, which](bool picture) { removeContent(which, picture ? DataFile::Images : DataFile::Sounds); });
     connect(side, &SideFields::playRequested, this, [this, which] { playSound(which); });
     connect(side, &SideFields::openUrlRequested, this, [this, which] { openUrl(which); });
     m_sides[indexOf(which)] = side;

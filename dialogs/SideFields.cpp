@@ -75,10 +75,10 @@ SideFields::SideFields(const QString& title, const Ids& ids, QWidget* parent) : 
             emit urlEdited();
         }
     });
-    connect(m_chooseImage, &QPushButton::clicked, this, [this] { emit chooseRequested(DataFile::Images); });
-    connect(m_chooseSound, &QPushButton::clicked, this, [this] { emit chooseRequested(DataFile::Sounds); });
-    connect(m_removeImage, &QPushButton::clicked, this, [this] { emit removeRequested(DataFile::Images); });
-    connect(m_removeSound, &QPushButton::clicked, this, [this] { emit removeRequested(DataFile::Sounds); });
+    connect(m_chooseImage, &QPushButton::clicked, this, [this] { emit chooseRequested(true); });
+    connect(m_chooseSound, &QPushButton::clicked, this, [this] { emit chooseRequested(false); });
+    connect(m_removeImage, &QPushButton::clicked, this, [this] { emit removeRequested(true); });
+    connect(m_removeSound, &QPushButton::clicked, this, [this] { emit removeRequested(false); });
     connect(m_play, &QPushButton::clicked, this, &SideFields::playRequested);
     connect(m_openUrl, &QPushButton::clicked, this, &SideFields::openUrlRequested);
     layOut(frame);

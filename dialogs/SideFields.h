@@ -1,7 +1,5 @@
 #pragma once
 
-#include "book/IndexRecord.h"
-
 #include <QGroupBox>
 
 class QLineEdit;
@@ -48,8 +46,9 @@ public:
 signals:
     void textEdited(bool empty);
     void urlEdited();
-    void chooseRequested(DataFile kind);
-    void removeRequested(DataFile kind);
+    // For the picture when `picture` is set, for the recording otherwise.
+    void chooseRequested(bool picture);
+    void removeRequested(bool picture);
     void playRequested();
     void openUrlRequested();
 
