@@ -13,7 +13,6 @@
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/ScreenFit.h"
-#include "widgets/ImageView.h"
 
 #include <QFile>
 #include <QScrollArea>

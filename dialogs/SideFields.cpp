@@ -1,12 +1,12 @@
 #include "dialogs/SideFields.h"
 
-#include "app/ImageView.h"
 #include "book/QuestionSide.h"
 #include "dialogs/ByteLimit.h"
 #include "dialogs/NamedControl.h"
 #include "dialogs/TypedText.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DialogUnits.h"
+#include "widgets/ImageView.h"
 
 #include <QDir>
 #include <QGridLayout>
