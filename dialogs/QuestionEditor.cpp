@@ -1,5 +1,6 @@
 #include "dialogs/QuestionEditor.h"
 
+#include "content/ContentFile.h"
 #include "content/ImagePlugins.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/EditorColumn.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/ScreenFit.h"
+#include "storage/DataStream.h"
 
 #include <QFile>
 #include <QScrollArea>
@@ -23,6 +25,20 @@ namespace sumire {
 namespace {
 
 using Side = Question::Side;
+
+// The editor names a file it cannot load in its own words, the stream's, the picture's and the sound's, as it
+// always has; the tool and the import give the file's name and the system's reason instead.
+Error loadError(const ContentFile::Error& error)
+{
+    switch (error.code) {
+    case ContentFile::NotImage:
+        return Image::Error(Image::UnknownFormat);
+    case ContentFile::SoundTooLarge:
+        return Sound::Error(Sound::LoadFailed);
+    default:
+        return DataStream::Error(DataStream::OpenFailed);
+    }
+}
 
 constexpr Side kSides[] = {Side::Question, Side::Answer};
 
@@ -319,6 +335,9 @@ void QuestionEditor::chooseFile(Side which, DataFile kind)
             m_session.loadSound(which, path);
             fields(which).showRecording(m_session.question().side(which), chosen);
         }
+    } catch (const ContentFile::Error& error) {
+        showError(this, loadError(error));
+        return;
     } catch (const Error& error) {
         showError(this, error);
         return;

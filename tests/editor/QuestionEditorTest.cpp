@@ -5,6 +5,7 @@
 #include "platform/posix/File.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "storage/DataStream.h"
 #include "storage/FileWriter.h"
 #include "support/Contents.h"
 #include "support/Wav.h"
@@ -430,6 +431,35 @@ TEST_F(QuestionEditorTest, ASoundOfAnotherFormatIsRefusedAndTheOldOneKept)
     EXPECT_TRUE(fieldText(Id::QuestionSoundNameId).isEmpty());
     EXPECT_TRUE(enabled(Id::QuestionPlayId));
     EXPECT_FALSE(enabled(Id::SaveChangeId));
+}
+
+TEST_F(QuestionEditorTest, AFileThatCannotBeLoadedIsToldInTheEditorsOwnWords)
+{
+    makeRichBook();
+    writeFile(dir.file("notes.png"), "not a picture");
+    const std::string large = dir.file("long.wav");
+    writeFile(large, makeWav(WavFormat{}, 100));
+    std::filesystem::resize_file(large, (std::uintmax_t{128} << 20) + 1);
+    const struct {
+        std::string file;
+        int button;
+        const char* message;
+    } cases[] = {
+        {dir.file("missing.png"), Id::QuestionImageId, DataStream::Error(DataStream::OpenFailed).message},
+        {dir.file("notes.png"), Id::QuestionImageId, Image::Error(Image::UnknownFormat).message},
+        {large, Id::QuestionSoundId, Sound::Error(Sound::LoadFailed).message},
+    };
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FileDialog::setNextFileName(QString::fromStdString(c.file));
+        const qsizetype before = shownTexts().size();
+        click(at(c.button));
+        ASSERT_EQ(shownTexts().size(), before + 1);
+        EXPECT_EQ(shownTexts().last(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(enabled(Id::SaveChangeId));
+    }
 }
 
 TEST_F(QuestionEditorTest, RemovingAPictureAsksFirstAndEmptiesThePreview)
