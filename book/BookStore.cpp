@@ -137,10 +137,22 @@ void BookStore::checkIndex(std::int32_t index) const
 
 void BookStore::readQuestion(std::int32_t index, Question& question, Book::Pictures pictures)
 {
+    readFiles(index, question, pictures, kDataFiles);
+}
+
+void BookStore::readTexts(std::int32_t index, Question& question)
+{
+    const DataFile texts[] = {DataFile::Texts};
+    readFiles(index, question, Book::Pictures::Measured, texts);
+}
+
+void BookStore::readFiles(std::int32_t index, Question& question, Book::Pictures pictures,
+                          std::span<const DataFile> files)
+{
     checkIndex(index);
     Question read;
     for (const bool answerSide : {false, true}) {
-        for (const DataFile file : kDataFiles) {
+        for (const DataFile file : files) {
             const auto i = static_cast<std::size_t>(file);
             readSegment(m_readAhead[i], m_dataFiles[i], dataLength(file), file, segmentPlace(index, file, answerSide),
                         answerSide ? read.answerSide : read.questionSide, pictures);

@@ -76,6 +76,9 @@ public:
     // book and the file's code, TextsInvalid to SuppleInvalid, for a content that cannot be read, and
     // `question` then keeps what it held.
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures);
+    // Reads the two texts of question `index` alone into `question`, for telling questions apart; raises as
+    // readQuestion does.
+    void readTexts(std::int32_t index, Question& question);
     // Sets both counts of each listed question to 0, in the given order; raises NotOpen on a closed store and
     // BadQuestionIndex at the first index outside the book, keeping the questions reset before it but not marking
     // the book changed.
@@ -109,6 +112,8 @@ private:
     void openDataFiles(File::Mode mode);
     void writeBack() noexcept;
     // The place of the segment of `file` on `side` of question `index`, up to where the next one starts.
+    // Reads the segments of `files` on both sides of question `index`.
+    void readFiles(std::int32_t index, Question& question, Book::Pictures pictures, std::span<const DataFile> files);
     SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
     // The code for a data file that cannot be opened, TextsNotFound to SuppleNotFound.
     static Book::Code notFoundCode(DataFile file);

@@ -122,6 +122,11 @@ void EditBook::readQuestion(std::int32_t index, Question& question, Book::Pictur
     m_store.readQuestion(index, question, pictures);
 }
 
+void EditBook::readTexts(std::int32_t index, Question& question)
+{
+    m_store.readTexts(index, question);
+}
+
 EditQuestion& EditBook::select(std::int32_t index, Book::Pictures pictures)
 {
     try {

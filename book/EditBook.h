@@ -46,6 +46,7 @@ public:
     bool readOnly() const;
     void resetCounts(std::span<const std::int32_t> indices);
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
+    void readTexts(std::int32_t index, Question& question);
 
     // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for
     // editing; raises NotOpen, NoQuestions, BadQuestionIndex or TextsInvalid to SuppleInvalid, and then

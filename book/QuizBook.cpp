@@ -83,6 +83,11 @@ void QuizBook::readQuestion(std::int32_t index, Question& question, Book::Pictur
     m_store.readQuestion(index, question, pictures);
 }
 
+void QuizBook::readTexts(std::int32_t index, Question& question)
+{
+    m_store.readTexts(index, question);
+}
+
 const Question& QuizBook::next()
 {
     try {

@@ -39,6 +39,7 @@ public:
     bool readOnly() const;
     void resetCounts(std::span<const std::int32_t> indices);
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
+    void readTexts(std::int32_t index, Question& question);
 
     // Picks the next question: from a random start within the range, the first one on, cyclically, that
     // the condition accepts, and reads it. The question returned lives until the next call or the close.

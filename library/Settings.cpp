@@ -1,6 +1,7 @@
 #include "library/Settings.h"
 
 #include "platform/posix/File.h"
+#include "platform/posix/TemporaryFile.h"
 #include "storage/FileReader.h"
 #include "storage/FuzzBuild.h"
 #include "storage/MemoryReader.h"
@@ -102,45 +103,6 @@ std::string passwordHashFromField(const std::string& field)
     return hashPassword(field);
 }
 
-std::string directoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A temporary file that goes away unless it has been renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& directory) : m_file(File::createTemporary(m_path, directory)) {}
-    ~TemporaryFile()
-    {
-        m_file.close();
-        if (!m_committed) {
-            try {
-                File::remove(m_path);
-            } catch (const File::Failure&) {
-                // Nothing more can be done about a stray temporary file.
-            }
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    File& file() { return m_file; }
-    void commitAs(const std::string& path)
-    {
-        m_file.flush();
-        m_file.close();
-        File::rename(m_path, path);
-        m_committed = true;
-    }
-
-private:
-    std::string m_path;
-    File m_file;
-    bool m_committed = false;
-};
-
 } // namespace
 
 void Settings::load(const std::string& path) noexcept
@@ -186,7 +148,7 @@ void Settings::save(const std::string& path) const noexcept
         for (const std::string& cue : m_cueSoundPaths) {
             writeString(content, cue);
         }
-        TemporaryFile temporary(directoryOf(path));
+        TemporaryFile temporary(TemporaryFile::directoryOf(path));
         temporary.file().write(content.GetBuffer(), content.GetSize());
         temporary.commitAs(path);
     } catch (const DataStream::Error&) {

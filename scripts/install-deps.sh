@@ -8,8 +8,8 @@ packages=(
   # the build
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
-  libsdl2-dev libsodium-dev libicu-dev
-  qt6-base-dev libgl-dev
+  libsdl2-dev libsodium-dev libicu-dev libsqlite3-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   # the tests and the fuzz targets
   googletest libgtest-dev clang libclang-rt-14-dev
   # the running program: its Japanese font, Qt's own Japanese texts, and the desktop's opener of URLs

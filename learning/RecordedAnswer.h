@@ -1,0 +1,35 @@
+#pragma once
+
+#include "learning/QuizDirection.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sumire {
+
+// One marked answer as the learning record keeps it.
+struct RecordedAnswer {
+    // Seconds since the epoch, and the local calendar day it fell on (LocalDay).
+    std::int64_t time = 0;
+    std::int32_t day = 0;
+    // The book's path under the data directory (BookKey).
+    std::string book;
+    // The 0-based index the question had when it was answered, and the digest of its texts then.
+    std::int32_t index = 0;
+    std::uint64_t digest = 0;
+    QuizDirection direction = QuizDirection::Forward;
+    bool right = false;
+
+    bool operator==(const RecordedAnswer&) const = default;
+};
+
+// The answers of one question on one day, as the record sums them up for the figures.
+struct AnswerTally {
+    std::int32_t index = 0;
+    std::uint64_t digest = 0;
+    std::int32_t day = 0;
+    std::uint32_t answers = 0;
+    std::uint32_t right = 0;
+};
+
+} // namespace sumire

@@ -1,0 +1,74 @@
+#include "library/Preferences.h"
+
+#include "platform/posix/File.h"
+#include "platform/posix/TemporaryFile.h"
+
+#include <new>
+#include <sstream>
+
+namespace sumire {
+
+namespace {
+
+// Far more than the few lines we write; a larger file is not ours and is not read.
+constexpr std::size_t kLargestFile = 64 * 1024;
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+} // namespace
+
+void Preferences::load(const std::string& path) noexcept
+{
+    *this = Preferences();
+    try {
+        File file;
+        file.open(path, File::Mode::Read);
+        if (file.length() > kLargestFile) {
+            return;
+        }
+        std::string text(static_cast<std::size_t>(file.length()), '\0');
+        text.resize(file.read(text.data(), text.size()));
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t equals = line.find('=');
+            if (equals != std::string::npos) {
+                take(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+            }
+        }
+    } catch (const File::Failure&) {
+        // No file yet, or one we cannot read: the defaults hold.
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void Preferences::take(const std::string& key, const std::string& value)
+{
+    if (key == "direction" && (value == "forward" || value == "reverse")) {
+        m_direction = value == "reverse" ? QuizDirection::Reverse : QuizDirection::Forward;
+    }
+}
+
+bool Preferences::save(const std::string& path) const noexcept
+{
+    try {
+        const std::string text =
+            std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") + "\n";
+        TemporaryFile temporary(TemporaryFile::directoryOf(path));
+        temporary.file().write(text.data(), text.size());
+        temporary.commitAs(path);
+        return true;
+    } catch (const File::Failure&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace sumire

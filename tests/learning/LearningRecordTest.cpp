@@ -1,0 +1,234 @@
+#include "learning/AnswerRecorder.h"
+#include "learning/FaultyVfs.h"
+#include "learning/LearningRecord.h"
+#include "learning/QuestionDigest.h"
+#include "support/Contents.h"
+#include "support/TempDir.h"
+
+#include "book/Question.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace sumire;
+using sumire::test::TempDir;
+
+namespace {
+
+RecordedAnswer answer(const std::string& book, std::int32_t index, bool right, std::int64_t time = 1700000000)
+{
+    // A digest with its top bit set, which SQLite holds as a negative number.
+    return {time, static_cast<std::int32_t>(time / 86400), book, index, 0x8000000000000001ULL + index,
+            index % 2 ? QuizDirection::Reverse : QuizDirection::Forward, right};
+}
+
+std::vector<RecordedAnswer> answersOf(LearningRecord& record, const std::string& book)
+{
+    std::vector<RecordedAnswer> answers;
+    record.forEachAnswer(book, [&](const RecordedAnswer& a) { answers.push_back(a); });
+    return answers;
+}
+
+template <typename Call> int recordErrorCode(Call&& call)
+{
+    try {
+        call();
+    } catch (const LearningRecord::Error& error) {
+        return error.code;
+    }
+    return -1;
+}
+
+// Another process's connection to the same database.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &m_database); }
+    ~OtherConnection() { sqlite3_close(m_database); }
+    int exec(const char* sql) { return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_database = nullptr;
+};
+
+class LearningRecordTest : public ::testing::Test {
+protected:
+    TempDir m_dir;
+    std::string m_path = m_dir.file(LearningRecord::kFileName);
+};
+
+TEST_F(LearningRecordTest, KeepsEachBooksAnswersInTheirOrderAndSumsThemPerQuestionAndDay)
+{
+    {
+        LearningRecord record(m_path);
+        record.add(answer("英単語/基本.IDX", 2, true, 1700000000));
+        record.add(answer("他.IDX", 0, false));
+        record.add(answer("英単語/基本.IDX", 1, false, 1700000100));
+        record.add(answer("英単語/基本.IDX", 2, false, 1700000200));
+        record.add(answer("英単語/基本.IDX", 2, true, 1700000000 + 86400));
+        // WAL mode: the answers stand in the log beside the database until it is checkpointed.
+        EXPECT_TRUE(test::fileExists(m_path + "-wal"));
+    }
+    LearningRecord reopened(m_path);
+    const std::vector<RecordedAnswer> answers = answersOf(reopened, "英単語/基本.IDX");
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0], answer("英単語/基本.IDX", 2, true, 1700000000));
+    EXPECT_EQ(answers[1], answer("英単語/基本.IDX", 1, false, 1700000100));
+    EXPECT_EQ(answers[1].direction, QuizDirection::Reverse);
+
+    std::vector<AnswerTally> tallies = reopened.tallies("英単語/基本.IDX");
+    std::ranges::sort(tallies, {}, [](const AnswerTally& t) { return std::pair(t.index, t.day); });
+    ASSERT_EQ(tallies.size(), 3u);
+    const std::int32_t day = 1700000000 / 86400;
+    const auto fields = [](const AnswerTally& t) { return std::make_tuple(t.index, t.digest, t.day, t.answers, t.right); };
+    EXPECT_EQ(fields(tallies[0]), std::make_tuple(1, 0x8000000000000002ULL, day, 1u, 0u));
+    EXPECT_EQ(fields(tallies[1]), std::make_tuple(2, 0x8000000000000003ULL, day, 2u, 1u));
+    EXPECT_EQ(fields(tallies[2]), std::make_tuple(2, 0x8000000000000003ULL, day + 1, 1u, 1u));
+}
+
+TEST_F(LearningRecordTest, RemovesABookOrEveryBookOfAGroupAndNothingElse)
+{
+    const std::vector<std::string> books = {"英.IDX", "英/a.IDX", "英/下/b.IDX", "英単/c.IDX", "英0.IDX", "/外/d.IDX"};
+    struct Case {
+        std::string key;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"英/a.IDX", {"英.IDX", "英/下/b.IDX", "英単/c.IDX", "英0.IDX", "/外/d.IDX"}},
+        {"英/", {"英.IDX", "英単/c.IDX", "英0.IDX", "/外/d.IDX"}},
+        {"英/下/", {"英.IDX", "英/a.IDX", "英単/c.IDX", "英0.IDX", "/外/d.IDX"}},
+        // The data directory itself: every book in it, but none outside.
+        {"", {"/外/d.IDX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::filesystem::remove(m_path);
+        LearningRecord record(m_path);
+        for (const std::string& book : books) {
+            record.add(answer(book, 0, true));
+        }
+        record.remove(c.key);
+        std::vector<std::string> left;
+        for (const std::string& book : books) {
+            if (!answersOf(record, book).empty()) {
+                left.push_back(book);
+            }
+        }
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+TEST_F(LearningRecordTest, ReadingOrDeletingFromARecordNotYetMadeCreatesNothing)
+{
+    LearningRecord record(m_path);
+    EXPECT_TRUE(record.tallies("a.IDX").empty());
+    EXPECT_TRUE(answersOf(record, "a.IDX").empty());
+    record.remove("");
+    EXPECT_TRUE(test::filesIn(m_dir.path()).empty());
+}
+
+TEST_F(LearningRecordTest, ADamagedFileIsReportedAndLeftAsItWas)
+{
+    const std::string garbage(8192, 'x');
+    test::writeFile(m_path, garbage);
+    LearningRecord record(m_path);
+    EXPECT_EQ(recordErrorCode([&] { record.add(answer("a.IDX", 0, true)); }), LearningRecord::Damaged);
+    EXPECT_EQ(recordErrorCode([&] { answersOf(record, "a.IDX"); }), LearningRecord::Damaged);
+    EXPECT_EQ(test::readText(m_path), garbage);
+}
+
+TEST_F(LearningRecordTest, ADatabaseAnotherProcessHoldsIsReportedBusyAndUsableOnceFreed)
+{
+    LearningRecord record(m_path);
+    record.add(answer("a.IDX", 0, true));
+    {
+        OtherConnection other(m_path);
+        ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        EXPECT_EQ(recordErrorCode([&] { record.add(answer("a.IDX", 1, true)); }), LearningRecord::Busy);
+    }
+    record.add(answer("a.IDX", 2, true));
+    EXPECT_EQ(answersOf(record, "a.IDX").size(), 2u);
+}
+
+TEST_F(LearningRecordTest, AFailedWriteLosesOnlyItsOwnAnswer)
+{
+    test::FaultyVfs::install();
+    LearningRecord record(m_path, test::FaultyVfs::kName);
+    record.add(answer("a.IDX", 0, true));
+    test::FaultyVfs::setFailing(true);
+    const int code = recordErrorCode([&] { record.add(answer("a.IDX", 1, true)); });
+    test::FaultyVfs::setFailing(false);
+    EXPECT_EQ(code, LearningRecord::WriteFailed);
+    record.add(answer("a.IDX", 2, true));
+    const std::vector<RecordedAnswer> answers = answersOf(record, "a.IDX");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].index, 0);
+    EXPECT_EQ(answers[1].index, 2);
+}
+
+TEST_F(LearningRecordTest, ALogCutShortByAPowerCutKeepsTheAnswersBeforeTheCut)
+{
+    // The files as a power cut leaves them: copied while the program holds the database, its last answer
+    // half written into the log.
+    TempDir copy;
+    const std::string copied = copy.file(LearningRecord::kFileName);
+    {
+        LearningRecord record(m_path);
+        for (std::int32_t i = 0; i < 3; ++i) {
+            record.add(answer("a.IDX", i, true));
+        }
+        std::filesystem::copy_file(m_path, copied);
+        std::filesystem::copy_file(m_path + "-wal", copied + "-wal");
+    }
+    std::filesystem::resize_file(copied + "-wal", std::filesystem::file_size(copied + "-wal") - 100);
+    LearningRecord record(copied);
+    const std::vector<RecordedAnswer> answers = answersOf(record, "a.IDX");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].index, 1);
+    record.add(answer("a.IDX", 3, true));
+    EXPECT_EQ(answersOf(record, "a.IDX").size(), 3u);
+}
+
+TEST_F(LearningRecordTest, ADatabaseOfANewerFormatIsNotTouched)
+{
+    {
+        OtherConnection other(m_path);
+        ASSERT_EQ(other.exec("PRAGMA user_version = 2"), SQLITE_OK);
+    }
+    LearningRecord record(m_path);
+    EXPECT_EQ(recordErrorCode([&] { record.add(answer("a.IDX", 0, true)); }), LearningRecord::NewerFormat);
+}
+
+TEST_F(LearningRecordTest, TheQuizIsToldOnceWhenTheRecordCannotBeKept)
+{
+    test::writeFile(m_path, std::string(8192, 'x'));
+    LearningRecord record(m_path);
+    AnswerRecorder recorder(record);
+    Question question;
+    question.questionSide.text = test::makeText("りんご");
+    const std::optional<std::string> first = recorder.record("a.IDX", 0, question, QuizDirection::Forward, true);
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->find(LearningRecord::Error(LearningRecord::Damaged).message), std::string::npos);
+    EXPECT_FALSE(recorder.record("a.IDX", 1, question, QuizDirection::Forward, true));
+    EXPECT_TRUE(recorder.stopped());
+}
+
+TEST_F(LearningRecordTest, TheRecorderWritesTheQuestionsDigestAndTheDirection)
+{
+    LearningRecord record(m_path);
+    AnswerRecorder recorder(record);
+    Question question;
+    question.questionSide.text = test::makeText("りんご");
+    question.answerSide.text = test::makeText("apple");
+    EXPECT_FALSE(recorder.record("a.IDX", 4, question, QuizDirection::Reverse, false));
+    const std::vector<RecordedAnswer> answers = answersOf(record, "a.IDX");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].digest, QuestionDigest::of(question));
+    EXPECT_EQ(answers[0].index, 4);
+    EXPECT_EQ(answers[0].direction, QuizDirection::Reverse);
+    EXPECT_FALSE(answers[0].right);
+    EXPECT_GT(answers[0].time, 0);
+}
+
+} // namespace

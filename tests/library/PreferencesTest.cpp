@@ -1,0 +1,49 @@
+#include "library/Preferences.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using sumire::test::TempDir;
+
+namespace {
+
+TEST(PreferencesTest, TheDirectionSurvivesASaveAndTheFileIsReplacedWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file(Preferences::kFileName);
+    Preferences preferences;
+    preferences.setDirection(QuizDirection::Reverse);
+    ASSERT_TRUE(preferences.save(path));
+    Preferences loaded;
+    loaded.load(path);
+    EXPECT_EQ(loaded.direction(), QuizDirection::Reverse);
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{Preferences::kFileName});
+    EXPECT_FALSE(preferences.save(dir.file("missing/") + Preferences::kFileName));
+}
+
+TEST(PreferencesTest, WhatItCannotReadLeavesTheDefault)
+{
+    const std::pair<std::string, QuizDirection> files[] = {
+        {"direction=reverse\n", QuizDirection::Reverse},
+        {"  direction = reverse \r\nother=1\n", QuizDirection::Reverse},
+        {"direction=backwards\n", QuizDirection::Forward},
+        {"direction\n", QuizDirection::Forward},
+        {std::string("\0\xff\xfe", 3), QuizDirection::Forward},
+        {"direction=reverse" + std::string(70000, ' '), QuizDirection::Forward},
+    };
+    TempDir dir;
+    const std::string path = dir.file(Preferences::kFileName);
+    for (const auto& [text, direction] : files) {
+        test::writeFile(path, text);
+        Preferences preferences;
+        preferences.setDirection(QuizDirection::Reverse);
+        preferences.load(path);
+        EXPECT_EQ(preferences.direction(), direction) << text.substr(0, 40);
+    }
+    Preferences absent;
+    absent.load(dir.file("none"));
+    EXPECT_EQ(absent.direction(), QuizDirection::Forward);
+}
+
+} // namespace
