@@ -44,6 +44,14 @@ void JsonWriter::value(std::int64_t number)
     m_out += std::to_string(number);
 }
 
+void JsonWriter::decimal(double number)
+{
+    beforeValue();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", number);
+    m_out += text;
+}
+
 void JsonWriter::value(bool flag)
 {
     beforeValue();

@@ -20,6 +20,8 @@ public:
     void value(const char* text) { value(std::string_view(text)); }
     void value(std::int64_t number);
     void value(bool flag);
+    // A number with four decimals, as a rate is given; named apart so that integers never take it.
+    void decimal(double number);
     void null();
 
     // The text written so far, ending with a line break once the outermost value is complete.

@@ -20,10 +20,10 @@ public:
     static std::string details(std::int32_t number, const IndexRecord& record, const Question& question);
     // The same as one JSON object; a content that is absent is null.
     static void json(JsonWriter& out, std::int32_t number, const IndexRecord& record, const Question& question);
-
-private:
     // The side's text as the tool shows it, or nothing when it has none.
     static std::string text(const QuestionSide& side);
+
+private:
     static std::string sideDetails(const QuestionSide& side);
     static void sideJson(JsonWriter& out, const QuestionSide& side);
 };

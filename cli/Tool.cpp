@@ -5,6 +5,7 @@
 #include "cli/ConsolePresenter.h"
 #include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
+#include "cli/LearningCommands.h"
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
@@ -318,6 +319,37 @@ const std::vector<Tool::Command>& Tool::commands()
          "  sumire-book check 基本.IDX && echo 正常です\n",
          {},
          CheckCommand::run},
+        {"stats",
+         "学習の記録の集計を表示する",
+         "使い方: sumire-book stats BOOK.IDX [--json] [--home DIR]\n"
+         "\n"
+         "すみれ舎の「学習の記録」と同じ数字を表示します。問題数、未出題の問題数、延べ出題数、正解率、\n"
+         "正解率ごとの問題数は問題集の正解数と出題数から、今日と7日間の解答数、日ごとの解答数と正解率\n"
+         "(30日間) は学習の記録から数えます。苦手な問題は、2回以上出題した問題のうち正解率の低い20問です。\n"
+         "学習の記録は、このコマンドのあるフォルダ (すみれ舎のフォルダ) の SUMIRE.DB です。\n"
+         "\n"
+         "  --json      JSON で出力します。\n"
+         "  --home DIR  すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book stats ~/Sumire/DATA/英単語/基本.IDX\n"
+         "  sumire-book stats 基本.IDX --home ~/Sumire --json | jq .rightRate\n",
+         {{"--json", false}, {"--home", true}},
+         LearningCommands::stats},
+        {"history",
+         "学習の記録を1解答ずつ表示する",
+         "使い方: sumire-book history BOOK.IDX [--csv] [--home DIR]\n"
+         "\n"
+         "すみれ舎で正解・不正解を付けた解答を、古い順に1行ずつ表示します: 日時、問題番号、出題方向、結果。\n"
+         "問題番号は今の問題集での番号です。記録の後で削除された問題の解答は表示しません。\n"
+         "\n"
+         "  --csv       CSV (UTF-8、行末 CR LF) で出力します。列は time,number,direction,right です。\n"
+         "  --home DIR  すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book history ~/Sumire/DATA/英単語/基本.IDX --csv > 記録.csv\n",
+         {{"--csv", false}, {"--home", true}},
+         LearningCommands::history},
     };
     return all;
 }

@@ -1,0 +1,187 @@
+#include "cli/LearningCommands.h"
+
+#include "cli/JsonWriter.h"
+#include "cli/OpenedBook.h"
+#include "cli/QuestionPrinter.h"
+#include "learning/BookFigures.h"
+#include "learning/BookKey.h"
+#include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
+#include "learning/RecordMatcher.h"
+#include "platform/posix/ProgramDirectory.h"
+
+#include <cstdio>
+
+namespace sumire::cli {
+
+namespace {
+
+// The days of the figures per day, as the statistics window first shows them.
+constexpr std::int32_t kShownDays = 30;
+
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string programFolder(const Arguments& arguments)
+{
+    return arguments.value("--home").value_or(programDirectory());
+}
+
+// The book named on the command line, read-only, with the learning record of the program folder.
+struct RecordedBook {
+    explicit RecordedBook(const Arguments& arguments)
+        : opened(arguments.positional()[0], OpenedBook::Access::Read),
+          record(programFolder(arguments) + "/" + LearningRecord::kFileName),
+          key(BookKey::of(programFolder(arguments) + "/DATA", opened.path()))
+    {
+    }
+
+    OpenedBook opened;
+    LearningRecord record;
+    std::string key;
+};
+
+std::string percent(std::uint64_t part, std::uint64_t whole)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / whole);
+    return text;
+}
+
+std::string binName(std::size_t bin)
+{
+    const std::size_t step = 100 / BookFigures::kHistogramBins;
+    return std::to_string(bin * step) + "-" + std::to_string((bin + 1) * step) + "%";
+}
+
+Question textsOf(EditBook& book, std::int32_t index)
+{
+    Question question;
+    book.readTexts(index, question);
+    return question;
+}
+
+std::string statsText(const BookFigures& figures, EditBook& book)
+{
+    std::string out = "問題数\t" + std::to_string(figures.questions()) + "\n未出題\t" +
+                      std::to_string(figures.neverAsked()) + "\n延べ出題数\t" + std::to_string(figures.askedInAll()) +
+                      "\n正解率\t" + (figures.rightRate() ? percent(figures.rightInAll(), figures.askedInAll()) : "-") +
+                      "\n今日の解答数\t" + std::to_string(figures.answersToday()) + "\n7日間の解答数\t" +
+                      std::to_string(figures.answersLastWeek()) + "\n\n正解率の分布 (問題数)\n";
+    for (std::size_t bin = 0; bin < figures.histogram().size(); ++bin) {
+        out += binName(bin) + "\t" + std::to_string(figures.histogram()[bin]) + "\n";
+    }
+    out += "\n日ごとの解答 (" + std::to_string(kShownDays) + " 日間、解答のあった日)\n日付\t解答数\t正解率\n";
+    for (const DayFigure& day : figures.days(kShownDays)) {
+        if (day.answers > 0) {
+            out += dayText(day.day) + "\t" + std::to_string(day.answers) + "\t" + percent(day.right, day.answers) + "\n";
+        }
+    }
+    out += "\n苦手な問題 (2回以上出題した問題のうち正解率の低い " + std::to_string(BookFigures::kWeakest) +
+           " 問)\n番号\t正解\t出題\t問題文\n";
+    for (const WeakQuestion& weak : figures.weakest()) {
+        const IndexRecord& record = book.records()[static_cast<std::size_t>(weak.index)];
+        out += QuestionPrinter::summary(weak.index + 1, record, textsOf(book, weak.index));
+    }
+    return out;
+}
+
+void count(JsonWriter& out, const char* name, std::uint64_t value)
+{
+    out.key(name);
+    out.value(static_cast<std::int64_t>(value));
+}
+
+std::string statsJson(const BookFigures& figures, EditBook& book)
+{
+    JsonWriter out;
+    out.beginObject();
+    count(out, "questions", static_cast<std::uint64_t>(figures.questions()));
+    count(out, "neverAsked", static_cast<std::uint64_t>(figures.neverAsked()));
+    count(out, "askedInAll", figures.askedInAll());
+    count(out, "rightInAll", figures.rightInAll());
+    out.key("rightRate");
+    figures.rightRate() ? out.decimal(*figures.rightRate()) : out.null();
+    count(out, "answersToday", figures.answersToday());
+    count(out, "answersLast7Days", figures.answersLastWeek());
+    out.key("histogram");
+    out.beginArray();
+    for (const std::uint32_t questions : figures.histogram()) {
+        out.value(std::int64_t{questions});
+    }
+    out.endArray();
+    out.key("days");
+    out.beginArray();
+    for (const DayFigure& day : figures.days(kShownDays)) {
+        out.beginObject();
+        out.key("date");
+        out.value(dayText(day.day));
+        count(out, "answers", day.answers);
+        count(out, "right", day.right);
+        out.endObject();
+    }
+    out.endArray();
+    out.key("weakest");
+    out.beginArray();
+    for (const WeakQuestion& weak : figures.weakest()) {
+        out.beginObject();
+        count(out, "number", static_cast<std::uint64_t>(weak.index) + 1);
+        count(out, "rightCount", weak.right);
+        count(out, "askedCount", weak.asked);
+        out.key("question");
+        const Question question = textsOf(book, weak.index);
+        question.questionSide.hasText() ? out.value(QuestionPrinter::text(question.questionSide)) : out.null();
+        out.endObject();
+    }
+    out.endArray();
+    out.endObject();
+    return out.text();
+}
+
+const char* directionName(QuizDirection direction, bool csv)
+{
+    if (csv) {
+        return direction == QuizDirection::Reverse ? "reverse" : "forward";
+    }
+    return direction == QuizDirection::Reverse ? "答え→問題" : "問題→答え";
+}
+
+} // namespace
+
+int LearningCommands::stats(const Arguments& arguments)
+{
+    arguments.expectPositional(1, 1);
+    RecordedBook book(arguments);
+    EditBook& edit = book.opened.book();
+    const BookFigures figures = BookFigures::of(edit, book.record, book.key, today());
+    print(arguments.has("--json") ? statsJson(figures, edit) : statsText(figures, edit));
+    book.opened.close();
+    return 0;
+}
+
+int LearningCommands::history(const Arguments& arguments)
+{
+    arguments.expectPositional(1, 1);
+    RecordedBook book(arguments);
+    const bool csv = arguments.has("--csv");
+    print(csv ? "time,number,direction,right\r\n" : "日時\t問題番号\t出題方向\t結果\n");
+    RecordMatcher matcher = RecordMatcher::forBook(book.opened.book());
+    book.record.forEachAnswer(book.key, [&](const RecordedAnswer& answer) {
+        const std::optional<std::int32_t> index = matcher.match(answer.index, answer.digest);
+        if (!index) {
+            return;
+        }
+        const std::string number = std::to_string(*index + 1);
+        const char* direction = directionName(answer.direction, csv);
+        print(csv ? localTimeText(answer.time) + "," + number + "," + direction + "," + (answer.right ? "1" : "0") +
+                        "\r\n"
+                  : localTimeText(answer.time) + "\t" + number + "\t" + direction + "\t" +
+                        (answer.right ? "正解" : "不正解") + "\n");
+    });
+    book.opened.close();
+    return 0;
+}
+
+} // namespace sumire::cli

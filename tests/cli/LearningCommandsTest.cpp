@@ -1,0 +1,101 @@
+#include "BookFixture.h"
+
+#include "content/Cp932.h"
+#include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
+#include "learning/QuestionDigest.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using namespace sumire::cli::test;
+
+namespace {
+
+// The digest of a question added by the tool with the answer "a": its texts as the book stores them, in cp932.
+std::uint64_t digest(const char* question)
+{
+    return QuestionDigest::of(Cp932::fromUtf8(question), "a");
+}
+
+// A program folder with a book of four questions under DATA, three of them answered in the record.
+class LearningCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_home + "/DATA/英単語");
+        m_tool.ok({"new", m_book});
+        for (const char* word : {"犬", "猫", "鳥", "魚"}) {
+            m_tool.ok({"add", m_book, "--question", word, "--answer", "a"});
+        }
+        LearningRecord record(m_home + "/" + LearningRecord::kFileName);
+        const std::int64_t time = now();
+        const auto add = [&](std::int32_t index, const char* word, bool right, QuizDirection direction) {
+            record.add({time, localDay(time), "英単語/基本.IDX", index, digest(word), direction, right});
+        };
+        add(0, "犬", true, QuizDirection::Forward);
+        add(1, "猫", false, QuizDirection::Reverse);
+        add(3, "魚", true, QuizDirection::Forward);
+        add(3, "魚", false, QuizDirection::Forward);
+        // Another book's answer with the same path inside another group.
+        record.add({time, localDay(time), "他/基本.IDX", 0, digest("犬"), QuizDirection::Forward, true});
+    }
+
+    BookFixture m_tool;
+    std::string m_home = m_tool.path("home");
+    std::string m_book = m_home + "/DATA/英単語/基本.IDX";
+};
+
+TEST_F(LearningCommandsTest, HistoryListsTheBooksAnswersByTheirPresentNumbersAndLeavesOutDeletedQuestions)
+{
+    m_tool.ok({"remove", m_book, "1"});
+    const std::string csv = m_tool.ok({"history", m_book, "--home", m_home, "--csv"});
+    const std::string day = localTimeText(now()).substr(0, 10);
+    // 猫 is now question 1 and 魚 question 3; the answer to 犬 has no question any more.
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(csv.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 4u) << csv;
+    EXPECT_EQ(lines[0], "time,number,direction,right");
+    EXPECT_EQ(lines[1].substr(0, 10), day);
+    EXPECT_EQ(lines[1].substr(19), ",1,reverse,0");
+    EXPECT_EQ(lines[2].substr(19), ",3,forward,1");
+    EXPECT_EQ(lines[3].substr(19), ",3,forward,0");
+}
+
+TEST_F(LearningCommandsTest, StatsGivesTheFiguresOfTheCountsAndOfTheRecord)
+{
+    const std::string json = m_tool.ok({"stats", m_book, "--home", m_home, "--json"});
+    EXPECT_NE(json.find("\"questions\": 4,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"neverAsked\": 4,"), std::string::npos);
+    EXPECT_NE(json.find("\"rightRate\": null,"), std::string::npos);
+    EXPECT_NE(json.find("\"answersToday\": 4,"), std::string::npos);
+    EXPECT_NE(json.find("\"answersLast7Days\": 4,"), std::string::npos);
+    EXPECT_NE(json.find("\"date\": \"" + dayText(today()) + "\",\n      \"answers\": 4,\n      \"right\": 2"),
+              std::string::npos);
+    const std::string text = m_tool.ok({"stats", m_book, "--home", m_home});
+    EXPECT_NE(text.find("今日の解答数\t4\n"), std::string::npos) << text;
+}
+
+TEST_F(LearningCommandsTest, AProgramFolderWithoutARecordHasNoAnswersAndGetsNoRecord)
+{
+    const std::string other = m_tool.path("other");
+    std::filesystem::create_directories(other);
+    const std::string csv = m_tool.ok({"history", m_book, "--home", other, "--csv"});
+    EXPECT_EQ(csv, "time,number,direction,right\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(other));
+}
+
+TEST_F(LearningCommandsTest, ADamagedRecordFailsWithItsMessage)
+{
+    sumire::test::writeFile(m_home + "/" + LearningRecord::kFileName, std::string(4096, 'x'));
+    const ToolResult result = runTool({"stats", m_book, "--home", m_home});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(LearningRecord::Error(LearningRecord::Damaged).message), std::string::npos)
+        << result.err;
+}
+
+} // namespace
