@@ -5,6 +5,8 @@
 #include "dialogs/PictureButton.h"
 #include "dialogs/SearchDialog.h"
 #include "dialogs/TypedText.h"
+#include "learning/BookKey.h"
+#include "learning/LearningRecord.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
@@ -401,6 +403,7 @@ void BookSelectDialog::deleteSelection()
         if (MessageBox::askYesNo(this, QStringLiteral("全問題データを削除します。\nよろしいですか？"),
                                  QMessageBox::Warning)) {
             m_library.removeTree(m_library.dataDirectory(), false);
+            forgetRecord(m_library.dataDirectory());
             m_lastSelected = nullptr;
             m_tree->clear();
         }
@@ -413,11 +416,13 @@ void BookSelectDialog::deleteSelection()
             return;
         }
         m_library.removeTree(bytesOf(item, kPathRole), true);
+        forgetRecord(bytesOf(item, kPathRole));
     } else {
         if (!MessageBox::askYesNo(this, QStringLiteral("問題集【%1】を削除します。\nよろしいですか？").arg(name))) {
             return;
         }
         m_library.removeBook(bytesOf(item, kPathRole));
+        forgetRecord(bytesOf(item, kPathRole));
     }
     m_lastSelected = nullptr;
     delete item;
@@ -426,6 +431,16 @@ void BookSelectDialog::deleteSelection()
         m_tree->setCurrentItem(current);
     }
     selectionChanged();
+}
+
+void BookSelectDialog::forgetRecord(const std::string& path)
+{
+    try {
+        LearningRecord record(LearningRecord::pathFor(m_library.dataDirectory()));
+        record.remove(BookKey::of(m_library.dataDirectory(), path));
+    } catch (const LearningRecord::Error& error) {
+        MessageBox::warning(this, QString::fromUtf8(error.message) + QStringLiteral("\n学習の記録は削除していません。"));
+    }
 }
 
 void BookSelectDialog::openSearch()

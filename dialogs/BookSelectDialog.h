@@ -51,6 +51,8 @@ private:
 
     void createEntry(bool isBook);
     void deleteSelection();
+    // Forgets the learning record of the book or group at `path`, just deleted.
+    void forgetRecord(const std::string& path);
     void openSearch();
     void search(bool forward, const QString& searchText);
     void choose();

@@ -2,6 +2,7 @@
 // and search dialogs; message boxes answered through the program's wrapper.
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/QtPrinting.h"
+#include "learning/LearningRecord.h"
 #include "library/Library.h"
 #include "platform/qt/MessageBox.h"
 #include "support/TempDir.h"
@@ -387,23 +388,29 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
         MessageBox::Icon icon;
         QStringList outlineAfterYes;
         std::vector<std::string> goneAfterYes;
+        // The books whose learning record is left.
+        std::vector<std::string> recordAfterYes;
     };
+    const std::vector<std::string> recorded = {"G/two.idx", "one.idx", "three.idx"};
     const Case cases[] = {
         {"one",
          "問題集【one】を削除します。\nよろしいですか？",
          QMessageBox::Question,
          {"G", " two", "three"},
-         {"one.idx", "one.Q_A", "one.ETC"}},
+         {"one.idx", "one.Q_A", "one.ETC"},
+         {"G/two.idx", "three.idx"}},
         {"G",
          "グループ【G】に含まれる問題データを削除します。\nよろしいですか？",
          QMessageBox::Question,
          {"one", "three"},
-         {"G"}},
+         {"G"},
+         {"one.idx", "three.idx"}},
         {nullptr,
          "全問題データを削除します。\nよろしいですか？",
          QMessageBox::Warning,
          {},
-         {"G", "one.idx", "three.idx"}},
+         {"G", "one.idx", "three.idx"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
@@ -414,6 +421,11 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
             book("three.idx");
             for (const char* file : {"one.idx", "one.Q_A", "one.FIG", "one.SND", "one.ETC"}) {
                 book(file);
+            }
+            fs::remove(m_dir.file(LearningRecord::kFileName));
+            LearningRecord record(m_dir.file(LearningRecord::kFileName));
+            for (const std::string& book : recorded) {
+                record.add({0, 0, book, 0, 0, QuizDirection::Forward, true});
             }
             MessageBox::clearHistory();
             BookSelectDialog dialog(m_data, nullptr);
@@ -438,6 +450,13 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
             for (const std::string& gone : c.goneAfterYes) {
                 EXPECT_EQ(fs::exists(m_data + gone), answer == QMessageBox::No) << gone;
             }
+            std::vector<std::string> left;
+            for (const std::string& book : recorded) {
+                if (!record.tallies(book).empty()) {
+                    left.push_back(book);
+                }
+            }
+            EXPECT_EQ(left, answer == QMessageBox::Yes ? c.recordAfterYes : recorded);
             EXPECT_TRUE(fs::is_directory(m_data));
         }
     }

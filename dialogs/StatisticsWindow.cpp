@@ -1,0 +1,319 @@
+#include "dialogs/StatisticsWindow.h"
+
+#include "book/Book.h"
+#include "book/Question.h"
+#include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
+#include "platform/qt/Cp932Text.h"
+#include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/ScreenFit.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace sumire {
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+
+QString percentText(std::uint64_t part, std::uint64_t whole)
+{
+    return QString::number(100.0 * static_cast<double>(part) / static_cast<double>(whole), 'f', 1) +
+           QStringLiteral(" %");
+}
+
+// The middle of a local day, in the milliseconds a date axis takes: clear of any change of the clock at midnight.
+qreal dayPosition(std::int32_t day)
+{
+    const QDate date = QDate(1970, 1, 1).addDays(day);
+    return static_cast<qreal>(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+QLabel* message(const QString& text, int id)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::number(id));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QChartView* chartView(int id)
+{
+    auto* view = new QChartView;
+    view->setObjectName(QString::number(id));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(200);
+    return view;
+}
+
+// The first line of a question's text, as the list shows it.
+QString firstLine(const Question& question)
+{
+    if (!question.questionSide.hasText()) {
+        return QStringLiteral("（問題文なし）");
+    }
+    const QString text = Cp932Text::decodeLines(question.questionSide.text->text());
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> weakTexts, const QString& bookName,
+                                   const QString& recordFault, QWidget* parent)
+    : QDialog(parent), m_figures(std::move(figures))
+{
+    setWindowTitle(QStringLiteral("学習の記録 - ") + bookName);
+    setFont(parent ? parent->font() : JapaneseFonts::pointFont(9));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildFigures());
+    top->addWidget(buildHistogram(), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    if (!recordFault.isEmpty()) {
+        layout->addWidget(message(recordFault, RecordFaultId));
+    }
+    layout->addWidget(buildDayChart(), 1);
+    layout->addWidget(buildWeakest(weakTexts), 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QString::number(CloseId));
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    ScreenFit::resize(this, QSize(800, 760));
+}
+
+std::optional<std::int32_t> StatisticsWindow::run(Book& book, LearningRecord& record, const std::string& key,
+                                                  QWidget* parent)
+{
+    const std::int32_t day = today();
+    std::optional<BookFigures> figures;
+    QString fault;
+    std::vector<QString> weakTexts;
+    try {
+        try {
+            figures.emplace(BookFigures::of(book, record, key, day));
+        } catch (const LearningRecord::Error& error) {
+            fault = QString::fromUtf8(error.message) + QStringLiteral("日ごとの数字は表示できません。");
+            figures.emplace(book.records(), std::span<const AnswerTally>(), day);
+        }
+        for (const WeakQuestion& weak : figures->weakest()) {
+            Question question;
+            book.readTexts(weak.index, question);
+            weakTexts.push_back(firstLine(question));
+        }
+    } catch (const Book::Error& error) {
+        MessageBox::warning(parent, QString::fromUtf8(error.message));
+        return std::nullopt;
+    }
+    const QString name = QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName();
+    StatisticsWindow window(std::move(*figures), std::move(weakTexts), name, fault, parent);
+    window.exec();
+    return window.chosen();
+}
+
+QWidget* StatisticsWindow::buildFigures()
+{
+    auto* box = new QGroupBox(QStringLiteral("問題集"));
+    auto* form = new QFormLayout(box);
+    const auto add = [&](const QString& label, const QString& value, int id) {
+        auto* field = new QLabel(value);
+        field->setObjectName(QString::number(id));
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->addRow(label, field);
+    };
+    const BookFigures& f = m_figures;
+    add(QStringLiteral("問題数"), QString::number(f.questions()), QuestionsId);
+    add(QStringLiteral("未出題の問題"), QString::number(f.neverAsked()), NeverAskedId);
+    add(QStringLiteral("延べ出題数"), QString::number(f.askedInAll()), AskedInAllId);
+    add(QStringLiteral("正解率"), f.rightRate() ? percentText(f.rightInAll(), f.askedInAll()) : QStringLiteral("-"),
+        RightRateId);
+    add(QStringLiteral("今日の解答数"), QString::number(f.answersToday()), TodayId);
+    add(QStringLiteral("7日間の解答数"), QString::number(f.answersLastWeek()), LastWeekId);
+    return box;
+}
+
+QWidget* StatisticsWindow::buildDayChart()
+{
+    auto* box = new QGroupBox(QStringLiteral("日ごとの解答数と正解率"));
+    auto* span = new QComboBox;
+    span->setObjectName(QString::number(SpanId));
+    span->addItems({QStringLiteral("30日間"), QStringLiteral("90日間"), QStringLiteral("全期間")});
+    auto* pages = new QStackedWidget;
+    m_dayChart = chartView(DayChartId);
+    pages->addWidget(m_dayChart);
+    pages->addWidget(message(QStringLiteral("まだ学習の記録がありません。\n"
+                                            "カウントありで出題して正解・不正解を付けると、ここに日ごとの解答数と"
+                                            "正解率が表示されます。"),
+                             NoRecordId));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(span, 0, Qt::AlignLeft);
+    layout->addWidget(pages);
+    if (!m_figures.hasRecord()) {
+        pages->setCurrentIndex(1);
+        span->setEnabled(false);
+        return box;
+    }
+    connect(span, &QComboBox::currentIndexChanged, this, &StatisticsWindow::showSpan);
+    showSpan(0);
+    return box;
+}
+
+void StatisticsWindow::showSpan(int row)
+{
+    const std::vector<DayFigure> days = m_figures.days(kSpans[std::clamp(row, 0, 2)]);
+    auto* answers = new QLineSeries;
+    answers->setName(QStringLiteral("解答数"));
+    answers->setPointsVisible(true);
+    auto* rate = new QLineSeries;
+    rate->setName(QStringLiteral("正解率 (%)"));
+    rate->setPointsVisible(true);
+    std::uint32_t most = 1;
+    for (const DayFigure& day : days) {
+        answers->append(dayPosition(day.day), day.answers);
+        if (day.answers > 0) {
+            rate->append(dayPosition(day.day), 100.0 * day.right / day.answers);
+        }
+        most = std::max(most, day.answers);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(answers);
+    chart->addSeries(rate);
+    auto* dates = new QDateTimeAxis;
+    dates->setFormat(QStringLiteral("M/d"));
+    dates->setTickCount(std::min<int>(static_cast<int>(days.size()), 7));
+    dates->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayPosition(days.front().day))),
+                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayPosition(days.back().day))));
+    auto* counts = new QValueAxis;
+    counts->setTitleText(QStringLiteral("解答数"));
+    counts->setRange(0, most);
+    counts->setLabelFormat(QStringLiteral("%d"));
+    auto* rates = new QValueAxis;
+    rates->setTitleText(QStringLiteral("正解率 (%)"));
+    rates->setRange(0, 100);
+    rates->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(dates, Qt::AlignBottom);
+    chart->addAxis(counts, Qt::AlignLeft);
+    chart->addAxis(rates, Qt::AlignRight);
+    for (QLineSeries* series : {answers, rate}) {
+        series->attachAxis(dates);
+    }
+    answers->attachAxis(counts);
+    rate->attachAxis(rates);
+    QChart* old = m_dayChart->chart();
+    m_dayChart->setChart(chart);
+    delete old;
+    applyFont(m_dayChart);
+}
+
+QWidget* StatisticsWindow::buildHistogram()
+{
+    auto* box = new QGroupBox(QStringLiteral("正解率ごとの問題数"));
+    auto* layout = new QVBoxLayout(box);
+    const auto& bins = m_figures.histogram();
+    if (std::ranges::all_of(bins, [](std::uint32_t n) { return n == 0; })) {
+        layout->addWidget(message(QStringLiteral("まだ出題した問題がありません。"), NothingAskedId));
+        return box;
+    }
+    auto* set = new QBarSet(QStringLiteral("問題数"));
+    QStringList names;
+    const std::size_t step = 100 / bins.size();
+    std::uint32_t most = 1;
+    for (std::size_t bin = 0; bin < bins.size(); ++bin) {
+        *set << bins[bin];
+        names << QString::number(bin * step);
+        most = std::max(most, bins[bin]);
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->hide();
+    auto* rates = new QBarCategoryAxis;
+    rates->append(names);
+    rates->setTitleText(QStringLiteral("正解率 (%、以上)"));
+    auto* counts = new QValueAxis;
+    counts->setRange(0, most);
+    counts->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(rates, Qt::AlignBottom);
+    chart->addAxis(counts, Qt::AlignLeft);
+    series->attachAxis(rates);
+    series->attachAxis(counts);
+    QChartView* view = chartView(HistogramId);
+    view->setChart(chart);
+    applyFont(view);
+    layout->addWidget(view);
+    return box;
+}
+
+QWidget* StatisticsWindow::buildWeakest(const std::vector<QString>& weakTexts)
+{
+    auto* box = new QGroupBox(QStringLiteral("苦手な問題 (2回以上出題した問題で正解率の低い順、ダブルクリックで編集)"));
+    auto* list = new QTreeWidget;
+    list->setObjectName(QString::number(WeakestId));
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({QStringLiteral("番号"), QStringLiteral("正解"), QStringLiteral("出題"),
+                           QStringLiteral("正解率"), QStringLiteral("問題文")});
+    const std::vector<WeakQuestion>& weakest = m_figures.weakest();
+    for (std::size_t i = 0; i < weakest.size(); ++i) {
+        const WeakQuestion& weak = weakest[i];
+        auto* item = new QTreeWidgetItem(list, {QString::number(weak.index + 1), QString::number(weak.right),
+                                                QString::number(weak.asked), percentText(weak.right, weak.asked),
+                                                i < weakTexts.size() ? weakTexts[i] : QString()});
+        item->setData(0, kIndexRole, weak.index);
+    }
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+    connect(list, &QTreeWidget::itemActivated, this, &StatisticsWindow::choose);
+    auto* layout = new QVBoxLayout(box);
+    if (weakest.empty()) {
+        layout->addWidget(new QLabel(QStringLiteral("2回以上出題した問題はまだありません。")));
+    }
+    layout->addWidget(list);
+    return box;
+}
+
+void StatisticsWindow::choose(QTreeWidgetItem* item)
+{
+    m_chosen = item->data(0, kIndexRole).toInt();
+    accept();
+}
+
+void StatisticsWindow::applyFont(QChartView* view) const
+{
+    QChart* chart = view->chart();
+    chart->setFont(font());
+    chart->setTitleFont(font());
+    chart->legend()->setFont(font());
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsFont(font());
+        axis->setTitleFont(font());
+    }
+}
+
+} // namespace sumire

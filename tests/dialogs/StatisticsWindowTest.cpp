@@ -1,0 +1,167 @@
+// The statistics window read through its controls: the figures, the data of its charts for a known record, the
+// span switched as the user switches it, and a weak question chosen by a double-click.
+#include "book/EditBook.h"
+#include "content/Cp932.h"
+#include "dialogs/StatisticsWindow.h"
+#include "learning/LearningRecord.h"
+#include "learning/QuestionDigest.h"
+#include "platform/qt/MessageBox.h"
+#include "windowsupport/Controls.h"
+#include "windowsupport/LibraryFixture.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTest>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+using namespace sumire;
+using namespace sumire::test;
+
+namespace {
+
+using Id = StatisticsWindow::ControlId;
+
+constexpr std::int32_t kToday = 20000;
+
+IndexRecord counts(std::uint32_t right, std::uint32_t asked)
+{
+    IndexRecord record{};
+    record.rightCount = right;
+    record.askedCount = asked;
+    return record;
+}
+
+// Four questions, two asked twice or more; answers today, four days ago and 60 days ago.
+BookFigures knownFigures()
+{
+    const std::vector<IndexRecord> records = {counts(1, 4), counts(0, 0), counts(3, 3), counts(1, 1)};
+    const std::vector<AnswerTally> tallies = {
+        {0, 1, kToday, 4, 1}, {2, 3, kToday, 1, 1}, {0, 1, kToday - 4, 2, 2}, {2, 3, kToday - 60, 2, 1}};
+    return BookFigures(records, tallies, kToday);
+}
+
+QString label(const QWidget* window, int id)
+{
+    return control<QLabel>(window, id)->text();
+}
+
+QList<QPointF> points(const QWidget* window, int series)
+{
+    const QChart* chart = control<QChartView>(window, Id::DayChartId)->chart();
+    return static_cast<QLineSeries*>(chart->series().at(series))->points();
+}
+
+// The days of `list` by their distance from today, and their values.
+std::vector<std::pair<int, qreal>> byDay(const QList<QPointF>& list)
+{
+    std::vector<std::pair<int, qreal>> days;
+    const qreal last = list.back().x();
+    for (const QPointF& point : list) {
+        days.emplace_back(qRound((point.x() - last) / 86400000.0), point.y());
+    }
+    return days;
+}
+
+TEST(StatisticsWindowTest, ShowsTheFiguresAndTheChartsOfAKnownRecord)
+{
+    StatisticsWindow window(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}, QStringLiteral("基本"), {},
+                            nullptr);
+    window.show();
+    EXPECT_EQ(label(&window, Id::QuestionsId), QStringLiteral("4"));
+    EXPECT_EQ(label(&window, Id::NeverAskedId), QStringLiteral("1"));
+    EXPECT_EQ(label(&window, Id::AskedInAllId), QStringLiteral("8"));
+    EXPECT_EQ(label(&window, Id::RightRateId), QStringLiteral("62.5 %"));
+    EXPECT_EQ(label(&window, Id::TodayId), QStringLiteral("5"));
+    EXPECT_EQ(label(&window, Id::LastWeekId), QStringLiteral("7"));
+
+    // 30 days of answers, the right rate only on the days with answers.
+    const QList<QPointF> answers = points(&window, 0);
+    ASSERT_EQ(answers.size(), 30);
+    EXPECT_EQ(byDay(answers).back(), std::make_pair(0, 5.0));
+    EXPECT_EQ(byDay(answers)[25], std::make_pair(-4, 2.0));
+    EXPECT_EQ(byDay(points(&window, 1)), (std::vector<std::pair<int, qreal>>{{-4, 100.0}, {0, 40.0}}));
+
+    auto* span = control<QComboBox>(&window, Id::SpanId);
+    span->setFocus();
+    QTest::keyClick(span, Qt::Key_Down);
+    EXPECT_EQ(points(&window, 0).size(), 90);
+    EXPECT_EQ(byDay(points(&window, 1)).front(), std::make_pair(-60, 50.0));
+    QTest::keyClick(span, Qt::Key_Down);
+    EXPECT_EQ(points(&window, 0).size(), 61);
+
+    const QChart* histogram = control<QChartView>(&window, Id::HistogramId)->chart();
+    const QBarSet* set = static_cast<QBarSeries*>(histogram->series().at(0))->barSets().at(0);
+    const std::vector<qreal> bins = {0, 0, 1, 0, 0, 0, 0, 0, 0, 2};
+    for (int bin = 0; bin < 10; ++bin) {
+        EXPECT_EQ(set->at(bin), bins[static_cast<std::size_t>(bin)]) << bin;
+    }
+}
+
+TEST(StatisticsWindowTest, ADoubleClickOnAWeakQuestionClosesTheWindowWithItChosen)
+{
+    StatisticsWindow window(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}, QStringLiteral("基本"), {},
+                            nullptr);
+    window.show();
+    auto* list = control<QTreeWidget>(&window, Id::WeakestId);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("25.0 %"));
+    EXPECT_EQ(list->topLevelItem(0)->text(4), QStringLiteral("犬"));
+    const QRect row = list->visualItemRect(list->topLevelItem(1));
+    // A double-click as the system delivers it: a click, then the second press that makes it double.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.chosen(), 2);
+}
+
+TEST(StatisticsWindowTest, NothingRecordedOrAskedYetIsAPlainMessageAndTheChartsFollowTheWindowsFont)
+{
+    const std::vector<IndexRecord> never = {counts(0, 0)};
+    QWidget owner;
+    QFont font = owner.font();
+    font.setPixelSize(23);
+    owner.setFont(font);
+    StatisticsWindow empty(BookFigures(never, {}, kToday), {}, QStringLiteral("基本"), {}, &owner);
+    empty.show();
+    EXPECT_TRUE(control<QLabel>(&empty, Id::NoRecordId)->isVisible());
+    EXPECT_FALSE(control<QChartView>(&empty, Id::DayChartId)->isVisible());
+    EXPECT_FALSE(control<QComboBox>(&empty, Id::SpanId)->isEnabled());
+    EXPECT_TRUE(control<QLabel>(&empty, Id::NothingAskedId)->isVisible());
+    EXPECT_EQ(empty.findChild<QChartView*>(QString::number(Id::HistogramId)), nullptr);
+
+    StatisticsWindow known(knownFigures(), {}, QStringLiteral("基本"), {}, &owner);
+    for (const int id : {Id::DayChartId, Id::HistogramId}) {
+        for (const QAbstractAxis* axis : control<QChartView>(&known, id)->chart()->axes()) {
+            EXPECT_EQ(axis->labelsFont().pixelSize(), 23);
+        }
+    }
+}
+
+TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCounts)
+{
+    LibraryFixture fixture;
+    const std::string path = fixture.makeBook("基本", 3);
+    const std::string recordPath = LearningRecord::pathFor(fixture.data);
+    writeFile(recordPath, std::string(4096, 'x'));
+    LearningRecord record(recordPath);
+    EditBook book;
+    book.open(path);
+    onNextModal([](QWidget* window) {
+        EXPECT_EQ(label(window, Id::QuestionsId), QStringLiteral("3"));
+        EXPECT_TRUE(label(window, Id::RecordFaultId)
+                        .startsWith(QString::fromUtf8(LearningRecord::Error(LearningRecord::Damaged).message)));
+        EXPECT_TRUE(control<QLabel>(window, Id::NoRecordId)->isVisible());
+        click(control(window, Id::CloseId));
+    });
+    EXPECT_EQ(StatisticsWindow::run(book, record, "基本.IDX", nullptr), std::nullopt);
+}
+
+} // namespace
