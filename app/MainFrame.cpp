@@ -10,6 +10,7 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
+#include "library/ProgramFolder.h"
 #include "dialogs/WordListImport.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FontDialog.h"
@@ -47,11 +48,13 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_dataDirectory(std::move(dataDirectory)),
       m_programDirectory(std::move(programDirectory)),
       m_programName(std::move(programName)),
+      m_preferences(programFolderFile(m_dataDirectory, Preferences::kFileName)),
       m_screen(new QWidget(this)),
       m_questionPanel(new QuizPanel(QStringLiteral("問題"), QColor(200, 200, 255), m_screen)),
       m_answerPanel(new QuizPanel(QStringLiteral("答え"), QColor(255, 200, 200), m_screen)),
       m_bar(new AnswerBar(settings, m_screen))
 {
+    m_preferences.load();
     setWindowTitle(kTitle);
     QIcon icon(QStringLiteral(":/images/sumire-48.png"));
     icon.addFile(QStringLiteral(":/images/sumire.png"));
@@ -341,7 +344,7 @@ void MainFrame::chooseFont()
 
 void MainFrame::openSettings()
 {
-    SettingsSheet sheet(m_settings, this);
+    SettingsSheet sheet(m_settings, m_preferences, this);
     sheet.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/QuizSession.h"
+#include "library/Preferences.h"
 
 #include <QMainWindow>
 
@@ -82,6 +83,7 @@ private:
     std::string m_dataDirectory;
     QString m_programDirectory;
     QString m_programName;
+    Preferences m_preferences;
     QWidget* m_screen;
     QuizPanel* m_questionPanel;
     QuizPanel* m_answerPanel;

@@ -31,6 +31,7 @@ EditorColumn::EditorColumn(QWidget* parent) : QWidget(parent)
     m_cancelChange = NamedControl::button(QStringLiteral("キャンセル(&C)"), Id::CancelChangeId, this);
     m_delete = NamedControl::button(QStringLiteral("削除(&D)"), Id::DeleteId, this);
     m_chooseBook = NamedControl::button(QStringLiteral("問題集選択(&I)"), Id::ChooseBookId, this);
+    m_statistics = NamedControl::button(QStringLiteral("学習の記録(&G)"), Id::StatisticsId, this);
     // The key stands left of 閉じる, so it is made first and Tab reaches it first.
     m_manage = NamedControl::name(new PictureButton(QStringLiteral("KEY"), QStringLiteral(":/images/KEYU.png"),
                                                     QStringLiteral(":/images/KEYD.png"),
@@ -54,6 +55,7 @@ EditorColumn::EditorColumn(QWidget* parent) : QWidget(parent)
     connect(m_cancelChange, &QPushButton::clicked, this, &EditorColumn::leaveRequested);
     connect(m_delete, &QPushButton::clicked, this, &EditorColumn::deleteRequested);
     connect(m_chooseBook, &QPushButton::clicked, this, &EditorColumn::chooseBookRequested);
+    connect(m_statistics, &QPushButton::clicked, this, &EditorColumn::statisticsRequested);
     connect(m_close, &QPushButton::clicked, this, &EditorColumn::closeRequested);
     connect(m_manage, &QAbstractButton::clicked, this, &EditorColumn::manageRequested);
     layOut();
@@ -95,6 +97,7 @@ void EditorColumn::layOut()
     }
     layout->addSpacing(DialogUnits(font()).y(8));
     layout->addWidget(m_chooseBook);
+    layout->addWidget(m_statistics);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_manage);
     bottom->addWidget(m_close, 1);
@@ -130,6 +133,7 @@ void EditorColumn::setBookLoaded(bool loaded)
 {
     m_list->setEnabled(loaded);
     m_manage->setEnabled(loaded);
+    m_statistics->setEnabled(loaded);
 }
 
 void EditorColumn::fill(std::span<const IndexRecord> records)

@@ -41,6 +41,7 @@ signals:
     void leaveRequested();
     void deleteRequested();
     void chooseBookRequested();
+    void statisticsRequested();
     void closeRequested();
     void manageRequested();
 
@@ -57,6 +58,7 @@ private:
     QPushButton* m_cancelChange;
     QPushButton* m_delete;
     QPushButton* m_chooseBook;
+    QPushButton* m_statistics;
     PictureButton* m_manage;
     QPushButton* m_close;
 };

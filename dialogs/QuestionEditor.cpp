@@ -7,6 +7,9 @@
 #include "dialogs/ManageDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SideFields.h"
+#include "dialogs/StatisticsWindow.h"
+#include "learning/BookKey.h"
+#include "learning/LearningRecord.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogUnits.h"
@@ -152,6 +155,7 @@ EditorColumn* QuestionEditor::buildColumn()
     connect(m_column, &EditorColumn::leaveRequested, this, &QuestionEditor::resolvePending);
     connect(m_column, &EditorColumn::deleteRequested, this, &QuestionEditor::deleteQuestion);
     connect(m_column, &EditorColumn::chooseBookRequested, this, &QuestionEditor::chooseBook);
+    connect(m_column, &EditorColumn::statisticsRequested, this, &QuestionEditor::showStatistics);
     connect(m_column, &EditorColumn::closeRequested, this, &QuestionEditor::closeEditor);
     connect(m_column, &EditorColumn::manageRequested, this, &QuestionEditor::manage);
     return m_column;
@@ -167,8 +171,26 @@ void QuestionEditor::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_started) {
         m_started = true;
+        if (m_startBook) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    openBook(m_startBook->first, m_startBook->second);
+                    if (m_session.book().isOpen()) {
+                        openStored(m_startIndex);
+                    }
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(this, &QuestionEditor::chooseBook, Qt::QueuedConnection);
     }
+}
+
+void QuestionEditor::startAt(const std::string& indexPath, const std::string& name, std::int32_t index)
+{
+    m_startBook.emplace(indexPath, name);
+    m_startIndex = index;
 }
 
 void QuestionEditor::reject()
@@ -207,14 +229,18 @@ void QuestionEditor::chooseBook()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    openBook(dialog.chosenPath(), dialog.chosenName());
+}
+
+void QuestionEditor::openBook(const std::string& indexPath, const std::string& name)
+{
     try {
-        m_session.open(dialog.chosenPath());
-        const std::string& name = dialog.chosenName();
+        m_session.open(indexPath);
         setWindowTitle(QStringLiteral("問題編集：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookLoaded(true);
         fillList();
     } catch (const Error& error) {
-        showOpenError(error, dialog.chosenPath(), dialog.chosenName());
+        showOpenError(error, indexPath, name);
         // Rows and a title of a book that is no longer open would only mislead.
         setWindowTitle(QStringLiteral("問題編集"));
         m_column->fill({});
@@ -386,6 +412,19 @@ void QuestionEditor::openUrl(Side which)
         }
     } catch (const Cp932::Unencodable& fault) {
         MessageBox::warning(this, Cp932Text::unencodableMessage(fault));
+    }
+}
+
+void QuestionEditor::showStatistics()
+{
+    if (!resolvePending()) {
+        return;
+    }
+    LearningRecord record(LearningRecord::pathFor(m_dataDirectory));
+    const std::optional<std::int32_t> chosen = StatisticsWindow::run(
+        m_session.book(), record, BookKey::of(m_dataDirectory, m_session.path()), this);
+    if (chosen) {
+        openStored(*chosen);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace sumire {
@@ -54,12 +55,17 @@ public:
         QuestionOpenUrlId = 1053,
         AnswerOpenUrlId = 1054,
         ManageId = 1064,
+        StatisticsId = 1065,
     };
     using Mode = EditSession::Mode;
 
     // `dataDirectory` ends with "/"; the settings hold the password of the question management.
     QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent);
     ~QuestionEditor() override;
+
+    // Opens the book at `indexPath` (shown as `name`) with its question `index` open for changing as the editor
+    // starts, in place of the book selection.
+    void startAt(const std::string& indexPath, const std::string& name, std::int32_t index);
 
     Mode mode() const { return m_session.mode(); }
     const EditBook& book() const { return m_session.book(); }
@@ -78,6 +84,8 @@ private:
     SideFields& fields(Question::Side which) const;
 
     void chooseBook();
+    void openBook(const std::string& indexPath, const std::string& name);
+    void showStatistics();
     void showOpenError(const Error& error, const std::string& path, const std::string& name);
     void closeEditor();
     void openStored(int row);
@@ -113,6 +121,9 @@ private:
     // The mode the buttons were last laid out for.
     Mode m_shownMode = Mode::Composing;
     bool m_started = false;
+    // Where startAt asked the editor to begin: the book's index path and name, and the question.
+    std::optional<std::pair<std::string, std::string>> m_startBook;
+    std::int32_t m_startIndex = 0;
 
     std::array<SideFields*, 2> m_sides{};
     EditorColumn* m_column = nullptr;

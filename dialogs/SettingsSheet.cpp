@@ -1,5 +1,6 @@
 #include "dialogs/SettingsSheet.h"
 
+#include "dialogs/DirectionPage.h"
 #include "dialogs/PasswordPage.h"
 #include "dialogs/SoundPage.h"
 #include "platform/qt/DialogUnits.h"
@@ -12,7 +13,7 @@
 
 namespace sumire {
 
-SettingsSheet::SettingsSheet(Settings& settings, QWidget* parent) : QDialog(parent)
+SettingsSheet::SettingsSheet(Settings& settings, Preferences& preferences, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("設定"));
     setFont(JapaneseFonts::pointFont(9));
@@ -21,8 +22,10 @@ SettingsSheet::SettingsSheet(Settings& settings, QWidget* parent) : QDialog(pare
     auto* tabs = new QTabWidget(this);
     m_passwordPage = new PasswordPage(settings, tabs);
     m_soundPage = new SoundPage(settings, tabs);
+    m_directionPage = new DirectionPage(preferences, tabs);
     tabs->addTab(m_passwordPage, QStringLiteral("パスワード"));
     tabs->addTab(m_soundPage, QStringLiteral("サウンド"));
+    tabs->addTab(m_directionPage, QStringLiteral("出題方向"));
     tabs->setMinimumSize(units.size(210, 93));
     // As a property sheet does, it opens with the focus in its first page's first field, where the caret shows
     // it, rather than on the page's tab, whose focus Qt draws only once Tab has been pressed.
@@ -44,6 +47,7 @@ void SettingsSheet::confirm()
 {
     m_passwordPage->apply();
     m_soundPage->apply();
+    m_directionPage->apply();
     accept();
 }
 

@@ -4,22 +4,25 @@
 
 namespace sumire {
 
+class DirectionPage;
 class PasswordPage;
+class Preferences;
 class Settings;
 class SoundPage;
 
-// The sheet 設定 with the pages パスワード and サウンド. OK applies each page that was shown, in page order, and
+// The sheet 設定 with the pages パスワード, サウンド and 出題方向. OK applies each page that was shown, in page order, and
 // closes the sheet whatever the password change came to; Cancel discards the entries.
 class SettingsSheet : public QDialog {
     Q_OBJECT
 public:
-    SettingsSheet(Settings& settings, QWidget* parent);
+    SettingsSheet(Settings& settings, Preferences& preferences, QWidget* parent);
 
 private:
     void confirm();
 
     PasswordPage* m_passwordPage;
     SoundPage* m_soundPage;
+    DirectionPage* m_directionPage;
 };
 
 } // namespace sumire

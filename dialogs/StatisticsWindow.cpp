@@ -1,6 +1,7 @@
 #include "dialogs/StatisticsWindow.h"
 
-#include "book/Book.h"
+#include "book/EditBook.h"
+#include "book/QuizBook.h"
 #include "book/Question.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
@@ -108,7 +109,8 @@ StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> wea
     ScreenFit::resize(this, QSize(800, 760));
 }
 
-std::optional<std::int32_t> StatisticsWindow::run(Book& book, LearningRecord& record, const std::string& key,
+template <typename OpenBook>
+std::optional<std::int32_t> StatisticsWindow::run(OpenBook& book, LearningRecord& record, const std::string& key,
                                                   QWidget* parent)
 {
     const std::int32_t day = today();
@@ -136,6 +138,11 @@ std::optional<std::int32_t> StatisticsWindow::run(Book& book, LearningRecord& re
     window.exec();
     return window.chosen();
 }
+
+template std::optional<std::int32_t> StatisticsWindow::run<QuizBook>(QuizBook&, LearningRecord&, const std::string&,
+                                                                     QWidget*);
+template std::optional<std::int32_t> StatisticsWindow::run<EditBook>(EditBook&, LearningRecord&, const std::string&,
+                                                                     QWidget*);
 
 QWidget* StatisticsWindow::buildFigures()
 {

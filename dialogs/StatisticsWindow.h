@@ -15,7 +15,6 @@ class QTreeWidgetItem;
 
 namespace sumire {
 
-class Book;
 class LearningRecord;
 
 // The window 学習の記録 of one book: its figures, the answers and right rate per day, the histogram of its
@@ -50,7 +49,9 @@ public:
 
     // Reads the figures of the open `book` and shows the window; returns the question chosen in it. A record
     // that cannot be read leaves the figures of the book's counts; a book that cannot be read is a warning.
-    static std::optional<std::int32_t> run(Book& book, LearningRecord& record, const std::string& key,
+    // For a QuizBook or an EditBook.
+    template <typename OpenBook>
+    static std::optional<std::int32_t> run(OpenBook& book, LearningRecord& record, const std::string& key,
                                            QWidget* parent);
 
     std::optional<std::int32_t> chosen() const { return m_chosen; }

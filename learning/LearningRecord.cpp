@@ -1,5 +1,6 @@
 #include "learning/LearningRecord.h"
 
+#include "library/ProgramFolder.h"
 #include "platform/posix/File.h"
 
 #include <bit>
@@ -87,13 +88,7 @@ LearningRecord::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, 
 
 std::string LearningRecord::pathFor(const std::string& dataDirectory)
 {
-    std::string folder = dataDirectory;
-    while (!folder.empty() && folder.back() == '/') {
-        folder.pop_back();
-    }
-    const std::size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
-    return folder + "/" + kFileName;
+    return programFolderFile(dataDirectory, kFileName);
 }
 
 LearningRecord::LearningRecord(std::string path, std::string vfs) : m_path(std::move(path)), m_vfs(std::move(vfs)) {}

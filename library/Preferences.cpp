@@ -5,6 +5,7 @@
 
 #include <new>
 #include <sstream>
+#include <utility>
 
 namespace sumire {
 
@@ -24,12 +25,14 @@ std::string trimmed(const std::string& text)
 
 } // namespace
 
-void Preferences::load(const std::string& path) noexcept
+Preferences::Preferences(std::string path) : m_path(std::move(path)) {}
+
+void Preferences::load() noexcept
 {
-    *this = Preferences();
+    m_direction = QuizDirection::Forward;
     try {
         File file;
-        file.open(path, File::Mode::Read);
+        file.open(m_path, File::Mode::Read);
         if (file.length() > kLargestFile) {
             return;
         }
@@ -55,14 +58,14 @@ void Preferences::take(const std::string& key, const std::string& value)
     }
 }
 
-bool Preferences::save(const std::string& path) const noexcept
+bool Preferences::save() const noexcept
 {
     try {
         const std::string text =
             std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") + "\n";
-        TemporaryFile temporary(TemporaryFile::directoryOf(path));
+        TemporaryFile temporary(TemporaryFile::directoryOf(m_path));
         temporary.file().write(text.data(), text.size());
-        temporary.commitAs(path);
+        temporary.commitAs(m_path);
         return true;
     } catch (const File::Failure&) {
         return false;

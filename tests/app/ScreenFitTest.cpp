@@ -10,6 +10,7 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
+#include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/FontChooser.h"
 #include "platform/qt/MessageBox.h"
@@ -100,7 +101,8 @@ TEST_F(ScreenFitTest, TheMainWindowAndEveryDialogOpenInsideTheScreenCentredOnThe
     expectPlaced(condition, frame.get());
     RangeDialog range(0, 2, true, 3, frame.get());
     expectPlaced(range, frame.get());
-    SettingsSheet sheet(settings, frame.get());
+    Preferences preferences{std::string()};
+    SettingsSheet sheet(settings, preferences, frame.get());
     expectPlaced(sheet, frame.get());
     AboutDialog about(frame.get());
     expectPlaced(about, frame.get());

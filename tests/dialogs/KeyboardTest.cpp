@@ -10,6 +10,7 @@
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SearchDialog.h"
 #include "dialogs/SettingsSheet.h"
+#include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/FontChooser.h"
 #include "platform/qt/MessageBox.h"
@@ -106,7 +107,8 @@ TEST_F(KeyboardTest, TabGoesRoundEveryEnabledControlOfEveryDialog)
     expectTabGoesRound(group);
     PasswordDialog password(settings, nullptr);
     expectTabGoesRound(password);
-    SettingsSheet sheet(settings, nullptr);
+    Preferences preferences{std::string()};
+    SettingsSheet sheet(settings, preferences, nullptr);
     expectTabGoesRound(sheet);
     AboutDialog about(nullptr);
     expectTabGoesRound(about);

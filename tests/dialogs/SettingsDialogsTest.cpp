@@ -2,13 +2,17 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/QtPrinting.h"
+#include "dialogs/DirectionPage.h"
 #include "dialogs/SettingsSheet.h"
+#include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "support/TempDir.h"
 #include "windowsupport/Controls.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -44,6 +48,8 @@ protected:
     bool passwordIs(const QString& password) const { return m_settings.checkPassword(Cp932Text::encode(password)); }
 
     Settings m_settings;
+    TempDir m_folder;
+    Preferences m_preferences{m_folder.file(Preferences::kFileName)};
 };
 
 QLineEdit* edit(const QWidget* dialog, int id)
@@ -51,10 +57,15 @@ QLineEdit* edit(const QWidget* dialog, int id)
     return control<QLineEdit>(dialog, id);
 }
 
-void showSoundPage(const QWidget* sheet)
+void showPage(const QWidget* sheet, int page)
 {
     QTabBar* tabs = sheet->findChild<QTabWidget*>()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
+}
+
+void showSoundPage(const QWidget* sheet)
+{
+    showPage(sheet, 1);
 }
 
 } // namespace
@@ -62,7 +73,7 @@ void showSoundPage(const QWidget* sheet)
 TEST_F(SettingsDialogsTest, OkWithoutTouchingAnythingChangesAndShowsNothing)
 {
     setPassword(QStringLiteral("key"));
-    SettingsSheet sheet(m_settings, nullptr);
+    SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
     EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(0), QStringLiteral("パスワード"));
     EXPECT_EQ(sheet.findChild<QTabWidget*>()->tabText(1), QStringLiteral("サウンド"));
@@ -102,7 +113,7 @@ TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
         m_settings = Settings();
         setPassword(QStringLiteral("鍵key"));
         MessageBox::clearHistory();
-        SettingsSheet sheet(m_settings, nullptr);
+        SettingsSheet sheet(m_settings, m_preferences, nullptr);
         sheet.show();
         type(edit(&sheet, 1055), c.current);
         type(edit(&sheet, 1056), c.next);
@@ -117,9 +128,34 @@ TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
     }
 }
 
+TEST_F(SettingsDialogsTest, TheDirectionChosenIsKeptInOurOwnFileOnOkOnly)
+{
+    for (const int button : {2, 1}) {
+        SettingsSheet sheet(m_settings, m_preferences, nullptr);
+        sheet.show();
+        showPage(&sheet, 2);
+        EXPECT_TRUE(control<QAbstractButton>(&sheet, DirectionPage::ForwardId)->isChecked());
+        click(control(&sheet, DirectionPage::ReverseId));
+        click(control(&sheet, button));
+    }
+    EXPECT_EQ(m_preferences.direction(), QuizDirection::Reverse);
+    Preferences saved(m_folder.file(Preferences::kFileName));
+    saved.load();
+    EXPECT_EQ(saved.direction(), QuizDirection::Reverse);
+    EXPECT_EQ(filesIn(m_folder.path()), std::vector<std::string>{Preferences::kFileName});
+
+    SettingsSheet again(m_settings, m_preferences, nullptr);
+    again.show();
+    showPage(&again, 2);
+    EXPECT_TRUE(control<QAbstractButton>(&again, DirectionPage::ReverseId)->isChecked());
+    click(control(&again, DirectionPage::ForwardId));
+    click(control(&again, 2));
+    EXPECT_EQ(m_preferences.direction(), QuizDirection::Reverse);
+}
+
 TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)
 {
-    SettingsSheet sheet(m_settings, nullptr);
+    SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
     type(edit(&sheet, 1056), QStringLiteral("한"));
     type(edit(&sheet, 1057), QStringLiteral("한"));
@@ -133,7 +169,7 @@ TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)
 TEST_F(SettingsDialogsTest, ARefusedPasswordChangeStillStoresTheTrimmedCuePaths)
 {
     setPassword(QStringLiteral("key"));
-    SettingsSheet sheet(m_settings, nullptr);
+    SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
     type(edit(&sheet, 1055), QStringLiteral("wrong"));
     type(edit(&sheet, 1056), QStringLiteral("new"));
@@ -157,7 +193,7 @@ TEST_F(SettingsDialogsTest, BrowseFillsTheEntryOfItsRowAndOnlyOkStoresIt)
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "OK" : "Cancel");
         m_settings.setCueSoundPath(CueSound::Right, "/sounds/right.wav");
-        SettingsSheet sheet(m_settings, nullptr);
+        SettingsSheet sheet(m_settings, m_preferences, nullptr);
         sheet.show();
         showSoundPage(&sheet);
         FileDialog::setNextFileName(QStringLiteral("/chosen/正解.WAV"));
@@ -177,7 +213,7 @@ TEST_F(SettingsDialogsTest, BrowseFillsTheEntryOfItsRowAndOnlyOkStoresIt)
 
 TEST_F(SettingsDialogsTest, EntriesKeepWithinWhatTheSettingsFileHolds)
 {
-    SettingsSheet sheet(m_settings, nullptr);
+    SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
     // A password counts in cp932 bytes: 125 kanji are 250 bytes.
     const QString longestPassword(125, QChar(0x9375));
@@ -203,7 +239,7 @@ TEST_F(SettingsDialogsTest, AStoredPathLongerThanTheEntryTakesCanStillBeShortene
 {
     // The settings file holds up to 255 bytes.
     m_settings.setCueSoundPath(CueSound::Right, "/" + std::string(254, 'a'));
-    SettingsSheet sheet(m_settings, nullptr);
+    SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
     showSoundPage(&sheet);
     QLineEdit* entry = edit(&sheet, kRightPath);
@@ -221,7 +257,7 @@ TEST_F(SettingsDialogsTest, StoredPathsTheSheetCannotShowSurviveItUnchanged)
     const std::string foreign = "/sounds/\x90\xb3\x89\xf0.wav";
     m_settings.setCueSoundPath(CueSound::Wrong, foreign);
     for (const bool visitSounds : {false, true}) {
-        SettingsSheet sheet(m_settings, nullptr);
+        SettingsSheet sheet(m_settings, m_preferences, nullptr);
         sheet.show();
         if (visitSounds) {
             showSoundPage(&sheet);

@@ -12,14 +12,14 @@ TEST(PreferencesTest, TheDirectionSurvivesASaveAndTheFileIsReplacedWhole)
 {
     TempDir dir;
     const std::string path = dir.file(Preferences::kFileName);
-    Preferences preferences;
+    Preferences preferences(path);
     preferences.setDirection(QuizDirection::Reverse);
-    ASSERT_TRUE(preferences.save(path));
-    Preferences loaded;
-    loaded.load(path);
+    ASSERT_TRUE(preferences.save());
+    Preferences loaded(path);
+    loaded.load();
     EXPECT_EQ(loaded.direction(), QuizDirection::Reverse);
     EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{Preferences::kFileName});
-    EXPECT_FALSE(preferences.save(dir.file("missing/") + Preferences::kFileName));
+    EXPECT_FALSE(Preferences(dir.file("missing/") + Preferences::kFileName).save());
 }
 
 TEST(PreferencesTest, WhatItCannotReadLeavesTheDefault)
@@ -36,13 +36,13 @@ TEST(PreferencesTest, WhatItCannotReadLeavesTheDefault)
     const std::string path = dir.file(Preferences::kFileName);
     for (const auto& [text, direction] : files) {
         test::writeFile(path, text);
-        Preferences preferences;
+        Preferences preferences(path);
         preferences.setDirection(QuizDirection::Reverse);
-        preferences.load(path);
+        preferences.load();
         EXPECT_EQ(preferences.direction(), direction) << text.substr(0, 40);
     }
-    Preferences absent;
-    absent.load(dir.file("none"));
+    Preferences absent(dir.file("none"));
+    absent.load();
     EXPECT_EQ(absent.direction(), QuizDirection::Forward);
 }
 

@@ -1,0 +1,176 @@
+// The learning record at its largest: a book of 32,766 questions and 1,000,000 recorded answers. Times the
+// recording of one answer (goal: at most 1 ms at the 95th percentile) and the statistics window of that book,
+// from reading its figures to the window on screen (goal: at most 0.3 s). Both goals are absolute, as the
+// recording of an answer and the opening of a window are waited for by a person, not weighed against other
+// work. Build in Release and run on a quiet machine:
+//   StatisticsBench [DIR]        the book and the record are made in DIR (default $TMPDIR), then removed
+
+#include "book/EditBook.h"
+#include "book/Question.h"
+#include "book/QuestionAppender.h"
+#include "content/Text.h"
+#include "dialogs/StatisticsWindow.h"
+#include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
+#include "learning/QuestionDigest.h"
+#include "library/Library.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+using namespace sumire;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t kQuestions = Book::kMaxQuestions;
+constexpr std::int32_t kAnswers = 1000000;
+constexpr int kTimedAnswers = 2000;
+constexpr int kWindowRounds = 5;
+
+std::string questionText(std::int32_t i)
+{
+    return "question " + std::to_string(i);
+}
+
+// The book, with counts in its index so that the histogram and the weakest questions have work to do.
+std::string makeBook(const std::string& folder)
+{
+    const std::string path = Library(folder + "/DATA").createBook(folder + "/DATA/", "big");
+    EditBook book;
+    book.open(path);
+    {
+        QuestionAppender appender(book);
+        for (std::int32_t i = 0; i < kQuestions; ++i) {
+            Question question;
+            question.questionSide.text = std::make_unique<Text>();
+            question.questionSide.text->Set(questionText(i).c_str());
+            question.answerSide.text = std::make_unique<Text>();
+            question.answerSide.text->Set("answer");
+            appender.add(question);
+        }
+        appender.commit();
+    }
+    book.close();
+    std::FILE* index = std::fopen(path.c_str(), "r+b");
+    for (std::int32_t i = 0; i < kQuestions; ++i) {
+        const std::uint32_t counts[2] = {static_cast<std::uint32_t>(i % 5), static_cast<std::uint32_t>(i % 9)};
+        std::fseek(index, static_cast<long>(i) * 40, SEEK_SET);
+        std::fwrite(counts, sizeof counts, 1, index);
+    }
+    std::fclose(index);
+    return path;
+}
+
+// The answers in one transaction, spread over the questions and the last year, after the record has made its
+// tables.
+void fillRecord(const std::string& path)
+{
+    {
+        LearningRecord record(path);
+        record.add({now(), today(), "big.IDX", 0, QuestionDigest::of(questionText(0), "answer"),
+                    QuizDirection::Forward, true});
+    }
+    sqlite3* database = nullptr;
+    sqlite3_open(path.c_str(), &database);
+    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(database,
+                       "INSERT INTO answers(time, day, book, question, digest, reverse, right) "
+                       "VALUES(?, ?, 'big.IDX', ?, ?, 0, ?)",
+                       -1, &insert, nullptr);
+    const std::int64_t start = now() - 365 * 86400;
+    for (std::int32_t i = 1; i < kAnswers; ++i) {
+        const std::int32_t question = (i * 7919) % kQuestions;
+        const std::int64_t time = start + static_cast<std::int64_t>(i) * 365 * 86400 / kAnswers;
+        sqlite3_bind_int64(insert, 1, time);
+        sqlite3_bind_int(insert, 2, localDay(time));
+        sqlite3_bind_int(insert, 3, question);
+        sqlite3_bind_int64(insert, 4,
+                           static_cast<sqlite3_int64>(QuestionDigest::of(questionText(question), "answer")));
+        sqlite3_bind_int(insert, 5, i % 3 != 0);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+}
+
+double percentile(std::vector<double> values, double at)
+{
+    std::ranges::sort(values);
+    return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
+}
+
+void timeRecording(const std::string& path)
+{
+    LearningRecord record(path);
+    std::vector<double> milliseconds;
+    for (int i = 0; i < kTimedAnswers; ++i) {
+        const std::int32_t question = (i * 31) % kQuestions;
+        const RecordedAnswer answer{now(), today(), "big.IDX", question,
+                                    QuestionDigest::of(questionText(question), "answer"), QuizDirection::Forward,
+                                    i % 2 == 0};
+        const auto begin = Clock::now();
+        record.add(answer);
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    const double p95 = percentile(milliseconds, 0.95);
+    std::printf("record one answer: median %.3f ms, 95th percentile %.3f ms (goal <= 1 ms): %s\n",
+                percentile(milliseconds, 0.5), p95, p95 <= 1.0 ? "met" : "NOT met");
+}
+
+void timeWindow(const std::string& bookPath, const std::string& recordPath)
+{
+    std::vector<double> seconds;
+    for (int round = 0; round < kWindowRounds; ++round) {
+        EditBook book;
+        book.open(bookPath);
+        LearningRecord record(recordPath);
+        auto begin = Clock::now();
+        double shown = 0;
+        // The window closes as soon as its event loop runs, which is when it stands on screen.
+        QTimer::singleShot(0, [&] {
+            shown = std::chrono::duration<double>(Clock::now() - begin).count();
+            QApplication::activeModalWidget()->close();
+        });
+        StatisticsWindow::run(book, record, "big.IDX", nullptr);
+        seconds.push_back(shown);
+    }
+    const double median = percentile(seconds, 0.5);
+    std::printf("statistics window of %d questions and %d answers: median %.3f s over %d rounds (goal <= 0.3 s): %s\n",
+                kQuestions, kAnswers, median, kWindowRounds, median <= 0.3 ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const char* base = argc > 1 ? argv[1] : std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/sumire-statistics-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::filesystem::create_directory(folder + "/DATA");
+    std::printf("making a book of %d questions and a record of %d answers...\n", kQuestions, kAnswers);
+    const std::string bookPath = makeBook(folder);
+    const std::string recordPath = LearningRecord::pathFor(folder + "/DATA/");
+    fillRecord(recordPath);
+    timeRecording(recordPath);
+    timeWindow(bookPath, recordPath);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
