@@ -10,8 +10,10 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
-#include "library/ProgramFolder.h"
+#include "dialogs/StatisticsWindow.h"
 #include "dialogs/WordListImport.h"
+#include "learning/BookKey.h"
+#include "library/ProgramFolder.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
@@ -36,6 +38,18 @@ struct MenuItem {
     QKeySequence shortcut;
 };
 
+// Each side of a question keeps its caption and colour on whichever panel shows it.
+struct SideLook {
+    QString caption;
+    QColor colour;
+};
+
+SideLook lookOf(Question::Side side)
+{
+    return side == Question::Side::Question ? SideLook{QStringLiteral("問題"), QColor(200, 200, 255)}
+                                            : SideLook{QStringLiteral("答え"), QColor(255, 200, 200)};
+}
+
 void showError(QWidget* parent, const Error& error)
 {
     MessageBox::warning(parent, QString::fromUtf8(error.message));
@@ -50,9 +64,13 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_programName(std::move(programName)),
       m_preferences(programFolderFile(m_dataDirectory, Preferences::kFileName)),
       m_screen(new QWidget(this)),
-      m_questionPanel(new QuizPanel(QStringLiteral("問題"), QColor(200, 200, 255), m_screen)),
-      m_answerPanel(new QuizPanel(QStringLiteral("答え"), QColor(255, 200, 200), m_screen)),
-      m_bar(new AnswerBar(settings, m_screen))
+      m_questionPanel(new QuizPanel(lookOf(Question::Side::Question).caption, lookOf(Question::Side::Question).colour,
+                                    m_screen)),
+      m_answerPanel(new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour,
+                                  m_screen)),
+      m_bar(new AnswerBar(settings, m_screen)),
+      m_record(LearningRecord::pathFor(m_dataDirectory)),
+      m_recorder(m_record)
 {
     m_preferences.load();
     setWindowTitle(kTitle);
@@ -66,10 +84,12 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     buildKeyboardQuiz();
     connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
     connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
-    for (const Question::Side side : {Question::Side::Question, Question::Side::Answer}) {
-        connect(panelOf(side), &QuizPanel::soundRequested, this, [this, side] { playSound(side); });
-        connect(panelOf(side), &QuizPanel::urlRequested, this, [this, side] { openUrl(side); });
-    }
+    // Each panel's buttons act on the side it shows, which the direction decides.
+    connect(m_questionPanel, &QuizPanel::soundRequested, this, [this] { playSound(m_session.firstSide()); });
+    connect(m_questionPanel, &QuizPanel::urlRequested, this, [this] { openUrl(m_session.firstSide()); });
+    connect(m_answerPanel, &QuizPanel::soundRequested, this, [this] { playSound(m_session.secondSide()); });
+    connect(m_answerPanel, &QuizPanel::urlRequested, this, [this] { openUrl(m_session.secondSide()); });
+    m_session.setDirection(m_preferences.direction());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     // Placed by the program rather than left to the window manager, so that the book selection posted below
     // already knows where to stand centred on it.
@@ -97,7 +117,10 @@ void MainFrame::buildMenus()
         return menu;
     };
     addMenu(QStringLiteral("ファイル(&F)"),
-            {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)}, {0, "", {}}, {Exit, "終了(&X)", {}}});
+            {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
+             {ShowStatistics, "学習の記録(&R)...", {}},
+             {0, "", {}},
+             {Exit, "終了(&X)", {}}});
     addMenu(QStringLiteral("編集(&E)"), {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E)},
                                         {ImportWordList, "単語リストの取り込み(&I)...", {}}});
     addMenu(QStringLiteral("設定(&S)"), {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D)},
@@ -117,7 +140,7 @@ void MainFrame::buildMenus()
         {ImportWordList, &MainFrame::importWordList},
         {ChooseCondition, &MainFrame::chooseCondition}, {ChooseFont, &MainFrame::chooseFont},
         {OpenSettings, &MainFrame::openSettings},   {ShowHelp, &MainFrame::showHelp},
-        {ShowAbout, &MainFrame::showAbout},
+        {ShowAbout, &MainFrame::showAbout},         {ShowStatistics, &MainFrame::showStatistics},
     };
     for (const auto& [command, handler] : handlers) {
         QAction* action = findChild<QAction*>(QString::number(command));
@@ -126,6 +149,7 @@ void MainFrame::buildMenus()
     // A posted close request: the window closes once the menu's own handling has returned.
     connect(findChild<QAction*>(QString::number(Exit)), &QAction::triggered, this,
             [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    findChild<QAction*>(QString::number(ShowStatistics))->setEnabled(false);
 }
 
 // Keys for the quiz, each pressing the button it stands for, so a key takes the same path as a click.
@@ -169,7 +193,7 @@ void MainFrame::pressIfShown(int buttonId)
 
 QuizPanel* MainFrame::panelOf(Question::Side side) const
 {
-    return side == Question::Side::Answer ? m_answerPanel : m_questionPanel;
+    return side == m_session.firstSide() ? m_questionPanel : m_answerPanel;
 }
 
 void MainFrame::clickOnLastShown(int buttonId)
@@ -211,12 +235,17 @@ void MainFrame::setBookActive(bool active)
     m_questionPanel->setActive(active);
     m_answerPanel->setActive(active);
     m_bar->setActive(active);
+    findChild<QAction*>(QString::number(ShowStatistics))->setEnabled(active);
 }
 
 void MainFrame::showQuestion()
 {
-    m_questionPanel->setContent(m_session.shown(Question::Side::Question));
-    m_answerPanel->setContent(m_session.shown(Question::Side::Answer));
+    for (QuizPanel* panel : {m_questionPanel, m_answerPanel}) {
+        const Question::Side side = panel == m_questionPanel ? m_session.firstSide() : m_session.secondSide();
+        const SideLook look = lookOf(side);
+        panel->setLook(look.caption, look.colour);
+        panel->setContent(m_session.shown(side));
+    }
     const bool answerShown = m_session.answerShown();
     m_bar->updateButtons(answerShown);
     layoutChildren(m_screen->width(), m_screen->height());
@@ -251,6 +280,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
     showQuestion();
     try {
         m_bookPath = path;
+        m_bookKey = BookKey::of(m_dataDirectory, path);
         m_session.open(path);
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookActive(true);
@@ -280,9 +310,40 @@ void MainFrame::onAnswerChecked()
 
 void MainFrame::onAnswerMarked(bool right)
 {
-    if (m_session.mark(right)) {
+    if (const std::optional<QuizSession::Mark> mark = m_session.mark(right)) {
+        if (mark->counted) {
+            recordAnswer(*mark);
+        }
         nextQuestion();
     }
+}
+
+// A record that cannot be kept is told once, and the quiz goes on without it.
+void MainFrame::recordAnswer(const QuizSession::Mark& mark)
+{
+    const std::optional<std::string> fault =
+        m_recorder.record(m_bookKey, mark.index, book().current(), m_session.direction(), mark.right);
+    if (fault) {
+        MessageBox::warning(this, QString::fromStdString(*fault));
+    }
+}
+
+// The window reads the open book; a question chosen in it opens in the editor, which needs the book to itself.
+void MainFrame::showStatistics()
+{
+    if (!book().isOpen()) {
+        return;
+    }
+    const std::optional<std::int32_t> chosen = StatisticsWindow::run(m_session.book(), m_record, m_bookKey, this);
+    if (!chosen) {
+        return;
+    }
+    const std::string path = m_bookPath;
+    const std::string name = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
+    setBookActive(false);
+    QuestionEditor editor(m_settings, m_dataDirectory, this);
+    editor.startAt(path, name, *chosen);
+    editor.exec();
 }
 
 void MainFrame::playSound(Question::Side side)
@@ -346,6 +407,8 @@ void MainFrame::openSettings()
 {
     SettingsSheet sheet(m_settings, m_preferences, this);
     sheet.exec();
+    // A new direction holds from the next question on.
+    m_session.setDirection(m_preferences.direction());
 }
 
 void MainFrame::showHelp()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "book/QuizSession.h"
+#include "learning/AnswerRecorder.h"
+#include "learning/LearningRecord.h"
 #include "library/Preferences.h"
 
 #include <QMainWindow>
@@ -15,7 +17,8 @@ class QuizPanel;
 class Settings;
 
 // The program's one top-level window: the quiz screen (question panel, answer panel, answer bar) and the
-// menu bar. The quiz itself is its QuizSession, kept for the window's whole life so that a condition chosen
+// menu bar. The question panel stands above and shows the side asked first, which in reverse is the answer
+// side; the answer panel below it shows the other side once the answer is checked. The quiz itself is its QuizSession, kept for the window's whole life so that a condition chosen
 // once holds for every book opened later in the run: clicks and keys become the session's actions, and the
 // screen shows the state they leave.
 class MainFrame : public QMainWindow {
@@ -32,6 +35,7 @@ public:
         ShowHelp = 40011,
         ShowAbout = 40012,
         ImportWordList = 40013,
+        ShowStatistics = 40014,
     };
     static constexpr int kMinimumWidth = 450;
     static constexpr int kMinimumHeight = 400;
@@ -59,6 +63,7 @@ public slots:
     void openSettings();
     void showHelp();
     void showAbout();
+    void showStatistics();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +78,7 @@ private:
     void startQuiz(const std::string& path, const std::string& name);
     void onAnswerChecked();
     void onAnswerMarked(bool right);
+    void recordAnswer(const QuizSession::Mark& mark);
     void playSound(Question::Side side);
     void openUrl(Question::Side side);
     void pressIfShown(int buttonId);
@@ -91,7 +97,12 @@ private:
     // Made when the help is first asked for, and kept open beside the quiz until the user closes it.
     HelpWindow* m_help = nullptr;
     std::string m_bookPath;
+    // The open book's name in the learning record.
+    std::string m_bookKey;
     QuizSession m_session;
+    // Opened with the first answer recorded or the first statistics shown, not at start.
+    LearningRecord m_record;
+    AnswerRecorder m_recorder;
 };
 
 } // namespace sumire

@@ -167,6 +167,13 @@ void QuizPanel::changeEvent(QEvent* event)
     }
 }
 
+void QuizPanel::setLook(const QString& caption, const QColor& colour)
+{
+    m_caption->setText(caption);
+    m_colour = colour;
+    applyColours();
+}
+
 // Enabled: the caption on the panel's colour and the text on white; disabled: both on grey.
 void QuizPanel::applyColours()
 {

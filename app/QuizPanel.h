@@ -26,6 +26,8 @@ public:
 
     QuizPanel(const QString& caption, const QColor& colour, QWidget* parent = nullptr);
 
+    // The caption and its colour, which name the side the panel shows.
+    void setLook(const QString& caption, const QColor& colour);
     void setActive(bool active);
     // Shows `side`, or nothing when it is null. Its picture is drawn from the side's own pixels, so the side
     // must live until the next call.

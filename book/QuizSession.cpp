@@ -13,6 +13,7 @@ void QuizSession::close() noexcept
 {
     m_book.close();
     m_stage = Stage::NoBook;
+    m_direction = m_nextDirection;
 }
 
 void QuizSession::setRange(const QuizRange& range)
@@ -27,6 +28,7 @@ void QuizSession::setCondition(ConditionKind kind, std::uint32_t threshold, bool
 
 const Question& QuizSession::next()
 {
+    m_direction = m_nextDirection;
     try {
         const Question& question = m_book.next();
         m_stage = Stage::Asking;
@@ -91,7 +93,25 @@ bool QuizSession::answerShown() const
 
 Question::Side QuizSession::lastShownSide() const
 {
-    return answerShown() ? Question::Side::Answer : Question::Side::Question;
+    return answerShown() ? secondSide() : firstSide();
+}
+
+void QuizSession::setDirection(QuizDirection direction)
+{
+    m_nextDirection = direction;
+    if (m_stage == Stage::NoBook) {
+        m_direction = direction;
+    }
+}
+
+Question::Side QuizSession::firstSide() const
+{
+    return m_direction == QuizDirection::Reverse ? Question::Side::Answer : Question::Side::Question;
+}
+
+Question::Side QuizSession::secondSide() const
+{
+    return m_direction == QuizDirection::Reverse ? Question::Side::Question : Question::Side::Answer;
 }
 
 const QuestionSide* QuizSession::shown(Question::Side side) const

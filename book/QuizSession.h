@@ -2,6 +2,7 @@
 
 #include "book/QuizBook.h"
 #include "content/UrlOpener.h"
+#include "learning/QuizDirection.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +17,8 @@ class QuizSession {
 public:
     enum class Stage {
         NoBook,      // no book open: nothing to ask
-        Asking,      // a book open; the current question's question side is shown, if there is one yet
-        AnswerShown, // the answer side is shown below the question, waiting for the mark
+        Asking,      // a book open; the current question's first side is shown, if there is one yet
+        AnswerShown, // the other side is shown below the first, waiting for the mark
         Marked,      // the answer was marked; the answer stays on screen until the next question
     };
 
@@ -53,17 +54,29 @@ public:
     // Opens the URL of `side` of the current question; nothing when it has none. Raises Supple::Error.
     std::optional<UrlOpener::Result> openUrl(Question::Side side) const;
 
+    // Which side of each question is shown first: the question side, or in reverse the answer side, the other
+    // being shown on checking. Counting and the choice of the next question are the same either way. Set it
+    // between questions: it holds from the next question on.
+    void setDirection(QuizDirection direction);
+    QuizDirection direction() const { return m_direction; }
+    Question::Side firstSide() const;
+    Question::Side secondSide() const;
+
     Stage stage() const;
     bool answerShown() const;
-    // The side on screen last: the answer once it has been shown, the question before.
+    // The side on screen last: the second once it has been shown, the first before.
     Question::Side lastShownSide() const;
     // `side` of the question asked, or null while none is: valid until the next call to next() or close().
     const QuestionSide* shown(Question::Side side) const;
     const QuizBook& book() const { return m_book; }
+    // The book for reading more of it than the quiz shows (the statistics window reads its texts).
+    QuizBook& book() { return m_book; }
 
 private:
     QuizBook m_book;
     Stage m_stage = Stage::NoBook;
+    QuizDirection m_direction = QuizDirection::Forward;
+    QuizDirection m_nextDirection = QuizDirection::Forward;
 };
 
 } // namespace sumire

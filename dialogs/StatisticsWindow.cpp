@@ -60,9 +60,10 @@ QLabel* message(const QString& text, int id)
     return label;
 }
 
-QChartView* chartView(int id)
+// The view takes `chart`: a view made without one makes a chart of its own, which a later one would not free.
+QChartView* chartView(QChart* chart, int id)
 {
-    auto* view = new QChartView;
+    auto* view = new QChartView(chart);
     view->setObjectName(QString::number(id));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(200);
@@ -172,7 +173,7 @@ QWidget* StatisticsWindow::buildDayChart()
     span->setObjectName(QString::number(SpanId));
     span->addItems({QStringLiteral("30日間"), QStringLiteral("90日間"), QStringLiteral("全期間")});
     auto* pages = new QStackedWidget;
-    m_dayChart = chartView(DayChartId);
+    m_dayChart = chartView(new QChart, DayChartId);
     pages->addWidget(m_dayChart);
     pages->addWidget(message(QStringLiteral("まだ学習の記録がありません。\n"
                                             "カウントありで出題して正解・不正解を付けると、ここに日ごとの解答数と"
@@ -271,8 +272,7 @@ QWidget* StatisticsWindow::buildHistogram()
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(rates);
     series->attachAxis(counts);
-    QChartView* view = chartView(HistogramId);
-    view->setChart(chart);
+    QChartView* view = chartView(chart, HistogramId);
     applyFont(view);
     layout->addWidget(view);
     return box;

@@ -10,7 +10,12 @@
 #include "content/Cp932.h"
 #include "content/SoundPlayer.h"
 #include "content/UrlOpener.h"
+#include "dialogs/QuestionEditor.h"
+#include "dialogs/StatisticsWindow.h"
+#include "learning/LearningRecord.h"
+#include "learning/QuestionDigest.h"
 #include "library/Library.h"
+#include "library/Preferences.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
 #include "support/IndexFile.h"
@@ -22,11 +27,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -255,6 +262,142 @@ TEST_F(QuizFlowTest, SideButtonsPlayAndOpenTheirOwnSideOrSayItHasNone)
     EXPECT_EQ(desktop.played, std::vector<std::uint32_t>{frame->book().current().answerSide.sound->size()});
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.example/"});
     EXPECT_EQ(MessageBox::history().size(), 2u);
+}
+
+// The direction as the settings sheet leaves it in our preferences file before the program starts.
+void chooseDirection(const std::string& programFolder, QuizDirection direction)
+{
+    Preferences preferences(programFolder + "/" + Preferences::kFileName);
+    preferences.setDirection(direction);
+    ASSERT_TRUE(preferences.save());
+}
+
+QString caption(QuizPanel& panel)
+{
+    return control<QLabel>(&panel, QuizPanel::CaptionId)->text();
+}
+
+TEST_F(QuizFlowTest, InReverseTheAnswerSideIsAskedAboveWithItsOwnCaptionAndButtons)
+{
+    RecordingDesktop desktop;
+    chooseDirection(dir.path(), QuizDirection::Reverse);
+    const std::string path = library.createBook(data, "音声");
+    {
+        EditBook book;
+        book.open(path);
+        Question question;
+        question.questionSide.text = makeText(Cp932::fromUtf8("犬"));
+        question.questionSide.sound = makeSound(90);
+        question.answerSide.text = makeText(Cp932::fromUtf8("dog"));
+        question.answerSide.sound = makeSound(150);
+        question.answerSide.supple = makeSupple("http://a.example/");
+        book.add(question);
+    }
+    startWith(QStringLiteral("音声"));
+    EXPECT_EQ(caption(frame->questionPanel()), QStringLiteral("答え"));
+    EXPECT_EQ(questionText(), QStringLiteral("dog"));
+    EXPECT_TRUE(frame->answerPanel().isHidden());
+    control<QPushButton>(&frame->questionPanel(), QuizPanel::SoundId)->click();
+    control<QPushButton>(&frame->questionPanel(), QuizPanel::UrlId)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desktop.played, std::vector<std::uint32_t>{frame->book().current().answerSide.sound->size()});
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://a.example/"});
+
+    press(AnswerBar::AnswerCheckId);
+    EXPECT_EQ(caption(frame->answerPanel()), QStringLiteral("問題"));
+    EXPECT_EQ(control<QPlainTextEdit>(&frame->answerPanel(), QuizPanel::TextId)->toPlainText(), QStringLiteral("犬"));
+    // R plays the side shown last, now the question side below.
+    QApplication::setActiveWindow(frame.get());
+    QTest::keyClick(frame.get(), Qt::Key_R);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desktop.played, (std::vector<std::uint32_t>{frame->book().current().answerSide.sound->size(),
+                                                          frame->book().current().questionSide.sound->size()}));
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(QuizFlowTest, EveryCountedMarkIsRecordedWithItsDirectionAndTheBooksOnePairOfCounts)
+{
+    const std::string book = makeBook("英単語", 2);
+    chooseDirection(dir.path(), QuizDirection::Reverse);
+    startWith(QStringLiteral("英単語"));
+    // Each question asked shows 答えN above, which names question N.
+    std::vector<std::int32_t> asked;
+    for (const int mark : {AnswerBar::WrongId, AnswerBar::RightId}) {
+        asked.push_back(questionText().mid(2).toInt() - 1);
+        press(AnswerBar::AnswerCheckId);
+        press(mark);
+    }
+    frame.reset();
+
+    const std::vector<IndexRecord> counts = readIndex(book);
+    EXPECT_EQ(counts[0].askedCount + counts[1].askedCount, 2u);
+    EXPECT_EQ(counts[static_cast<std::size_t>(asked[1])].rightCount, 1u);
+    LearningRecord record(LearningRecord::pathFor(data));
+    std::vector<RecordedAnswer> answers;
+    record.forEachAnswer("英単語.IDX", [&](const RecordedAnswer& answer) { answers.push_back(answer); });
+    ASSERT_EQ(answers.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string number = std::to_string(asked[i] + 1);
+        EXPECT_EQ(answers[i].index, asked[i]);
+        EXPECT_EQ(answers[i].digest,
+                  QuestionDigest::of(Cp932::fromUtf8("問題" + number), Cp932::fromUtf8("答え" + number)));
+        EXPECT_EQ(answers[i].right, i == 1);
+        EXPECT_EQ(answers[i].direction, QuizDirection::Reverse);
+    }
+}
+
+TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
+{
+    const std::string book = makeBook("英単語", 2);
+    writeFile(LearningRecord::pathFor(data), std::string(4096, 'x'));
+    startWith(QStringLiteral("英単語"));
+    for (int i = 0; i < 2; ++i) {
+        press(AnswerBar::AnswerCheckId);
+        press(AnswerBar::RightId);
+    }
+    ASSERT_EQ(shownTexts().size(), 2);
+    EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromUtf8(LearningRecord::Error(LearningRecord::Damaged).message)));
+    EXPECT_EQ(shownTexts()[1], QStringLiteral("全ての問題を出題しました。"));
+    for (const IndexRecord& record : readIndex(book)) {
+        EXPECT_EQ(record.rightCount, 1u);
+    }
+}
+
+TEST_F(QuizFlowTest, WithCountingOffNothingIsRecorded)
+{
+    makeBook("英単語", 1);
+    startWith(QStringLiteral("英単語"), false);
+    press(AnswerBar::AnswerCheckId);
+    press(AnswerBar::RightId);
+    EXPECT_FALSE(fileExists(LearningRecord::pathFor(data)));
+}
+
+TEST_F(QuizFlowTest, TheOpenBooksStatisticsOpenAWeakQuestionInTheEditor)
+{
+    makeBook("英単語", 1);
+    startWith(QStringLiteral("英単語"));
+    for (int i = 0; i < 2; ++i) {
+        press(AnswerBar::AnswerCheckId);
+        press(AnswerBar::WrongId);
+    }
+    QString edited;
+    onNextModal([&edited](QWidget* window) {
+        EXPECT_EQ(control<QLabel>(window, StatisticsWindow::TodayId)->text(), QStringLiteral("2"));
+        onNextModal([&edited](QWidget* editor) {
+            auto* text = control<QPlainTextEdit>(editor, QuestionEditor::QuestionTextId);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !text->toPlainText().isEmpty(); }));
+            edited = text->toPlainText();
+            click(control(editor, QuestionEditor::CloseId));
+        });
+        auto* list = control<QTreeWidget>(window, StatisticsWindow::WeakestId);
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    });
+    frame->findChild<QAction*>(QString::number(MainFrame::ShowStatistics))->trigger();
+    EXPECT_EQ(edited, QStringLiteral("問題1"));
+    EXPECT_FALSE(frame->book().isOpen());
+    EXPECT_FALSE(frame->findChild<QAction*>(QString::number(MainFrame::ShowStatistics))->isEnabled());
 }
 
 // A question too long for its panel, and an answer with a URL that is no web page, so that opening it says so.

@@ -190,3 +190,29 @@ TEST_F(QuizSessionTest, ASideWithoutSoundOrUrlHasNothingToPlayOrOpen)
     EXPECT_FALSE(session.openUrl(Question::Side::Answer));
     EXPECT_TRUE(desktop.played.empty());
 }
+
+TEST_F(QuizSessionTest, InReverseTheAnswerSideComesFirstAndTheCountsAreTheBooksOwn)
+{
+    openBook(2);
+    session.next();
+    const std::int32_t index = session.book().currentIndex();
+    // A change of direction in the middle of a question holds from the next one, never showing the other side
+    // before the check.
+    session.setDirection(QuizDirection::Reverse);
+    EXPECT_EQ(session.firstSide(), Question::Side::Question);
+    ASSERT_TRUE(session.checkAnswer());
+    ASSERT_TRUE(session.mark(false));
+
+    session.next();
+    const std::int32_t reversed = session.book().currentIndex();
+    EXPECT_EQ(session.firstSide(), Question::Side::Answer);
+    EXPECT_EQ(session.secondSide(), Question::Side::Question);
+    EXPECT_EQ(session.lastShownSide(), Question::Side::Answer);
+    ASSERT_TRUE(session.checkAnswer());
+    EXPECT_EQ(session.lastShownSide(), Question::Side::Question);
+    const auto mark = session.mark(true);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->index, reversed);
+    EXPECT_EQ(record(reversed).askedCount, index == reversed ? 2u : 1u);
+    EXPECT_EQ(record(reversed).rightCount, 1u);
+}
