@@ -220,6 +220,7 @@ void StatisticsWindow::showSpan(int row)
     auto* counts = new QValueAxis;
     counts->setTitleText(QStringLiteral("解答数"));
     counts->setRange(0, most);
+    counts->applyNiceNumbers();
     counts->setLabelFormat(QStringLiteral("%d"));
     auto* rates = new QValueAxis;
     rates->setTitleText(QStringLiteral("正解率 (%)"));
@@ -267,6 +268,7 @@ QWidget* StatisticsWindow::buildHistogram()
     rates->setTitleText(QStringLiteral("正解率 (%、以上)"));
     auto* counts = new QValueAxis;
     counts->setRange(0, most);
+    counts->applyNiceNumbers();
     counts->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(rates, Qt::AlignBottom);
     chart->addAxis(counts, Qt::AlignLeft);

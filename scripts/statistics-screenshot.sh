@@ -51,7 +51,8 @@ for back in range(41, -1, -1):
     if random.random() < 0.25:
         continue
     for _ in range(random.randint(5, 25)):
-        i = random.randrange(len(words))
+        # The last two words are never asked, so that the quiz has questions to open with.
+        i = random.randrange(len(words) - 2)
         t = now - back * 86400 - random.randint(0, 3600)
         right = random.random() < min(0.9, 0.35 + (41 - back) / 60 + i / 40)
         day = (datetime.date.fromtimestamp(t) - datetime.date(1970, 1, 1)).days
@@ -70,7 +71,7 @@ Xvfb "$display" -screen 0 1024x900x24 >/dev/null 2>&1 & server=$!
 sleep 1
 export DISPLAY="$display"
 (cd "$home" && SDL_AUDIODRIVER=dummy exec ./sumire) >"$home/sumire.log" 2>&1 & program=$!
-sleep 3
+sleep 5
 # The book selection: → opens the group, → steps to its book, Enter chooses it; Enter takes the range.
 for key in Right Right Return; do xdotool key "$key"; sleep 0.5; done
 sleep 0.5
