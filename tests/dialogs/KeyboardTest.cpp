@@ -151,7 +151,8 @@ TEST_F(KeyboardTest, EnterOnCancelCancels)
 // The settings open with the focus in the first password field, where typing goes at once.
 TEST_F(KeyboardTest, TheSettingsOpenInTheFirstPasswordField)
 {
-    SettingsSheet sheet(settings, nullptr);
+    Preferences preferences{std::string()};
+    SettingsSheet sheet(settings, preferences, nullptr);
     onNextModal([&](QWidget*) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pass"));
