@@ -14,16 +14,18 @@ enum Edits : std::uint8_t { AddAndRemove = 1, ChangeFirst = 2, RemoveFirst = 4 }
 
 // The five files laid down from the input, after the first byte: four 16-bit little-endian lengths for the
 // index, texts, images and sounds files, their bytes, and the rest as the supplementary file.
-void layDown(const std::array<std::string, 5>& paths, const std::uint8_t* data, std::size_t size)
+const std::string& layDown(const std::uint8_t* data, std::size_t size)
 {
     constexpr std::size_t kLengths = 8;
+    constexpr std::size_t kFiles = 5;
     std::size_t offset = kLengths;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t i = 0; i < kFiles; ++i) {
         const std::size_t wanted = i < 4 ? std::size_t{data[2 * i]} | std::size_t{data[2 * i + 1]} << 8 : size;
         const std::size_t length = std::min(wanted, size - offset);
-        File(paths[i], File::Mode::CreateTruncate).write(data + offset, length);
+        fuzz::FuzzFile::instance().fillBookFile(i, data + offset, length);
         offset += length;
     }
+    return fuzz::FuzzFile::instance().bookPaths()[0];
 }
 
 // Pictures are read in turn as the editor, the tool's export and its listing read them. A few questions show
@@ -82,12 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < kHeader) {
         return 0;
     }
-    const std::array<std::string, 5>& paths = fuzz::FuzzFile::instance().bookPaths();
-    layDown(paths, data + 1, size - 1);
+    const std::string& index = layDown(data + 1, size - 1);
 
     EditBook book;
     try {
-        book.open(paths[0]);
+        book.open(index);
     } catch (const Error&) {
         return 0;
     }
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The book opened before its edits, so whatever they did or refused, it opens again.
     book.close();
     try {
-        book.open(paths[0]);
+        book.open(index);
     } catch (const Error&) {
         __builtin_trap();
     }

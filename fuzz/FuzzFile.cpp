@@ -9,6 +9,18 @@
 
 namespace sumire::fuzz {
 
+namespace {
+
+// A book never replaces its five files, only rewrites and cuts them, so the held descriptor still names
+// the file the book opens next.
+void refill(File& file, const std::uint8_t* data, std::size_t size)
+{
+    file.truncate(0);
+    file.writeAt(data, size, 0);
+}
+
+} // namespace
+
 FuzzFile& FuzzFile::instance()
 {
     static FuzzFile file;
@@ -27,6 +39,10 @@ FuzzFile::FuzzFile()
     m_bookPaths[0] = m_directory + "/BOOK.IDX";
     const std::array<std::string, 4> companions = companionPaths(m_bookPaths[0]);
     std::copy(companions.begin(), companions.end(), m_bookPaths.begin() + 1);
+    m_input.open(m_path, File::Mode::CreateReadWrite);
+    for (std::size_t i = 0; i < m_book.size(); ++i) {
+        m_book[i].open(m_bookPaths[i], File::Mode::CreateReadWrite);
+    }
 }
 
 FuzzFile::~FuzzFile()
@@ -37,9 +53,14 @@ FuzzFile::~FuzzFile()
 
 const std::string& FuzzFile::fill(const std::uint8_t* data, std::size_t size)
 {
-    File file(m_path, File::Mode::CreateTruncate);
-    file.write(data, size);
+    refill(m_input, data, size);
     return m_path;
+}
+
+const std::string& FuzzFile::fillBookFile(std::size_t file, const std::uint8_t* data, std::size_t size)
+{
+    refill(m_book.at(file), data, size);
+    return m_bookPaths.at(file);
 }
 
 } // namespace sumire::fuzz

@@ -9,8 +9,9 @@
 
 namespace sumire::fuzz {
 
-// One scratch file per fuzz process, refilled with each input and opened afresh, so that the parsers meet
-// the input through the same File and stream classes as in the program.
+// One scratch file per fuzz process, refilled with each input and opened afresh by the parser, so that it
+// meets the input through the same File and stream classes as in the program. The scratch files are
+// refilled through descriptors held for the whole process: system calls are a large part of a short run.
 class FuzzFile {
 public:
     static FuzzFile& instance();
@@ -21,6 +22,8 @@ public:
     const std::string& directory() const { return m_directory; }
     // The five files of a book in that directory, the index file first.
     const std::array<std::string, 5>& bookPaths() const { return m_bookPaths; }
+    // Replaces the content of the book's file `file` (an index into bookPaths) and returns its path.
+    const std::string& fillBookFile(std::size_t file, const std::uint8_t* data, std::size_t size);
 
 private:
     FuzzFile();
@@ -29,6 +32,8 @@ private:
     std::string m_directory;
     std::string m_path;
     std::array<std::string, 5> m_bookPaths;
+    File m_input;
+    std::array<File, 5> m_book;
 };
 
 } // namespace sumire::fuzz

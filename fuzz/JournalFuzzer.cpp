@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::array<std::string, 5>& paths = fuzz::FuzzFile::instance().bookPaths();
     const std::array<Bytes, 5>& book = bookBytes();
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        File(paths[i], File::Mode::CreateTruncate).write(book[i].data(), book[i].size());
+        fuzz::FuzzFile::instance().fillBookFile(i, book[i].data(), book[i].size());
     }
     File(journalPath(paths[0]), File::Mode::CreateTruncate).write(data, size);
     EditBook opened;
