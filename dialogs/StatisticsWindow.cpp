@@ -123,7 +123,7 @@ std::optional<std::int32_t> StatisticsWindow::run(OpenBook& book, LearningRecord
             figures.emplace(BookFigures::of(book, record, key, day));
         } catch (const LearningRecord::Error& error) {
             fault = QString::fromUtf8(error.message) + QStringLiteral("日ごとの数字は表示できません。");
-            figures.emplace(book.records(), std::span<const AnswerTally>(), day);
+            figures.emplace(book.records(), std::span<const DayFigure>(), day);
         }
         for (const WeakQuestion& weak : figures->weakest()) {
             Question question;

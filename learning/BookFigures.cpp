@@ -28,28 +28,49 @@ bool weaker(const WeakQuestion& a, const WeakQuestion& b)
     return a.index < b.index;
 }
 
+// Takes `gone` out of `days`; both are in order of day, and every day of `gone` is among `days`.
+void leaveOut(std::vector<DayFigure>& days, const std::vector<DayFigure>& gone)
+{
+    for (const DayFigure& day : gone) {
+        const auto found = std::ranges::lower_bound(days, day.day, {}, &DayFigure::day);
+        if (found != days.end() && found->day == day.day) {
+            found->answers -= std::min(found->answers, day.answers);
+            found->right -= std::min(found->right, day.right);
+        }
+    }
+}
+
 } // namespace
 
-BookFigures::BookFigures(std::span<const IndexRecord> records, std::span<const AnswerTally> tallies,
-                         std::int32_t today)
+BookFigures::BookFigures(std::span<const IndexRecord> records, std::span<const DayFigure> days, std::int32_t today)
     : m_today(today)
 {
     countQuestions(records);
     findWeakest(records);
-    for (const AnswerTally& tally : tallies) {
-        DayFigure& figure = m_days[tally.day];
-        figure.day = tally.day;
-        figure.answers += tally.answers;
-        figure.right += std::min(tally.right, tally.answers);
+    for (const DayFigure& day : days) {
+        // A day whose answers all went with their questions is no day of the record.
+        if (day.answers == 0) {
+            continue;
+        }
+        DayFigure& figure = m_days[day.day];
+        figure.day = day.day;
+        figure.answers += day.answers;
+        figure.right += std::min(day.right, day.answers);
     }
 }
 
+// The record keeps each book's answers summed per day, so the figures read those sums and take back out only the
+// answers of questions no longer in the book, which are few, rather than going through every answer.
 BookFigures BookFigures::of(std::span<const IndexRecord> records, RecordMatcher matcher, LearningRecord& record,
                             const std::string& key, std::int32_t today)
 {
-    std::vector<AnswerTally> tallies = record.tallies(key);
-    std::erase_if(tallies, [&](const AnswerTally& tally) { return !matcher.match(tally.index, tally.digest); });
-    return BookFigures(records, tallies, today);
+    std::vector<DayFigure> days = record.days(key);
+    for (const RecordedQuestion& question : record.questions(key)) {
+        if (!matcher.match(question.index, question.digest)) {
+            leaveOut(days, record.days(key, question));
+        }
+    }
+    return BookFigures(records, days, today);
 }
 
 void BookFigures::countQuestions(std::span<const IndexRecord> records)

@@ -16,15 +16,6 @@ namespace sumire {
 
 class LearningRecord;
 
-// The answers of one day, and how many of them were right.
-struct DayFigure {
-    std::int32_t day = 0;
-    std::uint32_t answers = 0;
-    std::uint32_t right = 0;
-
-    bool operator==(const DayFigure&) const = default;
-};
-
 // A question among the weakest, with its counts from the book.
 struct WeakQuestion {
     std::int32_t index = 0;
@@ -44,8 +35,8 @@ public:
     static constexpr std::int32_t kAllDays = 0;
     static constexpr std::int32_t kLongestSpan = 3660;
 
-    // `tallies` are those whose question was found in the book as it is now.
-    BookFigures(std::span<const IndexRecord> records, std::span<const AnswerTally> tallies, std::int32_t today);
+    // `days` are the answers of the questions found in the book as it is now; figures of the same day add up.
+    BookFigures(std::span<const IndexRecord> records, std::span<const DayFigure> days, std::int32_t today);
     // The figures of an open book, with its record matched to its questions; raises the record's errors and
     // the book's errors from reading texts.
     template <typename OpenBook>

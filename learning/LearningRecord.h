@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,12 @@ public:
     // Reading a record that does not exist yet finds no answers and creates nothing.
     // Calls `visit` with each answer of `book`, in the order they were recorded, holding no more than one.
     void forEachAnswer(const std::string& book, const std::function<void(const RecordedAnswer&)>& visit);
-    // The answers of `book` summed per question, digest and day.
-    std::vector<AnswerTally> tallies(const std::string& book);
+    // The answers of `book` summed per day, oldest first.
+    std::vector<DayFigure> days(const std::string& book);
+    // The answers of one of `book`'s recorded questions summed per day, oldest first.
+    std::vector<DayFigure> days(const std::string& book, const RecordedQuestion& question);
+    // Every question of `book` that has answers, as the answers name it.
+    std::vector<RecordedQuestion> questions(const std::string& book);
     // Forgets the answers of a book, or of every book in a group (a key ending with "/"; "" is every book in the
     // data directory).
     void remove(const std::string& key);
@@ -63,6 +68,11 @@ private:
     bool absent() const;
     sqlite3* database();
     void prepareSchema();
+    int storedFormat();
+    void execute(const char* sql, Code fallback);
+    // Runs the query `sql` with `book` and any further integers bound, and calls `row` with each row.
+    void select(const char* sql, const std::string& book, std::initializer_list<std::int64_t> values,
+                const std::function<void(sqlite3_stmt*)>& row);
     // Closes the database and raises the code that SQLite's last result calls for, else `fallback`.
     [[noreturn]] void fail(Code fallback);
 

@@ -23,13 +23,21 @@ struct RecordedAnswer {
     bool operator==(const RecordedAnswer&) const = default;
 };
 
-// The answers of one question on one day, as the record sums them up for the figures.
-struct AnswerTally {
-    std::int32_t index = 0;
-    std::uint64_t digest = 0;
+// The answers of one day, and how many of them were right.
+struct DayFigure {
     std::int32_t day = 0;
     std::uint32_t answers = 0;
     std::uint32_t right = 0;
+
+    bool operator==(const DayFigure&) const = default;
+};
+
+// A question as the record names it: the index it had when it was answered and the digest of its texts then.
+struct RecordedQuestion {
+    std::int32_t index = 0;
+    std::uint64_t digest = 0;
+
+    bool operator==(const RecordedQuestion&) const = default;
 };
 
 } // namespace sumire

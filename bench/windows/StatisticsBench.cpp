@@ -1,6 +1,6 @@
 // The learning record at its largest: a book of 32,766 questions and 1,000,000 recorded answers. Times the
 // recording of one answer (goal: at most 1 ms at the 95th percentile) and the statistics window of that book,
-// from reading its figures to the window on screen (goal: at most 0.3 s). Both goals are absolute, as the
+// from reading its figures to the window painted (goal: at most 0.3 s). Both goals are absolute, as the
 // recording of an answer and the opening of a window are waited for by a person, not weighed against other
 // work. Build in Release and run on a quiet machine:
 //   StatisticsBench [DIR]        the book and the record are made in DIR (default $TMPDIR), then removed
@@ -10,6 +10,7 @@
 #include "book/QuestionAppender.h"
 #include "content/Text.h"
 #include "dialogs/StatisticsWindow.h"
+#include "learning/BookFigures.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
@@ -91,7 +92,7 @@ void fillRecord(const std::string& path)
                        -1, &insert, nullptr);
     const std::int64_t start = now() - 365 * 86400;
     for (std::int32_t i = 1; i < kAnswers; ++i) {
-        const std::int32_t question = (i * 7919) % kQuestions;
+        const auto question = static_cast<std::int32_t>(static_cast<std::int64_t>(i) * 7919 % kQuestions);
         const std::int64_t time = start + static_cast<std::int64_t>(i) * 365 * 86400 / kAnswers;
         sqlite3_bind_int64(insert, 1, time);
         sqlite3_bind_int(insert, 2, localDay(time));
@@ -131,6 +132,45 @@ void timeRecording(const std::string& path)
                 percentile(milliseconds, 0.5), p95, p95 <= 1.0 ? "met" : "NOT met");
 }
 
+// Stamps the end of every paint in the statistics window, and closes the window once it has painted nothing for
+// a while: the charts lay themselves out after the first paint and draw again, so the window stands finished on
+// screen at the end of the last paint of that first burst.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(Clock::time_point begin) : m_begin(begin)
+    {
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(kQuietMilliseconds);
+        QObject::connect(&m_idle, &QTimer::timeout, [] { QApplication::activeModalWidget()->close(); });
+    }
+
+    double seconds() const { return std::chrono::duration<double>(m_painted - m_begin).count(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || qobject_cast<StatisticsWindow*>(widget->window()) == nullptr) {
+            return false;
+        }
+        if (event->type() == QEvent::Show) {
+            m_idle.start();
+        }
+        if (event->type() == QEvent::Paint) {
+            // Queued, so that it runs once this paint and the rest of its repaint are done.
+            QTimer::singleShot(0, this, [this] { m_painted = Clock::now(); });
+            m_idle.start();
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kQuietMilliseconds = 1000;
+    Clock::time_point m_begin;
+    Clock::time_point m_painted;
+    QTimer m_idle;
+};
+
 void timeWindow(const std::string& bookPath, const std::string& recordPath)
 {
     std::vector<double> seconds;
@@ -138,19 +178,42 @@ void timeWindow(const std::string& bookPath, const std::string& recordPath)
         EditBook book;
         book.open(bookPath);
         LearningRecord record(recordPath);
-        auto begin = Clock::now();
-        double shown = 0;
-        // The window closes as soon as its event loop runs, which is when it stands on screen.
-        QTimer::singleShot(0, [&] {
-            shown = std::chrono::duration<double>(Clock::now() - begin).count();
-            QApplication::activeModalWidget()->close();
-        });
+        PaintWatch watch(Clock::now());
+        qApp->installEventFilter(&watch);
         StatisticsWindow::run(book, record, "big.IDX", nullptr);
-        seconds.push_back(shown);
+        qApp->removeEventFilter(&watch);
+        seconds.push_back(watch.seconds());
     }
-    const double median = percentile(seconds, 0.5);
-    std::printf("statistics window of %d questions and %d answers: median %.3f s over %d rounds (goal <= 0.3 s): %s\n",
-                kQuestions, kAnswers, median, kWindowRounds, median <= 0.3 ? "met" : "NOT met");
+    std::printf("statistics window of %d questions and %d answers, from reading the figures to painted: "
+                "%.3f to %.3f s, median %.3f s over %d rounds (goal <= 0.3 s): %s\n",
+                kQuestions, kAnswers, *std::ranges::min_element(seconds), *std::ranges::max_element(seconds),
+                percentile(seconds, 0.5), kWindowRounds, percentile(seconds, 0.5) <= 0.3 ? "met" : "NOT met");
+}
+
+// The part of the window's time that goes to the figures: the record's sums read, then matched to the book.
+void timeFigures(const std::string& bookPath, const std::string& recordPath)
+{
+    std::vector<double> read;
+    std::vector<double> figured;
+    for (int round = 0; round < kWindowRounds; ++round) {
+        EditBook book;
+        book.open(bookPath);
+        LearningRecord record(recordPath);
+        auto begin = Clock::now();
+        const std::size_t days = record.days("big.IDX").size();
+        const std::size_t questions = record.questions("big.IDX").size();
+        read.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+        record.close();
+        begin = Clock::now();
+        BookFigures::of(book, record, "big.IDX", today());
+        figured.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+        if (round == 0) {
+            std::printf("the record holds %zu days and %zu questions of the book\n", days, questions);
+        }
+    }
+    std::printf("of which the record's sums read: median %.3f s; the figures with the questions matched: median "
+                "%.3f s\n",
+                percentile(read, 0.5), percentile(figured, 0.5));
 }
 
 } // namespace
@@ -171,6 +234,7 @@ int main(int argc, char** argv)
     fillRecord(recordPath);
     timeRecording(recordPath);
     timeWindow(bookPath, recordPath);
+    timeFigures(bookPath, recordPath);
     std::filesystem::remove_all(folder);
     return 0;
 }

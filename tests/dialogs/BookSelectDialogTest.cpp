@@ -452,7 +452,7 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
             }
             std::vector<std::string> left;
             for (const std::string& book : recorded) {
-                if (!record.tallies(book).empty()) {
+                if (!record.days(book).empty()) {
                     left.push_back(book);
                 }
             }

@@ -42,9 +42,8 @@ IndexRecord counts(std::uint32_t right, std::uint32_t asked)
 BookFigures knownFigures()
 {
     const std::vector<IndexRecord> records = {counts(1, 4), counts(0, 0), counts(3, 3), counts(1, 1)};
-    const std::vector<AnswerTally> tallies = {
-        {0, 1, kToday, 4, 1}, {2, 3, kToday, 1, 1}, {0, 1, kToday - 4, 2, 2}, {2, 3, kToday - 60, 2, 1}};
-    return BookFigures(records, tallies, kToday);
+    const std::vector<DayFigure> days = {{kToday, 4, 1}, {kToday, 1, 1}, {kToday - 4, 2, 2}, {kToday - 60, 2, 1}};
+    return BookFigures(records, days, kToday);
 }
 
 QString label(const QWidget* window, int id)

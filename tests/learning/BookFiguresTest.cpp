@@ -98,12 +98,12 @@ TEST(BookFiguresTest, TheWeakestAreTwentyAndTiesGoToTheOneAskedMore)
 TEST(BookFiguresTest, FiguresOfDaysComeFromTheRecord)
 {
     const std::int32_t today = 20000;
-    const std::vector<AnswerTally> tallies = {
-        {0, 1, today, 3, 2},     {1, 2, today, 1, 1},  {0, 1, today - 6, 4, 0},
-        {0, 1, today - 7, 5, 5}, {2, 3, today + 3, 9, 9}, // a clock set ahead: never shown
-        {2, 3, today - 40, 2, 1},
+    const std::vector<DayFigure> days = {
+        {today, 3, 2},     {today, 1, 1},     {today - 6, 4, 0},
+        {today - 7, 5, 5}, {today + 3, 9, 9}, // a clock set ahead: never shown
+        {today - 40, 2, 1},
     };
-    const BookFigures figures({}, tallies, today);
+    const BookFigures figures({}, days, today);
     EXPECT_TRUE(figures.hasRecord());
     EXPECT_EQ(figures.answersToday(), 4u);
     EXPECT_EQ(figures.answersLastWeek(), 8u);
@@ -122,8 +122,8 @@ TEST(BookFiguresTest, FiguresOfDaysComeFromTheRecord)
 
 TEST(BookFiguresTest, AllDaysReachBackNoFurtherThanItsLimitAndNoRecordMeansOnlyToday)
 {
-    const std::vector<AnswerTally> tallies = {{0, 1, -2000000000, 1, 1}, {0, 1, 19999, 1, 0}};
-    EXPECT_EQ(BookFigures({}, tallies, 20000).days(BookFigures::kAllDays).size(),
+    const std::vector<DayFigure> days = {{-2000000000, 1, 1}, {19999, 1, 0}};
+    EXPECT_EQ(BookFigures({}, days, 20000).days(BookFigures::kAllDays).size(),
               static_cast<std::size_t>(BookFigures::kLongestSpan));
     const BookFigures empty({}, {}, 20000);
     EXPECT_FALSE(empty.hasRecord());
@@ -152,6 +152,7 @@ TEST(BookFiguresTest, TheRecordFollowsItsQuestionsThroughDeletionsAndLeavesOutTh
         record.add({0, today, "本.IDX", i, digests[static_cast<std::size_t>(i)], QuizDirection::Forward, true});
     }
     record.add({0, today - 1, "本.IDX", 2, digests[2], QuizDirection::Forward, false});
+    record.add({0, today - 5, "本.IDX", 0, digests[0], QuizDirection::Forward, false});
 
     book.selectUnread(0);
     book.remove();
@@ -160,6 +161,8 @@ TEST(BookFiguresTest, TheRecordFollowsItsQuestionsThroughDeletionsAndLeavesOutTh
     const BookFigures figures = BookFigures::of(book, record, "本.IDX", today);
     EXPECT_EQ(figures.answersToday(), 2u);
     EXPECT_EQ(figures.days(2), (std::vector<DayFigure>{{today - 1, 1, 0}, {today, 2, 2}}));
+    // A day whose answers were all of the deleted question is gone with it.
+    EXPECT_EQ(figures.days(BookFigures::kAllDays).front().day, today - 1);
 }
 
 } // namespace

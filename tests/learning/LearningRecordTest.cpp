@@ -54,11 +54,24 @@ private:
 
 class LearningRecordTest : public ::testing::Test {
 protected:
+    // The sums of the answers that the two tests below give to 英単語/基本.IDX.
+    static void expectSums(LearningRecord& record)
+    {
+        const std::int32_t day = 1700000000 / 86400;
+        EXPECT_EQ(record.days("英単語/基本.IDX"), (std::vector<DayFigure>{{day, 3, 1}, {day + 1, 1, 1}}));
+        std::vector<RecordedQuestion> questions = record.questions("英単語/基本.IDX");
+        std::ranges::sort(questions, {}, &RecordedQuestion::index);
+        ASSERT_EQ(questions,
+                  (std::vector<RecordedQuestion>{{1, 0x8000000000000002ULL}, {2, 0x8000000000000003ULL}}));
+        EXPECT_EQ(record.days("英単語/基本.IDX", questions[1]), (std::vector<DayFigure>{{day, 2, 1}, {day + 1, 1, 1}}));
+        EXPECT_EQ(record.days("英単語/基本.IDX", {2, 1}), std::vector<DayFigure>());
+    }
+
     TempDir m_dir;
     std::string m_path = m_dir.file(LearningRecord::kFileName);
 };
 
-TEST_F(LearningRecordTest, KeepsEachBooksAnswersInTheirOrderAndSumsThemPerQuestionAndDay)
+TEST_F(LearningRecordTest, KeepsEachBooksAnswersInTheirOrderAndSumsThemPerDayAndPerQuestion)
 {
     {
         LearningRecord record(m_path);
@@ -77,16 +90,39 @@ TEST_F(LearningRecordTest, KeepsEachBooksAnswersInTheirOrderAndSumsThemPerQuesti
     EXPECT_EQ(answers[1], answer("英単語/基本.IDX", 1, false, 1700000100));
     EXPECT_EQ(answers[1].direction, QuizDirection::Reverse);
 
-    std::vector<AnswerTally> tallies = reopened.tallies("英単語/基本.IDX");
-    std::ranges::sort(tallies, {}, [](const AnswerTally& t) { return std::pair(t.index, t.day); });
-    ASSERT_EQ(tallies.size(), 3u);
-    const std::int32_t day = 1700000000 / 86400;
-    const auto fields = [](const AnswerTally& t) { return std::make_tuple(t.index, t.digest, t.day, t.answers, t.right); };
-    EXPECT_EQ(fields(tallies[0]), std::make_tuple(1, 0x8000000000000002ULL, day, 1u, 0u));
-    EXPECT_EQ(fields(tallies[1]), std::make_tuple(2, 0x8000000000000003ULL, day, 2u, 1u));
-    EXPECT_EQ(fields(tallies[2]), std::make_tuple(2, 0x8000000000000003ULL, day + 1, 1u, 1u));
+    expectSums(reopened);
 }
 
+// A record kept by the program before it summed the answers per day: the sums are made from the answers it holds
+// when it is first opened, and kept from then on.
+TEST_F(LearningRecordTest, ARecordOfTheFirstFormatIsSummedWhenOpened)
+{
+    {
+        OtherConnection first(m_path);
+        ASSERT_EQ(first.exec("CREATE TABLE answers(time INTEGER NOT NULL, day INTEGER NOT NULL, book TEXT NOT NULL,"
+                             " question INTEGER NOT NULL, digest INTEGER NOT NULL, reverse INTEGER NOT NULL,"
+                             " right INTEGER NOT NULL);"
+                             "CREATE INDEX answers_by_book ON answers(book, question, digest, day, right);"
+                             "PRAGMA user_version = 1;"),
+                  SQLITE_OK);
+    }
+    const auto insert = [](const RecordedAnswer& a) {
+        return "INSERT INTO answers VALUES(" + std::to_string(a.time) + ", " + std::to_string(a.day) + ", '" + a.book +
+               "', " + std::to_string(a.index) + ", " + std::to_string(static_cast<std::int64_t>(a.digest)) + ", " +
+               std::to_string(a.direction == QuizDirection::Reverse) + ", " + std::to_string(a.right) + ")";
+    };
+    {
+        OtherConnection first(m_path);
+        for (const RecordedAnswer& a : {answer("英単語/基本.IDX", 2, true, 1700000000), answer("他.IDX", 0, false),
+                                        answer("英単語/基本.IDX", 1, false, 1700000100),
+                                        answer("英単語/基本.IDX", 2, false, 1700000200)}) {
+            ASSERT_EQ(first.exec(insert(a).c_str()), SQLITE_OK);
+        }
+    }
+    LearningRecord record(m_path);
+    record.add(answer("英単語/基本.IDX", 2, true, 1700000000 + 86400));
+    expectSums(record);
+}
 TEST_F(LearningRecordTest, RemovesABookOrEveryBookOfAGroupAndNothingElse)
 {
     const std::vector<std::string> books = {"英.IDX", "英/a.IDX", "英/下/b.IDX", "英単/c.IDX", "英0.IDX", "/外/d.IDX"};
@@ -114,6 +150,9 @@ TEST_F(LearningRecordTest, RemovesABookOrEveryBookOfAGroupAndNothingElse)
             if (!answersOf(record, book).empty()) {
                 left.push_back(book);
             }
+            // The sums go with the answers.
+            EXPECT_EQ(record.days(book).empty(), answersOf(record, book).empty()) << book;
+            EXPECT_EQ(record.questions(book).empty(), answersOf(record, book).empty()) << book;
         }
         EXPECT_EQ(left, c.left);
     }
@@ -122,7 +161,8 @@ TEST_F(LearningRecordTest, RemovesABookOrEveryBookOfAGroupAndNothingElse)
 TEST_F(LearningRecordTest, ReadingOrDeletingFromARecordNotYetMadeCreatesNothing)
 {
     LearningRecord record(m_path);
-    EXPECT_TRUE(record.tallies("a.IDX").empty());
+    EXPECT_TRUE(record.days("a.IDX").empty());
+    EXPECT_TRUE(record.questions("a.IDX").empty());
     EXPECT_TRUE(answersOf(record, "a.IDX").empty());
     record.remove("");
     EXPECT_TRUE(test::filesIn(m_dir.path()).empty());
@@ -190,14 +230,22 @@ TEST_F(LearningRecordTest, ALogCutShortByAPowerCutKeepsTheAnswersBeforeTheCut)
     EXPECT_EQ(answersOf(record, "a.IDX").size(), 3u);
 }
 
-TEST_F(LearningRecordTest, ADatabaseOfANewerFormatIsNotTouched)
+TEST_F(LearningRecordTest, ADatabaseOfAFormatNotOursIsNotTouched)
 {
-    {
+    const std::pair<const char*, int> cases[] = {{"PRAGMA user_version = 99", LearningRecord::NewerFormat},
+                                                 {"PRAGMA user_version = -1", LearningRecord::Damaged}};
+    for (const auto& [sql, code] : cases) {
+        SCOPED_TRACE(sql);
+        std::filesystem::remove(m_path);
+        {
+            OtherConnection other(m_path);
+            ASSERT_EQ(other.exec(sql), SQLITE_OK);
+        }
+        LearningRecord record(m_path);
+        EXPECT_EQ(recordErrorCode([&] { record.add(answer("a.IDX", 0, true)); }), code);
         OtherConnection other(m_path);
-        ASSERT_EQ(other.exec("PRAGMA user_version = 2"), SQLITE_OK);
+        EXPECT_NE(other.exec("SELECT * FROM answers"), SQLITE_OK);
     }
-    LearningRecord record(m_path);
-    EXPECT_EQ(recordErrorCode([&] { record.add(answer("a.IDX", 0, true)); }), LearningRecord::NewerFormat);
 }
 
 TEST_F(LearningRecordTest, TheQuizIsToldOnceWhenTheRecordCannotBeKept)
