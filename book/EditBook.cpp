@@ -186,6 +186,8 @@ void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
         } catch (const File::Failure&) {
             closeWithoutWriteBack();
         }
+    } else if (journal.leftBehind()) {
+        closeWithoutWriteBack();
     }
 }
 

@@ -145,6 +145,7 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
 {
     close();
     m_path = path;
+    m_leftBehind = false;
     for (std::size_t i = 0; i < kFiles; ++i) {
         m_header.lengths[i] = lengths[i];
         m_header.savedFrom[i] = std::min(savedFrom[i], m_header.lengths[i]);
@@ -175,6 +176,7 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
         try {
             File::remove(path);
         } catch (const File::Failure&) {
+            m_leftBehind = true;
         }
         throw;
     }

@@ -65,6 +65,9 @@ public:
     void begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom,
                std::optional<std::span<const std::uint8_t>> indexBefore = std::nullopt);
     bool active() const { return m_file.isOpen(); }
+    // Whether a failed begin could not remove its journal. The next open finds it and judges it by the index
+    // as it is now, so the book's files must not change before then, written-back counts included.
+    bool leftBehind() const { return m_leftBehind; }
 
     // The journal's own file and where the saved bytes of file i start in it: an edit reads the bytes it
     // moves back from there instead of from a temporary copy.
@@ -95,6 +98,7 @@ private:
     std::string m_path;
     File m_file;
     Header m_header;
+    bool m_leftBehind = false;
 };
 
 } // namespace sumire

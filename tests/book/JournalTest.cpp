@@ -426,9 +426,10 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
 }
 
 // Counts reset in memory wait for the close to reach the index: until then the index on disk, not memory,
-// names the book. A process that dies at any call of a change after such a reset of an earlier question,
-// its counts never written, leaves a book that rolls back.
-TEST_F(JournalTest, CountsNotYetWrittenBackLeaveTheJournalNamingTheBookOnDisk)
+// names the book. A change after such a reset of an earlier question fails at any call; then the process
+// either dies there, its counts never written, or lives on and closes the book. Either way the book opens
+// before or after the change, and no journal is kept aside as another book's.
+TEST_F(JournalTest, CountsResetBeforeAFailedChangeLeaveTheJournalNamingTheBook)
 {
     Bytes index = *pristine[0];
     index[0] = 5; // the first question's right count
@@ -448,27 +449,32 @@ TEST_F(JournalTest, CountsNotYetWrittenBackLeaveTheJournalNamingTheBookOnDisk)
         book.close();
         after = readAll(files.index());
     }
-    for (std::uint64_t n = 1;; ++n) {
-        SCOPED_TRACE("from call " + std::to_string(n));
-        ASSERT_LT(n, 500u);
-        putState(files.index(), pristine);
-        int code = -1;
-        bool hit = false;
-        BookState died;
-        {
-            EditBook book;
-            resetAndPrepare(book);
-            FileFaults::failFrom(n);
-            code = bookErrorCode([&] { book.change(); });
-            hit = FileFaults::calls() >= n;
-            FileFaults::reset();
-            died = stateOf(files.index());
-        }
-        putState(files.index(), died);
-        EXPECT_EQ(readAll(files.index()), code == -1 ? after : before);
-        EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
-        if (!hit) {
-            break;
+    for (const bool livesOn : {false, true}) {
+        SCOPED_TRACE(livesOn ? "the process lives on" : "the process dies");
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("from call " + std::to_string(n));
+            ASSERT_LT(n, 500u);
+            putState(files.index(), pristine);
+            int code = -1;
+            bool hit = false;
+            BookState died;
+            {
+                EditBook book;
+                resetAndPrepare(book);
+                FileFaults::failFrom(n);
+                code = bookErrorCode([&] { book.change(); });
+                hit = FileFaults::calls() >= n;
+                FileFaults::reset();
+                died = stateOf(files.index());
+            }
+            if (!livesOn) {
+                putState(files.index(), died);
+            }
+            EXPECT_EQ(readAll(files.index()), code == -1 ? after : before);
+            EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
+            if (!hit) {
+                break;
+            }
         }
     }
 }
