@@ -65,16 +65,17 @@ void LayoutCheck::checkFile(DataFile kind, File& file, std::uint64_t length, std
     for (std::size_t k = start; k < segments; ++k) {
         const auto number = static_cast<std::int32_t>(k / 2 + 1);
         const std::uint64_t offset = segmentOffset(kind, k);
-        const std::string part = name + "の" + (k % 2 == 0 ? "問題側" : "答え側") + "の部分";
+        // Named only for a problem: a whole book is checked segment by segment, nearly always without one.
+        const auto part = [&] { return name + "の" + (k % 2 == 0 ? "問題側" : "答え側") + "の部分"; };
         if (offset != expected) {
-            m_problems.push_back({number, part + "が位置 " + std::to_string(offset) +
+            m_problems.push_back({number, part() + "が位置 " + std::to_string(offset) +
                                               " から始まっています (前の部分の終わりは " + std::to_string(expected) +
                                               ")。"});
         }
         const std::uint64_t size = sizes.sizeAt(offset);
         if (size == 0 || offset + size > length) {
             m_problems.push_back(
-                {number, part + "がファイルの終わり (" + std::to_string(length) + ") を越えています。"});
+                {number, part() + "がファイルの終わり (" + std::to_string(length) + ") を越えています。"});
             // Its end is unknown: go on from where the index puts the next one, so one fault is told once.
             expected = k + 1 < segments ? segmentOffset(kind, k + 1) : length;
         } else {
