@@ -17,6 +17,7 @@
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QEvent>
@@ -99,7 +100,12 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     QMetaObject::invokeMethod(this, &MainFrame::chooseBook, Qt::QueuedConnection);
 }
 
-MainFrame::~MainFrame() = default;
+// The book closes before the window goes, so that counts it cannot write back are still told.
+MainFrame::~MainFrame()
+{
+    m_session.close();
+    showBookNotices();
+}
 
 void MainFrame::buildMenus()
 {
@@ -228,6 +234,7 @@ void MainFrame::setBookActive(bool active)
 {
     if (!active) {
         m_session.close();
+        showBookNotices();
         showQuestion();
         m_bookPath.clear();
         setWindowTitle(kTitle);
@@ -250,6 +257,11 @@ void MainFrame::showQuestion()
     m_bar->updateButtons(answerShown);
     layoutChildren(m_screen->width(), m_screen->height());
     m_answerPanel->setVisible(answerShown);
+}
+
+void MainFrame::showBookNotices()
+{
+    NoticeBox::show(m_session.book().takeNotices());
 }
 
 void MainFrame::nextQuestion()
@@ -277,11 +289,13 @@ void MainFrame::chooseBook()
 void MainFrame::startQuiz(const std::string& path, const std::string& name)
 {
     m_session.close();
+    showBookNotices();
     showQuestion();
     try {
         m_bookPath = path;
         m_bookKey = BookKey::of(m_dataDirectory, path);
         m_session.open(path);
+        showBookNotices();
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookActive(true);
         const std::int32_t count = book().count();
@@ -294,6 +308,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
             m_session.setRange(QuizRange{range.first(), range.last() - range.first() + 1, range.counting()});
         }
     } catch (const Error& error) {
+        showBookNotices();
         showError(this, error);
         setBookActive(false);
         return;

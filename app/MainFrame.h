@@ -72,6 +72,8 @@ private:
     void buildMenus();
     void buildKeyboardQuiz();
     void setBookActive(bool active);
+    // Shows what the book had to tell since last asked: a call on it has just returned or raised.
+    void showBookNotices();
     // Shows the session's question, or nothing, and its answer when that is shown.
     void showQuestion();
     void nextQuestion();

@@ -3,7 +3,6 @@
 #include "platform/posix/ProgramDirectory.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"
-#include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/QtTranslations.h"
 
 #include <QApplication>
@@ -18,7 +17,6 @@ int main(int argc, char** argv)
     sumire::DeferredSoundPlayer player(sumire::programDirectory() + "/sumire-sound.so");
     sumire::SoundPlayer::install(&player);
     sumire::DesktopUrlOpener opener;
-    sumire::MessageBoxPresenter presenter;
 
     sumire::Application application(sumire::programDirectory(), sumire::Application::runningProgramName());
     if (application.initInstance()) {

@@ -3,12 +3,13 @@
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
 #include "book/Question.h"
-#include "storage/MessagePresenter.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace sumire {
 
@@ -94,7 +95,12 @@ void BookStore::writeBack() noexcept
         }
         m_changed.clear();
     } catch (const File::Failure&) {
-        MessagePresenter::current().show("問題集を閉じるのに失敗しました。", "すみれ舎", MessagePresenter::Icon::Error);
+        // The changes since the book was opened are lost, and no caller is left to raise this to.
+        try {
+            tell(BookNotice::Kind::Failure, "問題集を閉じるのに失敗しました。");
+        } catch (const std::bad_alloc&) {
+            // Without the memory for a notice the failure goes untold; the store still ends closed.
+        }
     }
 }
 
@@ -375,10 +381,19 @@ void BookStore::keepAside(const std::string& path, const char* why)
         File::syncDirectoryOf(path);
         return name;
     });
-    const std::string text =
-        "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept + " として残しました。";
-    MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
+    tell(BookNotice::Kind::Warning,
+         "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept + " として残しました。");
     throw Book::Error(Book::IndexInvalid);
+}
+
+void BookStore::tell(BookNotice::Kind kind, std::string text)
+{
+    m_notices.push_back({kind, std::move(text)});
+}
+
+std::vector<BookNotice> BookStore::takeNotices()
+{
+    return std::exchange(m_notices, {});
 }
 
 } // namespace sumire

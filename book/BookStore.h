@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/Book.h"
+#include "book/BookNotice.h"
 #include "book/IndexRecord.h"
 #include "book/Journal.h"
 #include "book/ReadAhead.h"
@@ -51,13 +52,14 @@ public:
     // Opens the book whose index file is `path`, closing any book open before, in these steps: rolling back
     // an edit that a journal beside the book says was cut off (IndexNotFound to SuppleNotFound when a file
     // cannot be opened for it, IndexNotFound with the reason EWOULDBLOCK while another opener holds the book,
-    // IndexInvalid when it cannot be put back or is kept aside as damaged or another book's); the index file
+    // IndexInvalid when it cannot be put back, or is kept aside as damaged or another book's, which a Warning
+    // notice names); the index file
     // and the number of questions (IndexNotFound, IndexSizeInvalid); the records, in slotsFor(count()) slots
     // (IndexSizeInvalid, IndexInvalid); the four data files (TextsNotFound to SuppleNotFound). Leaves the
     // store closed when it raises.
     void open(const std::string& path, Access access, SlotsFor slotsFor);
     // Writes the changed records back, then forgets the records and releases the five files. A failed
-    // write-back is shown to the user, not raised. Safe on a closed store.
+    // write-back is not raised but left as a Failure notice. Safe on a closed store.
     void close() noexcept;
     // Closes without writing the index back: what is on disk no longer matches the records.
     void closeWithoutWriteBack() noexcept;
@@ -95,6 +97,11 @@ public:
     // Marks record `index` as changed, to be written back when the store closes.
     void markChanged(std::int32_t index);
 
+    // Adds a notice for the user; it waits, across closing and opening, until taken.
+    void tell(BookNotice::Kind kind, std::string text);
+    // The notices since the last call, oldest first; the store keeps none of them.
+    std::vector<BookNotice> takeNotices();
+
     // A data file for writing: what was read ahead of it is forgotten.
     File& dataFile(DataFile file);
     File& indexFile();
@@ -117,10 +124,10 @@ private:
     SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
     // The code for a data file that cannot be opened, TextsNotFound to SuppleNotFound.
     static Book::Code notFoundCode(DataFile file);
-    static void recoverJournal(const std::string& indexPath);
-    // Renames the journal at `path`, which is `why` not to be applied, out of the book's way, tells the user
-    // where it went, and raises IndexInvalid.
-    [[noreturn]] static void keepAside(const std::string& path, const char* why);
+    void recoverJournal(const std::string& indexPath);
+    // Renames the journal at `path`, which is `why` not to be applied, out of the book's way, leaves a
+    // notice of where it went, and raises IndexInvalid.
+    [[noreturn]] void keepAside(const std::string& path, const char* why);
 
     std::vector<IndexRecord, RecordAllocator<IndexRecord>> m_records;
     std::int32_t m_count = 0;
@@ -133,6 +140,7 @@ private:
     // Records whose counts changed since the last write-back; may repeat, and may name records that an
     // edit has since written or removed.
     std::vector<std::int32_t> m_changed;
+    std::vector<BookNotice> m_notices;
 };
 
 } // namespace sumire

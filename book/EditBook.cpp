@@ -6,7 +6,6 @@
 #include "book/QuestionAppender.h"
 #include "book/QuestionNumber.h"
 #include "storage/MemoryWriter.h"
-#include "storage/MessagePresenter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -110,6 +109,11 @@ bool EditBook::dirty() const
 bool EditBook::readOnly() const
 {
     return m_store.readOnly();
+}
+
+std::vector<BookNotice> EditBook::takeNotices()
+{
+    return m_store.takeNotices();
 }
 
 void EditBook::resetCounts(std::span<const std::int32_t> indices)
@@ -439,10 +443,10 @@ void EditBook::checkLayout(std::int32_t first, Book::Code code)
         return;
     }
     const LayoutCheck::Problem& problem = check.problems().front();
-    const std::string text = indexPath() + ": " +
-                             (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
-                             problem.message;
-    MessagePresenter::current().show(text.c_str(), "すみれ舎", MessagePresenter::Icon::Warning);
+    m_store.tell(BookNotice::Kind::Warning,
+                 indexPath() + ": " +
+                     (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
+                     problem.message);
     throw Book::Error(code);
 }
 

@@ -34,7 +34,7 @@ public:
     // their failure codes before anything is touched.
     void openForReading(const std::string& path);
     // Forgets the selection, writes the index back when its counts changed, then releases the five files.
-    // A failed write-back is shown to the user, not raised. Safe on a closed book.
+    // A failed write-back is not raised but left as a notice. Safe on a closed book.
     void close() noexcept;
 
     // What the book's store says and does, as BookStore describes it.
@@ -44,6 +44,8 @@ public:
     const std::string& indexPath() const;
     bool dirty() const;
     bool readOnly() const;
+    // What the book has to tell the user since the last call, oldest first: see BookNotice.
+    std::vector<BookNotice> takeNotices();
     void resetCounts(std::span<const std::int32_t> indices);
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
     void readTexts(std::int32_t index, Question& question);
@@ -132,7 +134,7 @@ private:
     // from the journal that saved the file from `savedFrom` on.
     void copyTailBack(DataFile file, Journal& journal, std::uint64_t end);
     // Raises `code` unless the data files are laid out as the records say from record `first` on, after
-    // telling the user the first fault found, in the words of the book's check. So a damaged book is
+    // leaving a Warning notice of the first fault found, in the words of the book's check. So a damaged book is
     // refused before an edit could write over another question or splice into one.
     void checkLayout(std::int32_t first, Book::Code code);
     // The question-side offset of `file` in the record after question `index`: the sentinel's for the last.

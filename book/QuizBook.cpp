@@ -1,7 +1,6 @@
 #include "book/QuizBook.h"
 
 #include "platform/posix/Random.h"
-#include "storage/MessagePresenter.h"
 
 namespace sumire {
 
@@ -23,9 +22,8 @@ void QuizBook::open(const std::string& path)
             throw;
         }
         openAs(path, BookStore::Access::Shared);
-        MessagePresenter::current().show("この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
-                                         "問題集には保存しません。",
-                                         "すみれ舎", MessagePresenter::Icon::Information);
+        m_store.tell(BookNotice::Kind::Information, "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
+                                                    "問題集には保存しません。");
     }
 }
 
@@ -71,6 +69,11 @@ bool QuizBook::dirty() const
 bool QuizBook::readOnly() const
 {
     return m_store.readOnly();
+}
+
+std::vector<BookNotice> QuizBook::takeNotices()
+{
+    return m_store.takeNotices();
 }
 
 void QuizBook::resetCounts(std::span<const std::int32_t> indices)

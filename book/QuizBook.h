@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -24,10 +25,11 @@ public:
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
     // only, with the range set to the whole book; raises IndexNotFound to IndexInvalid and leaves the book closed
-    // when it does.
+    // when it does. A book whose files cannot be written opens for reading alongside other readers, its counts
+    // kept for this session only, which an Information notice says.
     void open(const std::string& path);
     // Forgets the current question, writes the index back when its counts changed, then releases the five
-    // files. A failed write-back is shown to the user, not raised. Safe on a closed book.
+    // files. A failed write-back is not raised but left as a notice. Safe on a closed book.
     void close() noexcept;
 
     // What the book's store says and does, as BookStore describes it.
@@ -37,6 +39,8 @@ public:
     const std::string& indexPath() const;
     bool dirty() const;
     bool readOnly() const;
+    // What the book has to tell the user since the last call, oldest first: see BookNotice.
+    std::vector<BookNotice> takeNotices();
     void resetCounts(std::span<const std::int32_t> indices);
     void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
     void readTexts(std::int32_t index, Question& question);

@@ -9,7 +9,6 @@ namespace sumire {
 
 namespace {
 
-constexpr char kCaption[] = "すみれ舎";
 // The text goes to its file in blocks of this size rather than piece by piece.
 constexpr std::size_t kBlockSize = 64 * 1024;
 
@@ -40,7 +39,7 @@ char sideLetter(Question::Side which)
 
 } // namespace
 
-TextExport::TextExport(EditBook& book, MessagePresenter& reporter) : m_book(book), m_reporter(reporter) {}
+TextExport::TextExport(EditBook& book) : m_book(book) {}
 
 std::string TextExport::sideFileBase(const std::string& path)
 {
@@ -72,7 +71,7 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
                 return false;
             }
         }
-        // Completion is reported only once the bytes are known to be on the disk.
+        // The export counts as done only once the bytes are known to be on the disk.
         writePending();
         m_out.Flush();
         m_out.Close();
@@ -81,7 +80,6 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
         warn("問題の出力に失敗しました。\n(" + path + ")");
         return false;
     }
-    m_reporter.show("ファイルへの出力が完了しました。", kCaption, MessagePresenter::Icon::Information);
     return true;
 }
 
@@ -178,7 +176,9 @@ void TextExport::writePending()
 
 void TextExport::warn(const std::string& message)
 {
-    m_reporter.show(message.c_str(), kCaption, MessagePresenter::Icon::Warning);
+    if (m_warning) {
+        m_warning(message);
+    }
 }
 
 } // namespace sumire

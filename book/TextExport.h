@@ -2,7 +2,6 @@
 
 #include "book/EditBook.h"
 #include "storage/FileWriter.h"
-#include "storage/MessagePresenter.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,23 +12,26 @@ namespace sumire {
 
 // Writes chosen questions of an editing book out as one text file in code page 932, with their images
 // and sounds as JPEG and WAV files beside it, each picture the JPEG the book stores, byte for byte. Every
-// failure is told to the reporter with its message and the export goes on where it can: a question that
-// cannot be read is skipped, a side file that cannot be written is left out, and only a text file that
-// cannot be written ends the export.
+// failure is handed to the warning handler, in the words the user is to read, as it happens, and the export
+// goes on where it can: a question that cannot be read is skipped, a side file that cannot be written is
+// left out, and only a text file that cannot be written ends the export.
 class TextExport {
 public:
-    // The book and the reporter are not owned.
-    TextExport(EditBook& book, MessagePresenter& reporter);
+    // The book is not owned.
+    explicit TextExport(EditBook& book);
 
     // Exports the questions `indices` (0-based, any order) to the text file `path`, created or emptied,
     // in ascending order. Each question is selected in the book on its way out, its pictures as stored
     // (Book::Pictures::Stored), so the last one exported stays selected that way. Returns whether the text
-    // file was written whole, after reporting completion.
+    // file was written whole and is on the disk: false when it could not be written or was cancelled.
     bool run(const std::string& path, std::span<const std::int32_t> indices);
+
+    // Called with each failure's message, in UTF-8, at the moment it happens.
+    void setWarning(std::function<void(const std::string& message)> warning) { m_warning = std::move(warning); }
 
     // Called after each question with the number of questions done so far, for a progress display; false
     // cancels the export. A cancelled export removes the text file, which would hold only some of the
-    // questions, and reports nothing; the side files written by then stay.
+    // questions, and warns of nothing more; the side files written by then stay.
     void setProgress(std::function<bool(std::size_t done)> progress) { m_progress = std::move(progress); }
 
     // `path` without its extension: the text from the last "." on, when that "." is in the file name.
@@ -50,7 +52,7 @@ private:
     void warn(const std::string& message);
 
     EditBook& m_book;
-    MessagePresenter& m_reporter;
+    std::function<void(const std::string&)> m_warning;
     FileWriter m_out;
     std::string m_pending;
     std::string m_base;

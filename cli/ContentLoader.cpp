@@ -1,6 +1,6 @@
 #include "cli/ContentLoader.h"
 
-#include "cli/ConsolePresenter.h"
+#include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "cli/UrlCheck.h"
@@ -52,7 +52,7 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
         return nullptr;
     }
     if (!UrlRule::opens(supple->url())) {
-        ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple->url()) +
+        Report::warning("URL「" + Cp932::toUtf8(supple->url()) +
                                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
     return supple;

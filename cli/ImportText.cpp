@@ -1,9 +1,9 @@
 #include "cli/ImportText.h"
 
 #include "book/Book.h"
-#include "cli/ConsolePresenter.h"
 #include "cli/Encoding.h"
 #include "cli/ProgressLine.h"
+#include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "content/Cp932.h"
@@ -49,7 +49,7 @@ void warnOfUrl(const ImportedSide& side)
     Supple supple;
     supple.Set(side.url.c_str());
     if (supple.HasUrl() && !UrlRule::opens(supple.url())) {
-        ConsolePresenter::printWarning("URL「" + Cp932::toUtf8(supple.url()) +
+        Report::warning("URL「" + Cp932::toUtf8(supple.url()) +
                                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
 }
@@ -97,7 +97,7 @@ void ImportText::reportRefusals(const ImportFile::Result& result, const std::str
         return;
     }
     for (const WordList::Error& fault : result.refused.items()) {
-        ConsolePresenter::printError(name + ":" + std::to_string(fault.line) + ": " + reasonOf(fault));
+        Report::error(name + ":" + std::to_string(fault.line) + ": " + reasonOf(fault));
     }
     std::string summary = name + ": ";
     if (result.refused.rest() > 0) {
@@ -110,12 +110,12 @@ void ImportText::reportRefusals(const ImportFile::Result& result, const std::str
 void ImportText::warn(const ImportFile::Result& result, const std::string& name)
 {
     if (result.maybeEucJp) {
-        ConsolePresenter::printWarning(name + " は cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない"
+        Report::warning(name + " は cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない"
                                               "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
                                               "指定してください。");
     }
     if (!result.literalQuotes.empty()) {
-        ConsolePresenter::printWarning(name + ": " + linesOf(result.literalQuotes) +
+        Report::warning(name + ": " + linesOf(result.literalQuotes) +
                                        ": \" で始まる値に閉じる \" がないため、\" を文字として読みました。");
     }
     for (const ImportedQuestion& question : result.questions) {

@@ -3,6 +3,7 @@
 #include "book/CompanionPaths.h"
 #include "book/QuestionNumber.h"
 #include "cli/BookPath.h"
+#include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "platform/posix/File.h"
@@ -54,6 +55,7 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
             m_book.open(path);
         }
     } catch (const Book::Error& error) {
+        printNotices();
         // The book's own text only says that a file was not found; name the file and the reason.
         if (error.code < Book::IndexNotFound || error.code > Book::SuppleNotFound) {
             throw;
@@ -98,11 +100,34 @@ std::vector<std::int32_t> OpenedBook::allIndices() const
     return indices;
 }
 
+// A command that raised unwinds through here: what the book said comes before the error that ends the tool.
+OpenedBook::~OpenedBook()
+{
+    m_book.close();
+    printNotices();
+}
+
+void OpenedBook::warn(const std::string& message) noexcept
+{
+    Report::error(message);
+    m_failed = true;
+}
+
 void OpenedBook::close()
 {
     m_book.close();
-    if (m_presenter.failed()) {
+    printNotices();
+    if (m_failed) {
         throw ToolError{""};
+    }
+}
+
+void OpenedBook::printNotices() noexcept
+{
+    for (const BookNotice& notice : m_book.takeNotices()) {
+        if (notice.kind != BookNotice::Kind::Information) {
+            warn(notice.text);
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "book/EditBook.h"
-#include "cli/ConsolePresenter.h"
 
 #include <cstdint>
 #include <string>
@@ -20,11 +19,15 @@ public:
     // and the reason when one of its files cannot be had, or a usage ToolError for a path that names no
     // index file.
     explicit OpenedBook(const std::string& path, Access access = Access::Edit);
+    // Closes the book, if close() did not, and prints what it had to tell.
+    ~OpenedBook();
+    OpenedBook(const OpenedBook&) = delete;
+    OpenedBook& operator=(const OpenedBook&) = delete;
 
     EditBook& book() { return m_book; }
-    // Shows the core's warnings on standard error; they make the tool fail at close.
-    ConsolePresenter& presenter() { return m_presenter; }
     const std::string& path() const { return m_path; }
+    // Prints `message` as an error of the tool while the work goes on; the tool then fails at close.
+    void warn(const std::string& message) noexcept;
 
     // The 0-based index of the question whose number a user wrote: a usage ToolError when `number` is not
     // a number, a ToolError when the book has no such question.
@@ -33,14 +36,18 @@ public:
     std::vector<std::int32_t> allIndices() const;
 
     // Closes the book, writing its index back when it changed; raises a ToolError (already told on
-    // standard error) when that failed or when any warning was shown meanwhile. Without a call the book
+    // standard error) when that failed or when any warning was printed meanwhile. Without a call the book
     // closes all the same when destroyed.
     void close();
 
 private:
-    ConsolePresenter m_presenter;
+    // Prints the book's notices on standard error: warnings and failures as errors of the tool, which
+    // then fails at close; information not at all, since a tool that succeeds says nothing.
+    void printNotices() noexcept;
+
     EditBook m_book;
     std::string m_path;
+    bool m_failed = false;
 };
 
 } // namespace sumire::cli

@@ -27,4 +27,14 @@ void Report::done(const std::string& line)
     }
 }
 
+void Report::error(const std::string& message) noexcept
+{
+    std::fprintf(stderr, "sumire-book: %s\n", message.c_str());
+}
+
+void Report::warning(const std::string& message) noexcept
+{
+    std::fprintf(stderr, "sumire-book: 警告: %s\n", message.c_str());
+}
+
 } // namespace sumire::cli

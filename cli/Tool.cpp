@@ -2,7 +2,6 @@
 
 #include "book/Book.h"
 #include "cli/CheckCommand.h"
-#include "cli/ConsolePresenter.h"
 #include "cli/ContentOptions.h"
 #include "cli/EditCommands.h"
 #include "cli/LearningCommands.h"
@@ -57,7 +56,7 @@ int Tool::run(std::span<const std::string> args)
     const std::string& name = helpCommand ? args[1] : first;
     const Command* command = find(name);
     if (!command) {
-        ConsolePresenter::printError("不明なコマンドです: " + name + "\n使えるコマンドは " + kProgram +
+        Report::error("不明なコマンドです: " + name + "\n使えるコマンドは " + kProgram +
                                      " --help で表示されます。");
         return ToolError::kUsage;
     }
@@ -87,25 +86,25 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         return status;
     } catch (const ToolError& error) {
         if (!error.message.empty()) {
-            ConsolePresenter::printError(error.message);
+            Report::error(error.message);
         }
         if (error.status == ToolError::kUsage) {
             std::fprintf(stderr, "使い方は %s %s --help で表示されます。\n", kProgram, command.name);
         }
         return error.status;
     } catch (const Book::Error& error) {
-        ConsolePresenter::printError(describe(error));
+        Report::error(describe(error));
         return ToolError::kFailed;
     } catch (const sumire::Error& error) {
-        ConsolePresenter::printError(error.message);
+        Report::error(error.message);
         return ToolError::kFailed;
     } catch (const std::bad_alloc&) {
         // The work stops, and the book closes as its owner unwinds.
-        ConsolePresenter::printError("メモリが不足したため、処理を続けられません。");
+        Report::error("メモリが不足したため、処理を続けられません。");
         return ToolError::kFailed;
     } catch (const std::exception& error) {
         // A fault of a library below us: its own words are all there is to tell.
-        ConsolePresenter::printError(std::string("処理を続けられません (内部エラー: ") + error.what() + ")。");
+        Report::error(std::string("処理を続けられません (内部エラー: ") + error.what() + ")。");
         return ToolError::kFailed;
     }
 }

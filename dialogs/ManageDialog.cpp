@@ -7,7 +7,6 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QFile>
@@ -111,8 +110,11 @@ void ManageDialog::exportText()
     if (path.isEmpty()) {
         return;
     }
-    MessageBoxPresenter presenter;
-    TextExport textExport(m_book, presenter);
+    // The export's boxes stand without an owner, above the progress as well as the dialog.
+    TextExport textExport(m_book);
+    textExport.setWarning([](const std::string& message) {
+        MessageBox::show(nullptr, QString::fromStdString(message), QMessageBox::Warning);
+    });
     std::optional<QProgressDialog> progress;
     if (indices.size() > kQuietExport) {
         progress.emplace(QStringLiteral("問題をファイルに出力しています。"), QStringLiteral("キャンセル"), 0,
@@ -126,7 +128,9 @@ void ManageDialog::exportText()
             return !progress->wasCanceled();
         });
     }
-    textExport.run(QFile::encodeName(path).toStdString(), indices);
+    if (textExport.run(QFile::encodeName(path).toStdString(), indices)) {
+        MessageBox::show(nullptr, QStringLiteral("ファイルへの出力が完了しました。"), QMessageBox::Information);
+    }
 }
 
 } // namespace sumire

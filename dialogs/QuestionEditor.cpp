@@ -16,6 +16,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
 #include "storage/DataStream.h"
 
@@ -208,6 +209,7 @@ void QuestionEditor::done(int result)
         side->releasePicture();
     }
     m_session.close();
+    showBookNotices();
     QDialog::done(result);
 }
 
@@ -236,10 +238,12 @@ void QuestionEditor::openBook(const std::string& indexPath, const std::string& n
 {
     try {
         m_session.open(indexPath);
+        showBookNotices();
         setWindowTitle(QStringLiteral("問題編集：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookLoaded(true);
         fillList();
     } catch (const Error& error) {
+        showBookNotices();
         showOpenError(error, indexPath, name);
         // Rows and a title of a book that is no longer open would only mislead.
         setWindowTitle(QStringLiteral("問題編集"));
@@ -338,10 +342,16 @@ void QuestionEditor::removeQuestion(std::int32_t index)
 
 void QuestionEditor::showEditError(const Error& error)
 {
+    showBookNotices();
     showError(this, error);
     if (m_session.ended()) {
         QDialog::reject();
     }
+}
+
+void QuestionEditor::showBookNotices()
+{
+    NoticeBox::show(m_session.book().takeNotices());
 }
 
 void QuestionEditor::chooseFile(Side which, DataFile kind)

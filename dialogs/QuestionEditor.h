@@ -96,6 +96,8 @@ private:
     void removeQuestion(std::int32_t index);
     // Shows `error`, and ends the editor when the book is unfit for more edits.
     void showEditError(const Error& error);
+    // Shows what the book had to tell since last asked: a call on it has just returned or raised.
+    void showBookNotices();
     void chooseFile(Question::Side which, DataFile kind);
     void removeContent(Question::Side which, DataFile kind);
     void playSound(Question::Side which);

@@ -5,6 +5,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FileReason.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/NoticeBox.h"
 
 #include <QFile>
 #include <QProgressDialog>
@@ -77,6 +78,7 @@ void WordListImport::run()
     try {
         book.open(selection.chosenPath());
     } catch (const Error& error) {
+        NoticeBox::show(book.takeNotices());
         MessageBox::warning(m_parent, QString::fromUtf8(error.message));
         return;
     }
@@ -147,8 +149,10 @@ bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>&
             return !progress.wasCanceled();
         });
     } catch (const ImportFile::Error& error) {
+        NoticeBox::show(book.takeNotices());
         showFailure(error, path);
     } catch (const Error& error) {
+        NoticeBox::show(book.takeNotices());
         MessageBox::warning(m_parent, QString::fromUtf8(error.message));
     }
     return false;

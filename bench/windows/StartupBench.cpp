@@ -16,7 +16,6 @@
 #include "content/DeferredSoundPlayer.h"
 #include "library/Library.h"
 #include "platform/qt/JapaneseFonts.h"
-#include "platform/qt/MessageBoxPresenter.h"
 
 #include <QAbstractButton>
 #include <QTreeWidget>
@@ -99,7 +98,6 @@ int main(int argc, char** argv)
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
     sumire::DeferredSoundPlayer player(SUMIRE_SOUND_MODULE);
     sumire::SoundPlayer::install(&player);
-    sumire::MessageBoxPresenter presenter;
     sumire::Application application(argv[1], "sumire-startup-bench");
     if (!application.initInstance()) {
         return 1;

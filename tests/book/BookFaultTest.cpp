@@ -29,7 +29,6 @@ TEST_P(BookFaultTest, EveryFailingFileCallLeavesTheBookClosedAndItsIndexWhole)
     for (std::uint64_t n = 1;; ++n) {
         SCOPED_TRACE(n);
         BookFiles files(original);
-        RecordingPresenter presenter;
         auto book = makeBook(GetParam());
 
         FileFaults::failCall(n);
@@ -48,13 +47,13 @@ TEST_P(BookFaultTest, EveryFailingFileCallLeavesTheBookClosedAndItsIndexWhole)
         EXPECT_EQ(book->count(), 0);
         EXPECT_EQ(files.held(), std::vector<std::string>{});
         const Bytes index = readFile(files.index());
+        const bool reported = !book->takeNotices().empty();
         if (!faultHit) {
             EXPECT_TRUE(opened);
-            EXPECT_TRUE(presenter.shown.empty());
+            EXPECT_FALSE(reported);
             EXPECT_EQ(index, indexBytes(changed));
             break;
         }
-        const bool reported = !presenter.shown.empty();
         EXPECT_EQ(reported, opened) << "a failure at close is reported, one at open is raised";
         failedCloses += reported;
         EXPECT_TRUE(index == indexBytes(original) || index == indexBytes(changed));

@@ -70,18 +70,6 @@ std::vector<IndexRecord> sampleRecords(std::size_t count)
     return records;
 }
 
-RecordingPresenter::RecordingPresenter() : m_previous(MessagePresenter::install(this)) {}
-
-RecordingPresenter::~RecordingPresenter()
-{
-    MessagePresenter::install(m_previous);
-}
-
-void RecordingPresenter::show(const char* text, const char* caption, Icon icon) noexcept
-{
-    shown.push_back({text, caption, icon});
-}
-
 namespace {
 
 template <typename Kind> class BookOfKind final : public AnyBook {
@@ -94,6 +82,7 @@ public:
     const std::string& indexPath() const override { return m_book.indexPath(); }
     bool dirty() const override { return m_book.dirty(); }
     void resetCounts(std::span<const std::int32_t> indices) override { m_book.resetCounts(indices); }
+    std::vector<BookNotice> takeNotices() override { return m_book.takeNotices(); }
 
 private:
     Kind m_book;

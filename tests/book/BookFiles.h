@@ -1,8 +1,8 @@
 #pragma once
 
 #include "book/Book.h"
+#include "book/BookNotice.h"
 #include "book/IndexRecord.h"
-#include "storage/MessagePresenter.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -49,25 +49,6 @@ template <typename Call> int bookErrorCode(Call&& call)
     return -1;
 }
 
-// Installed for its lifetime in place of the program's message boxes; remembers what they showed.
-class RecordingPresenter : public MessagePresenter {
-public:
-    struct Shown {
-        std::string text;
-        std::string caption;
-        Icon icon;
-    };
-
-    RecordingPresenter();
-    ~RecordingPresenter() override;
-    void show(const char* text, const char* caption, Icon icon) noexcept override;
-
-    std::vector<Shown> shown;
-
-private:
-    MessagePresenter* m_previous;
-};
-
 enum class BookKind { Quiz, Edit };
 
 // A book of either kind behind the calls that both kinds have, for the tests of what they do alike.
@@ -82,6 +63,7 @@ public:
     virtual const std::string& indexPath() const = 0;
     virtual bool dirty() const = 0;
     virtual void resetCounts(std::span<const std::int32_t> indices) = 0;
+    virtual std::vector<BookNotice> takeNotices() = 0;
 };
 
 std::unique_ptr<AnyBook> makeBook(BookKind kind);

@@ -27,7 +27,6 @@ template <typename AnyKind> void expectClosed(const AnyKind& book)
 class BookKindTest : public testing::TestWithParam<BookKind> {
 protected:
     std::unique_ptr<AnyBook> book = makeBook(GetParam());
-    RecordingPresenter presenter;
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BookKindTest, testing::Values(BookKind::Quiz, BookKind::Edit),
@@ -141,7 +140,7 @@ TEST_P(BookKindTest, BrokenOrIncompleteBooksFailWithTheirCodeAndReleaseEverythin
         EXPECT_EQ(book->count(), 3);
         book->close();
     }
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
 }
 
 TEST_P(BookKindTest, OpenClosesTheBookOpenBefore)
@@ -167,7 +166,7 @@ TEST_P(BookKindTest, ClosingAClosedBookDoesNothing)
     book->close();
     expectClosed(*book);
     EXPECT_EQ(readFile(files.index()), indexBytes(sampleRecords(1)));
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
 }
 
 TEST_P(BookKindTest, ResetCountsChecksEachIndexAndMarksTheBookChangedOnlyWhenAllWereGood)
@@ -205,7 +204,7 @@ TEST_P(BookKindTest, ClosingRewritesOnlyTheChangedRecordAndKeepsTheIndexSize)
     Bytes expected = before;
     std::fill(expected.begin() + 40, expected.begin() + 48, 0);
     EXPECT_EQ(readFile(files.index()), expected);
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
 }
 
 // The write-back touches the changed records only: what lies between them on disk stays as it is, even
@@ -288,8 +287,11 @@ TEST_P(BookKindTest, AnotherProcessCannotOpenAnOpenBook)
     EXPECT_EQ(openInChild(), 100);
 }
 
-TEST_P(BookKindTest, AFailedWriteBackIsShownAndTheBookEndsClosed)
+// A write-back fails where no caller is left to raise it to: while closing, and while opening another book
+// closes the one before. The notice waits for the caller across the open, and is taken once.
+TEST_P(BookKindTest, AFailedWriteBackIsLeftAsANoticeAndTheBookEndsClosed)
 {
+    const std::vector<BookNotice> failed{{BookNotice::Kind::Failure, "問題集を閉じるのに失敗しました。"}};
     BookFiles files(sampleRecords(2));
     const Bytes before = readFile(files.index());
     book->open(files.index());
@@ -299,12 +301,20 @@ TEST_P(BookKindTest, AFailedWriteBackIsShownAndTheBookEndsClosed)
     book->close();
     FileFaults::reset();
 
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].text, "問題集を閉じるのに失敗しました。");
-    EXPECT_EQ(presenter.shown[0].caption, "すみれ舎");
-    EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Error);
+    EXPECT_EQ(book->takeNotices(), failed);
+    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
     expectClosed(*book);
     EXPECT_TRUE(files.released());
+    EXPECT_EQ(readFile(files.index()), before);
+
+    BookFiles next(sampleRecords(1));
+    book->open(files.index());
+    book->resetCounts(std::vector<std::int32_t>{0});
+    FileFaults::failCall(1);
+    book->open(next.index());
+    FileFaults::reset();
+    EXPECT_EQ(book->count(), 1);
+    EXPECT_EQ(book->takeNotices(), failed);
     EXPECT_EQ(readFile(files.index()), before);
 }
 

@@ -58,7 +58,6 @@ protected:
     TempDir dir;
     BookFiles files;
     EditSession session;
-    RecordingPresenter presenter;
 };
 
 } // namespace

@@ -169,7 +169,6 @@ protected:
     void expectKeptAside(const std::string& index, const Bytes& journal);
 
     BookFiles files;
-    RecordingPresenter presenter;
     BookState pristine;
     std::vector<std::string> before;
 };
@@ -308,12 +307,13 @@ BookState JournalTest::journaledChange()
 void JournalTest::expectKeptAside(const std::string& index, const Bytes& journal)
 {
     const BookState left = stateOf(index);
-    presenter.shown.clear();
     EditBook book;
     EXPECT_EQ(bookErrorCode([&] { book.open(index); }), Book::IndexInvalid);
     const std::string kept = journalPath(index) + ".kept";
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_NE(presenter.shown[0].text.find(kept), std::string::npos) << presenter.shown[0].text;
+    const std::vector<BookNotice> notices = book.takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, BookNotice::Kind::Warning);
+    EXPECT_NE(notices[0].text.find(kept), std::string::npos) << notices[0].text;
     ASSERT_TRUE(fileExists(kept));
     EXPECT_EQ(readFile(kept), journal);
     std::filesystem::remove(kept);

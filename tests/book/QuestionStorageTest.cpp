@@ -78,7 +78,6 @@ protected:
 
     BookFiles files;
     EditBook book;
-    RecordingPresenter presenter;
 };
 
 } // namespace
@@ -505,6 +504,13 @@ TEST_F(QuestionEditTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRew
         // Reads as the first question's text, and a rewrite of it would overwrite the first question.
         {"question starts inside the question before", 1, [](auto& r) { r[1].questionText = r[0].questionText; }},
     };
+    // Each refusal leaves a warning of the fault in the book's words, naming the book.
+    const auto expectToldWhy = [&] {
+        const std::vector<BookNotice> notices = book.takeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, BookNotice::Kind::Warning);
+        EXPECT_TRUE(notices[0].text.starts_with(files.index() + ": ")) << notices[0].text;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto records = good;
@@ -515,8 +521,10 @@ TEST_F(QuestionEditTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRew
         // Selecting reads only where the question's segments start, which is still sound.
         book.select(c.index).changeMask = 0xFF;
         EXPECT_EQ(bookErrorCode([&] { book.change(); }), Book::ChangeFailed);
+        expectToldWhy();
         book.select(c.index);
         EXPECT_EQ(bookErrorCode([&] { book.remove(); }), Book::RemoveFailed);
+        expectToldWhy();
         EXPECT_EQ(bytesOf(files), before);
         book.close();
     }

@@ -45,7 +45,6 @@ protected:
 
     std::unique_ptr<BookFiles> files = std::make_unique<BookFiles>();
     QuizBook book;
-    RecordingPresenter presenter;
 };
 
 } // namespace

@@ -38,7 +38,6 @@ protected:
     }
 
     BookFiles files;
-    RecordingPresenter presenter;
 };
 
 // Runs `body` on the book at `index` as a user whom file permissions bind. The superuser is not bound by them,
@@ -110,7 +109,9 @@ TEST_F(ReadOnlyTest, ReadersShareABookAndKeepEditorsOut)
     reader.close();
     second.close();
     EXPECT_EQ(contents(), before);
-    EXPECT_TRUE(presenter.shown.empty());
+    // The reader's counts are not written back, which is no failure; the quiz refused as in use says nothing more.
+    EXPECT_EQ(reader.takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(quiz.takeNotices(), std::vector<BookNotice>{});
 
     // Once the readers are gone, an editor has the book to itself and keeps readers out.
     editor.open(files.index());
@@ -131,14 +132,16 @@ TEST_F(ReadOnlyTest, TheQuizOnReadOnlyFilesCountsForTheSessionOnly)
         QuizBook quiz;
         quiz.open(index);
         EXPECT_TRUE(quiz.readOnly());
-        ASSERT_EQ(presenter.shown.size(), 1u);
-        EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Information);
+        EXPECT_EQ(quiz.takeNotices(),
+                  (std::vector<BookNotice>{{BookNotice::Kind::Information,
+                                            "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
+                                            "問題集には保存しません。"}}));
         quiz.next();
         quiz.countAsked();
         quiz.countRight();
         EXPECT_EQ(quiz.records()[0].askedCount + quiz.records()[1].askedCount, 1u);
         quiz.close();
-        EXPECT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(quiz.takeNotices(), std::vector<BookNotice>{});
 
         // Opened for editing, the same book is refused.
         EditBook editor;

@@ -54,24 +54,18 @@ protected:
     void SetUp() override { book.open(files.index()); }
     bool run(const std::string& path, std::vector<std::int32_t> indices, std::function<bool(std::size_t)> progress = {})
     {
-        TextExport textExport(book, presenter);
+        warnings.clear();
+        TextExport textExport(book);
         textExport.setProgress(std::move(progress));
+        textExport.setWarning([this](const std::string& message) { warnings.push_back(message); });
         return textExport.run(path, indices);
-    }
-    std::vector<std::string> shown() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& message : presenter.shown) {
-            EXPECT_EQ(message.caption, "すみれ舎");
-            texts.push_back(message.text);
-        }
-        return texts;
     }
 
     BookFiles files;
     EditBook book;
     TempDir out;
-    RecordingPresenter presenter;
+    // What the last run warned of, in order.
+    std::vector<std::string> warnings;
 };
 
 } // namespace
@@ -101,8 +95,7 @@ TEST_F(TextExportTest, QuestionWithoutContentsIsTheSeparatorHeadingsAndPlacehold
     EXPECT_TRUE(run(path, {0, 1}));
     EXPECT_EQ(readText(path), exported(1, "", "", "", "") + exported(2, "", "", "", ""));
     EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"LIST.TXT"});
-    EXPECT_EQ(shown(), std::vector<std::string>{"ファイルへの出力が完了しました。"});
-    EXPECT_EQ(presenter.shown.back().icon, MessagePresenter::Icon::Information);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
     EXPECT_EQ(book.editIndex(), 1);
 }
 
@@ -155,8 +148,7 @@ TEST_F(TextExportTest, AQuestionWhosePictureHeadersAreDamagedIsReportedAndSkippe
 
     const std::string path = out.file("OUT.TXT");
     EXPECT_TRUE(run(path, {0, 1}));
-    EXPECT_EQ(shown(),
-              (std::vector<std::string>{"問題番号1の問題の出力に失敗しました。", "ファイルへの出力が完了しました。"}));
+    EXPECT_EQ(warnings, std::vector<std::string>{"問題番号1の問題の出力に失敗しました。"});
     EXPECT_EQ(readText(path), exported(2, "q2", "", "a2", ""));
     EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"OUT.TXT"});
 }
@@ -197,7 +189,7 @@ TEST_F(TextExportTest, AFailedWriteOfTheTextIsReportedAsBefore)
     }
     book.add(textQuestion("q", "a"));
     EXPECT_FALSE(run("/dev/full", {0}));
-    EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(/dev/full)"});
+    EXPECT_EQ(warnings, std::vector<std::string>{"問題の出力に失敗しました。\n(/dev/full)"});
 }
 
 TEST_F(TextExportTest, QuestionsGoOutInAscendingOrderAndSideFilesKeepDotsOfDirectories)
@@ -236,29 +228,24 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
     std::filesystem::create_directory(out.file("OUT1Q.JPG"));
 
     EXPECT_TRUE(run(path, {0, 1, 2}));
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "問題番号1の問題用画像の出力に失敗しました。\n(" + out.file("OUT1Q.JPG") + ")",
-                           "問題番号2の問題の出力に失敗しました。",
-                           "ファイルへの出力が完了しました。",
-                       }));
-    EXPECT_EQ(presenter.shown[0].icon, MessagePresenter::Icon::Warning);
-    EXPECT_EQ(presenter.shown[1].icon, MessagePresenter::Icon::Warning);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "問題番号1の問題用画像の出力に失敗しました。\n(" + out.file("OUT1Q.JPG") + ")",
+                            "問題番号2の問題の出力に失敗しました。",
+                        }));
     EXPECT_EQ(readText(path),
               exported(1, "Q 1", "http://q.example/1", "A 1", "http://a.example/1") + exported(3, "q3", "", "a3", ""));
     EXPECT_TRUE(fileExists(out.file("OUT1Q.WAV")));
     EXPECT_TRUE(fileExists(out.file("OUT1A.JPG")));
 
-    presenter.shown.clear();
     const std::string unwritable = out.file("missing/OUT.TXT");
     EXPECT_FALSE(run(unwritable, {2}));
-    EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(" + unwritable + ")"});
+    EXPECT_EQ(warnings, std::vector<std::string>{"問題の出力に失敗しました。\n(" + unwritable + ")"});
 
     // The book's own files are held by the book: choosing one of them is refused, and it keeps its bytes.
-    presenter.shown.clear();
     const std::string held = files.data(DataFile::Texts);
     const Bytes texts = readFile(held);
     EXPECT_FALSE(run(held, {2}));
-    EXPECT_EQ(shown(), std::vector<std::string>{"問題の出力に失敗しました。\n(" + held + ")"});
+    EXPECT_EQ(warnings, std::vector<std::string>{"問題の出力に失敗しました。\n(" + held + ")"});
     EXPECT_EQ(readFile(held), texts);
 }
 
@@ -277,8 +264,7 @@ TEST_F(TextExportTest, ProgressIsToldEachQuestionAndACancelLeavesNoTextFile)
     EXPECT_EQ(told, (std::vector<std::size_t>{1, 2, 3}));
 
     // An earlier export stands at the path; cancelling after the second question removes the file.
-    presenter.shown.clear();
     EXPECT_FALSE(run(path, {0, 1, 2}, [](std::size_t done) { return done < 2; }));
     EXPECT_FALSE(fileExists(path));
-    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }

@@ -147,7 +147,7 @@ TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
         question.answerSide.supple = makeSupple("https://example.com/apple");
         book.add(question);
         const std::int32_t first = 0;
-        TextExport exporter(book, MessagePresenter::current());
+        TextExport exporter(book);
         ASSERT_TRUE(exporter.run(dir.file("REVIEW.TXT"), std::span(&first, 1)));
         book.close();
     }
