@@ -77,9 +77,8 @@ void WordListImport::run()
     EditBook book;
     try {
         book.open(selection.chosenPath());
-    } catch (const Error& error) {
-        NoticeBox::show(book.takeNotices());
-        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+    } catch (const Book::Error& error) {
+        showBookFailure(book, error);
         return;
     }
     const std::string path = QFile::encodeName(file).toStdString();
@@ -149,13 +148,25 @@ bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>&
             return !progress.wasCanceled();
         });
     } catch (const ImportFile::Error& error) {
-        NoticeBox::show(book.takeNotices());
         showFailure(error, path);
+    } catch (const Book::Error& error) {
+        showBookFailure(book, error);
     } catch (const Error& error) {
-        NoticeBox::show(book.takeNotices());
         MessageBox::warning(m_parent, QString::fromUtf8(error.message));
     }
     return false;
+}
+
+// What the book had to tell first; then its message, and the file the system refused with its reason when
+// the book names one (a book in use, a journal that cannot be written on a full disk).
+void WordListImport::showBookFailure(EditBook& book, const Book::Error& error)
+{
+    NoticeBox::show(book.takeNotices());
+    QString message = QString::fromUtf8(error.message);
+    if (!error.file.empty()) {
+        message += QLatin1Char('\n') + FileReason::of(error.file, error.reason, true);
+    }
+    MessageBox::warning(m_parent, message);
 }
 
 // The line and the reason, and the file the system refused with its reason: the import file itself, or a

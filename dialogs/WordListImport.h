@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/Book.h"
 #include "import/ImportFile.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ private:
     // Appends the rows to `book`, with a progress dialog; false when nothing was added.
     bool addAll(EditBook& book, const std::vector<ImportedQuestion>& entries, const std::string& path);
     void showFailure(const ImportFile::Error& error, const std::string& path);
+    void showBookFailure(EditBook& book, const Book::Error& error);
 
     std::string m_dataDirectory;
     QWidget* m_parent;

@@ -16,6 +16,7 @@
 #include "learning/QuestionDigest.h"
 #include "library/Library.h"
 #include "library/Preferences.h"
+#include "platform/posix/File.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
 #include "support/IndexFile.h"
@@ -469,6 +470,11 @@ TEST_F(QuizFlowTest, OnABookThatCannotBeWrittenTheRangeKeepsCountingTickedAndFix
     onNextModal([](QWidget* dialog) {
         ASSERT_TRUE(selectInBookSelection(dialog, QStringLiteral("読み取り専用")));
         onNextModal([](QWidget* range) {
+            // The learner is told once, as the book opens, before the range is asked.
+            ASSERT_EQ(MessageBox::history().size(), 1u);
+            EXPECT_EQ(MessageBox::history()[0].text,
+                      QStringLiteral("この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、問題集には保存しません。"));
+            EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Information);
             auto* counting = control<QCheckBox>(range, 1074);
             EXPECT_TRUE(counting->isChecked());
             EXPECT_FALSE(counting->isEnabled());
@@ -507,6 +513,40 @@ TEST_F(QuizFlowTest, ADamagedBookWithAnOddNameEndsTheQuizWithItsMessage)
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
     EXPECT_FALSE(frame->answerBar().isEnabled());
+}
+
+// A journal that is no book's is kept aside: where it went is said before the book's refusal, and no quiz starts.
+TEST_F(QuizFlowTest, AJournalKeptAsideIsNamedBeforeTheBookIsRefused)
+{
+    const std::string book = makeBook("本", 2);
+    const std::string journal = journalPath(book);
+    writeFile(journal, std::string(200, 'x'));
+    startWith(QStringLiteral("本"), true, false);
+    ASSERT_EQ(MessageBox::history().size(), 2u);
+    EXPECT_EQ(MessageBox::history()[0].text,
+              QString::fromStdString("途中で止まった編集の記録 " + journal + " が壊れているため、問題集に当てずに " +
+                                     journal + ".kept として残しました。"));
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(MessageBox::history()[1].text, QString::fromUtf8(Book::Error(Book::IndexInvalid).message));
+    EXPECT_FALSE(frame->book().isOpen());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+}
+
+// Counts that cannot be written back when the program ends are said to be lost, in an error box.
+TEST_F(QuizFlowTest, CountsThatCannotBeWrittenBackAtTheEndAreToldAsLost)
+{
+    const std::string book = makeBook("本", 2);
+    const std::vector<IndexRecord> before = readIndex(book);
+    startWith(QStringLiteral("本"));
+    press(AnswerBar::AnswerCheckId);
+    MessageBox::clearHistory();
+    FileFaults::failCall(1);
+    frame.reset();
+    FileFaults::reset();
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history()[0].text, QStringLiteral("問題集を閉じるのに失敗しました。"));
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(readIndex(book), before);
 }
 
 TEST_F(QuizFlowTest, ChoosingAnotherBookWritesTheFirstOnesCountsAndCancelKeepsTheQuiz)

@@ -175,7 +175,8 @@ TEST(CheckTest, AnEditOfABookTheCheckCallsDamagedIsRefusedWithItsMessage)
             EXPECT_EQ(result.status, 1) << edit;
             // An edit of question 3 reads it first, which may already refuse it as unreadable.
             const bool readFirst = args[2] == "3" && result.err == "sumire-book: 問題ファイルが異常です。\n";
-            EXPECT_TRUE(readFirst || result.err.find("sumire-book: " + book + ": " + c.expected) != std::string::npos)
+            // The fault comes first, then the edit's refusal.
+            EXPECT_TRUE(readFirst || result.err.starts_with("sumire-book: " + book + ": " + c.expected))
                 << edit << "\n"
                 << result.err;
             EXPECT_EQ(fixture.bookFiles(book), before) << edit;

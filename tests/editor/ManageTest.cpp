@@ -140,6 +140,39 @@ TEST_F(ManageTest, ExportWritesTheTextAndSideFiles)
     EXPECT_EQ(filesIn(dir.file("A.B")), (std::vector<std::string>{"LIST", "LIST2A.JPG", "LIST2Q.WAV"}));
 }
 
+// A side file that cannot be written is warned of as the export meets it; the rest goes out, and the
+// completion is said after it.
+TEST_F(ManageTest, ASideFileThatCannotBeWrittenIsWarnedOfAndTheExportCompletes)
+{
+    const std::string book = makeBook("本", 1);
+    {
+        EditBook editing;
+        editing.open(book);
+        EditQuestion& question = editing.select(0);
+        question.answerSide.image = makeImage(20, 10);
+        question.changeMask = EditQuestion::changeBit(DataFile::Images, Question::Side::Answer);
+        editing.change();
+    }
+    const std::string out = dir.file("OUT.TXT");
+    // A folder holds the picture's name.
+    std::filesystem::create_directory(dir.file("OUT1A.JPG"));
+    openEditor(QStringLiteral("本"));
+    manage(QString(), [&](QWidget* manage) {
+        selectEntries(manage, {0});
+        FileDialog::setNextFileName(QString::fromStdString(out));
+        MessageBox::clearHistory();
+        click(control(manage, 1068));
+        const auto& shown = MessageBox::history();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].text,
+                  QString::fromStdString("問題番号1の答え用画像の出力に失敗しました。\n(" + dir.file("OUT1A.JPG") + ")"));
+        EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown[1].text, QStringLiteral("ファイルへの出力が完了しました。"));
+        EXPECT_EQ(shown[1].icon, QMessageBox::Information);
+    });
+    EXPECT_TRUE(fileExists(out));
+}
+
 TEST_F(ManageTest, ALongExportShowsItsProgressAndACancelLeavesNoTextFile)
 {
     const int questions = static_cast<int>(ManageDialog::kQuietExport) + 10;

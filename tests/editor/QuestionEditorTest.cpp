@@ -503,6 +503,28 @@ TEST_F(QuestionEditorTest, AFailedChangeOrDeletionClosesTheEditor)
     }
 }
 
+// A book whose index no longer matches its data files refuses a change before writing anything: the fault,
+// in the words of the book's check, comes before the refusal, and the editor closes.
+TEST_F(QuestionEditorTest, AChangeToADamagedBookNamesTheFaultBeforeTheRefusal)
+{
+    const std::string book = makeBook("本", 2);
+    std::vector<IndexRecord> records = readIndex(book);
+    records[1].answerSupple = records[0].answerSupple;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
+    writeFile(book, Bytes(bytes, bytes + records.size() * IndexRecord::kSize));
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    retypeField(Id::AnswerTextId, QStringLiteral("変えた"));
+    MessageBox::clearHistory();
+    click(at(Id::SaveChangeId));
+    const auto& shown = MessageBox::history();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromStdString(book + ": 問題番号2の問題: "))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[1].text, QString::fromUtf8(Book::Error(Book::ChangeFailed).message));
+    EXPECT_FALSE(editor->isVisible());
+}
+
 TEST_F(QuestionEditorTest, EscLeavesAStoredQuestionButClosesWhileComposing)
 {
     makeBook("本", 1);

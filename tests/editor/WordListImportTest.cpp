@@ -134,6 +134,20 @@ TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
                                         QStringLiteral("\n%1 (ファイルがありません)").arg(QString::fromStdString(list))});
 }
 
+// The book's own message says only that its index was not found: the window names the file and why.
+TEST_F(WordListImportTest, ABookInUseIsNamedWithTheReason)
+{
+    const std::string book = makeBook("本", 1);
+    const std::string list = dir.file("list.csv");
+    writeFile(list, std::string("a,b\n"));
+    EditBook holder;
+    holder.open(book);
+    import(QStringLiteral("本"), list);
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Book::Error(Book::IndexNotFound).message) +
+                                        QStringLiteral("\n%1 (他のプログラムが使用中です)").arg(QString::fromStdString(book))});
+    EXPECT_EQ(holder.count(), 1);
+}
+
 TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
 {
     const std::string source = makeBook("元", 0);
