@@ -53,7 +53,7 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
     }
     if (!UrlRule::opens(supple->url())) {
         Report::warning("URL「" + Cp932::toUtf8(supple->url()) +
-                                       "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
+                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
     return supple;
 }

@@ -50,7 +50,7 @@ void warnOfUrl(const ImportedSide& side)
     supple.Set(side.url.c_str());
     if (supple.HasUrl() && !UrlRule::opens(supple.url())) {
         Report::warning("URL「" + Cp932::toUtf8(supple.url()) +
-                                       "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
+                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
     }
 }
 
@@ -111,12 +111,12 @@ void ImportText::warn(const ImportFile::Result& result, const std::string& name)
 {
     if (result.maybeEucJp) {
         Report::warning(name + " は cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない"
-                                              "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
-                                              "指定してください。");
+                               "漢字ばかりで、EUC-JP かもしれません。EUC-JP なら --encoding euc-jp を"
+                               "指定してください。");
     }
     if (!result.literalQuotes.empty()) {
         Report::warning(name + ": " + linesOf(result.literalQuotes) +
-                                       ": \" で始まる値に閉じる \" がないため、\" を文字として読みました。");
+                        ": \" で始まる値に閉じる \" がないため、\" を文字として読みました。");
     }
     for (const ImportedQuestion& question : result.questions) {
         warnOfUrl(question.question);

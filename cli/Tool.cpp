@@ -56,8 +56,7 @@ int Tool::run(std::span<const std::string> args)
     const std::string& name = helpCommand ? args[1] : first;
     const Command* command = find(name);
     if (!command) {
-        Report::error("不明なコマンドです: " + name + "\n使えるコマンドは " + kProgram +
-                                     " --help で表示されます。");
+        Report::error("不明なコマンドです: " + name + "\n使えるコマンドは " + kProgram + " --help で表示されます。");
         return ToolError::kUsage;
     }
     if (helpCommand) {

@@ -472,8 +472,10 @@ TEST_F(QuizFlowTest, OnABookThatCannotBeWrittenTheRangeKeepsCountingTickedAndFix
         onNextModal([](QWidget* range) {
             // The learner is told once, as the book opens, before the range is asked.
             ASSERT_EQ(MessageBox::history().size(), 1u);
-            EXPECT_EQ(MessageBox::history()[0].text,
-                      QStringLiteral("この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、問題集には保存しません。"));
+            EXPECT_EQ(
+                MessageBox::history()[0].text,
+                QStringLiteral(
+                    "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、問題集には保存しません。"));
             EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Information);
             auto* counting = control<QCheckBox>(range, 1074);
             EXPECT_TRUE(counting->isChecked());

@@ -176,9 +176,8 @@ TEST(CheckTest, AnEditOfABookTheCheckCallsDamagedIsRefusedWithItsMessage)
             // An edit of question 3 reads it first, which may already refuse it as unreadable.
             const bool readFirst = args[2] == "3" && result.err == "sumire-book: 問題ファイルが異常です。\n";
             // The fault comes first, then the edit's refusal.
-            EXPECT_TRUE(readFirst || result.err.starts_with("sumire-book: " + book + ": " + c.expected))
-                << edit << "\n"
-                << result.err;
+            EXPECT_TRUE(readFirst || result.err.starts_with("sumire-book: " + book + ": " + c.expected)) << edit << "\n"
+                                                                                                         << result.err;
             EXPECT_EQ(fixture.bookFiles(book), before) << edit;
         }
     }

@@ -222,8 +222,9 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
     sumire::test::writeFile(journal, std::string(200, 'x'));
     const ToolResult keptAside = runTool({"list", book});
     EXPECT_EQ(keptAside.status, 1);
-    EXPECT_EQ(keptAside.err, "sumire-book: 途中で止まった編集の記録 " + journal + " が壊れているため、問題集に当てずに " +
-                                 journal + ".kept として残しました。\nsumire-book: 問題情報ファイルが異常です。\n");
+    EXPECT_EQ(keptAside.err, "sumire-book: 途中で止まった編集の記録 " + journal +
+                                 " が壊れているため、問題集に当てずに " + journal +
+                                 ".kept として残しました。\nsumire-book: 問題情報ファイルが異常です。\n");
     std::filesystem::remove(journal + ".kept");
 
     {

@@ -519,7 +519,8 @@ TEST_F(QuestionEditorTest, AChangeToADamagedBookNamesTheFaultBeforeTheRefusal)
     click(at(Id::SaveChangeId));
     const auto& shown = MessageBox::history();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].text.startsWith(QString::fromStdString(book + ": 問題番号2の問題: "))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromStdString(book + ": 問題番号2の問題: ")))
+        << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(shown[1].text, QString::fromUtf8(Book::Error(Book::ChangeFailed).message));
     EXPECT_FALSE(editor->isVisible());
