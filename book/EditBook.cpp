@@ -230,6 +230,61 @@ void EditBook::add(const Question& question)
     appender.commit();
 }
 
+void EditBook::beginAppend()
+{
+    checkCanAdd();
+    // An add writes only past the last question, which must end where the files end.
+    Book::platformCall(Book::AddFailed, [&] { checkLayout(std::max(count() - 1, 0), Book::AddFailed); });
+    m_appendUndo = undoFrom(count());
+    m_appending = true;
+    try {
+        // Nothing is saved but the lengths: the journal cuts every file back to them.
+        Book::platformCall(Book::AddFailed, [&] {
+            beginJournal(m_appendJournal, count(), {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX});
+        });
+    } catch (...) {
+        abandonAppend();
+        Book::rethrowAs(Book::AddFailed);
+    }
+}
+
+void EditBook::appendBytes(DataFile file, std::span<const std::uint8_t> bytes)
+{
+    const std::uint64_t end = m_store.dataLength(file);
+    m_store.dataFile(file).writeAt(bytes.data(), bytes.size(), end);
+    m_store.setDataLength(file, end + bytes.size());
+}
+
+void EditBook::appendRecord(const IndexRecord& record)
+{
+    const auto slot = static_cast<std::size_t>(count());
+    if (slot + 1 == m_store.recordSlots().size()) {
+        m_store.growRecordSlots(2 * m_store.recordSlots().size());
+    }
+    m_store.recordSlots()[slot] = record;
+    m_store.setCount(count() + 1);
+}
+
+void EditBook::finishAppend()
+{
+    finish(m_appendJournal, m_appendUndo.first);
+    m_appending = false;
+}
+
+void EditBook::abandonAppend() noexcept
+{
+    if (!m_appending) {
+        return;
+    }
+    m_appending = false;
+    rollBack(m_appendUndo, m_appendJournal);
+}
+
+std::uint64_t EditBook::dataLength(DataFile file) const
+{
+    return m_store.dataLength(file);
+}
+
 void EditBook::checkCanAdd() const
 {
     if (!isOpen()) {

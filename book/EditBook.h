@@ -18,8 +18,6 @@ namespace sumire {
 // disk. Past the last question's record it keeps the sentinel, whose question-side offsets hold the
 // lengths of the four data files, so that every question's segments end where the next record says.
 class EditBook {
-    friend class QuestionAppender;
-
 public:
     EditBook() = default;
     ~EditBook();
@@ -75,6 +73,26 @@ public:
     // questions just appended. Raises as remove does, and the questions not yet deleted then stay.
     void removeFrom(std::int32_t count);
 
+    // A run of appends as one edit, which QuestionAppender makes: begun, given bytes past the ends of the data
+    // files and records past the last question, then finished or abandoned; nothing else may use the book
+    // until it ends. Begins the run; raises NotOpen or BookFull, or AddFailed for a book opened for reading,
+    // for a last question that does not end where the files end (after a notice of the fault) and for a
+    // journal that cannot be written, and then no run is under way.
+    void beginAppend();
+    // Writes `bytes` at the end of data file `file`; lets File::Failure through.
+    void appendBytes(DataFile file, std::span<const std::uint8_t> bytes);
+    // Puts `record` after the last question, whose segments the run has written.
+    void appendRecord(const IndexRecord& record);
+    // Makes the run stand: writes the new records and puts every file on disk; lets File::Failure through, and
+    // the run may then only be abandoned.
+    void finishAppend();
+    // Takes the run back: the records, the count and the files as they were when it began. Nothing without a run.
+    void abandonAppend() noexcept;
+    // The length of a data file, as the edits keep it.
+    std::uint64_t dataLength(DataFile file) const;
+    // `position` as an offset; raises `code` past what 32 bits can name.
+    static std::uint32_t offsetOf(std::uint64_t position, Book::Code code);
+
     EditQuestion& editQuestion();
     const EditQuestion& editQuestion() const;
     std::int32_t capacity() const;
@@ -106,8 +124,6 @@ private:
     // `code` is raised.
     template <typename Edit> void transact(std::int32_t first, Book::Code code, Edit&& edit);
     Undo undoFrom(std::int32_t first) const;
-    // `position` as an offset; raises `code` past what 32 bits can name.
-    static std::uint32_t offsetOf(std::uint64_t position, Book::Code code);
     // Puts back what `undo` saved and the files by `journal`, when it is active; when the journal cannot
     // put them back, the book closes and leaves the journal to the next open.
     void rollBack(const Undo& undo, Journal& journal) noexcept;
@@ -144,6 +160,10 @@ private:
     BookStore m_store;
     EditQuestion m_editQuestion;
     std::int32_t m_editIndex = -1;
+    // The run of appends under way, if any: what its abandonment puts back, and its journal.
+    bool m_appending = false;
+    Undo m_appendUndo;
+    Journal m_appendJournal;
 };
 
 } // namespace sumire

@@ -2,8 +2,6 @@
 
 #include "book/ContentSegments.h"
 
-#include <algorithm>
-
 namespace sumire {
 
 namespace {
@@ -16,22 +14,18 @@ constexpr std::uint32_t kBlockSize = 1024 * 1024;
 
 QuestionAppender::QuestionAppender(EditBook& book) : m_book(book)
 {
-    m_book.checkCanAdd();
-    // An add writes only past the last question, which must end where the files end.
-    Book::platformCall(Book::AddFailed, [&] { m_book.checkLayout(std::max(m_book.count() - 1, 0), Book::AddFailed); });
-    m_undo = m_book.undoFrom(m_book.count());
+    // The buffers come first: once the run is under way, only the destructor takes it back.
     for (MemoryWriter& pending : m_pending) {
         pending.Open(kBlockCapacity);
     }
-    // Nothing is saved but the lengths: the journal cuts every file back to them.
-    step([&] { m_book.beginJournal(m_journal, m_book.count(), {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX}); });
+    m_book.beginAppend();
     m_open = true;
 }
 
 QuestionAppender::~QuestionAppender()
 {
     if (m_open) {
-        m_book.rollBack(m_undo, m_journal);
+        m_book.abandonAppend();
     }
 }
 
@@ -40,7 +34,7 @@ template <typename Step> void QuestionAppender::step(Step&& work)
     try {
         Book::platformCall(Book::AddFailed, work);
     } catch (...) {
-        m_book.rollBack(m_undo, m_journal);
+        m_book.abandonAppend();
         m_open = false;
         Book::rethrowAs(Book::AddFailed);
     }
@@ -55,24 +49,18 @@ void QuestionAppender::add(const Question& question)
         throw Book::Error(Book::BookFull);
     }
     step([&] {
-        BookStore& store = m_book.m_store;
-        const auto count = static_cast<std::size_t>(store.count());
-        if (count + 1 == store.recordSlots().size()) {
-            store.growRecordSlots(2 * store.recordSlots().size());
-        }
-        IndexRecord& record = store.recordSlots()[count];
-        record = IndexRecord{};
+        IndexRecord record{};
         for (const DataFile file : kDataFiles) {
             appendSides(file, question, record);
         }
-        store.setCount(store.count() + 1);
+        m_book.appendRecord(record);
     });
 }
 
 void QuestionAppender::appendSides(DataFile file, const Question& question, IndexRecord& record)
 {
     MemoryWriter& pending = m_pending[static_cast<std::size_t>(file)];
-    const std::uint64_t length = m_book.m_store.dataLength(file);
+    const std::uint64_t length = m_book.dataLength(file);
     const std::uint64_t start = length + pending.GetSize();
     writeSegment(pending, file, question.questionSide);
     const std::uint64_t answer = length + pending.GetSize();
@@ -92,10 +80,7 @@ void QuestionAppender::writePending(DataFile file)
     if (pending.GetSize() == 0) {
         return;
     }
-    BookStore& store = m_book.m_store;
-    const std::uint64_t end = store.dataLength(file);
-    store.dataFile(file).writeAt(pending.GetBuffer(), pending.GetSize(), end);
-    store.setDataLength(file, end + pending.GetSize());
+    m_book.appendBytes(file, std::span(pending.GetBuffer(), pending.GetSize()));
     pending.Open(kBlockCapacity);
 }
 
@@ -108,7 +93,7 @@ void QuestionAppender::commit()
         for (const DataFile file : kDataFiles) {
             writePending(file);
         }
-        m_book.finish(m_journal, m_undo.first);
+        m_book.finishAppend();
     });
     m_open = false;
 }

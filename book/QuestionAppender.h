@@ -1,7 +1,6 @@
 #pragma once
 
 #include "book/EditBook.h"
-#include "book/Journal.h"
 #include "storage/MemoryWriter.h"
 
 #include <array>
@@ -11,8 +10,8 @@ namespace sumire {
 // Adds questions to an editing book as one edit: all of them stand once it is committed, and none if it
 // is destroyed first, fails, or the machine stops before the commit. One journal covers the whole run,
 // the new segments go to the data files in large blocks, and the files reach the disk once, so a word list
-// of thousands of questions costs little more than its bytes. Until the commit or the destruction nothing
-// else may use the book.
+// of thousands of questions costs little more than its bytes. It is the book's run of appends, fed in large
+// blocks: until the commit or the destruction nothing else may use the book.
 class QuestionAppender {
 public:
     // Begins the run; raises the book's NotOpen or BookFull, or AddFailed for a book opened for reading or a
@@ -37,8 +36,6 @@ private:
     template <typename Step> void step(Step&& work);
 
     EditBook& m_book;
-    EditBook::Undo m_undo;
-    Journal m_journal;
     // The segments appended since they last went to their file, which they follow.
     std::array<MemoryWriter, kDataFiles.size()> m_pending;
     bool m_open = false;
