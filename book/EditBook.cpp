@@ -236,11 +236,11 @@ void EditBook::beginAppend()
     // An add writes only past the last question, which must end where the files end.
     Book::platformCall(Book::AddFailed, [&] { checkLayout(std::max(count() - 1, 0), Book::AddFailed); });
     m_appendUndo = undoFrom(count());
-    m_appending = true;
+    Journal& journal = m_appendJournal.emplace();
     try {
         // Nothing is saved but the lengths: the journal cuts every file back to them.
         Book::platformCall(Book::AddFailed, [&] {
-            beginJournal(m_appendJournal, count(), {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX});
+            beginJournal(journal, count(), {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX});
         });
     } catch (...) {
         abandonAppend();
@@ -267,17 +267,17 @@ void EditBook::appendRecord(const IndexRecord& record)
 
 void EditBook::finishAppend()
 {
-    finish(m_appendJournal, m_appendUndo.first);
-    m_appending = false;
+    finish(*m_appendJournal, m_appendUndo.first);
+    m_appendJournal.reset();
 }
 
 void EditBook::abandonAppend() noexcept
 {
-    if (!m_appending) {
+    if (!m_appendJournal) {
         return;
     }
-    m_appending = false;
-    rollBack(m_appendUndo, m_appendJournal);
+    rollBack(m_appendUndo, *m_appendJournal);
+    m_appendJournal.reset();
 }
 
 std::uint64_t EditBook::dataLength(DataFile file) const

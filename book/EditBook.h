@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -160,10 +161,10 @@ private:
     BookStore m_store;
     EditQuestion m_editQuestion;
     std::int32_t m_editIndex = -1;
-    // The run of appends under way, if any: what its abandonment puts back, and its journal.
-    bool m_appending = false;
+    // The run of appends, under way while it holds its journal: what its abandonment puts back, and the
+    // journal, a new one for each run.
     Undo m_appendUndo;
-    Journal m_appendJournal;
+    std::optional<Journal> m_appendJournal;
 };
 
 } // namespace sumire
