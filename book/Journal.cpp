@@ -175,8 +175,9 @@ void Journal::begin(const std::string& path, const Files& files, const Positions
         m_file.close();
         try {
             File::remove(path);
-        } catch (const File::Failure&) {
-            m_leftBehind = true;
+        } catch (const File::Failure& failure) {
+            // A journal whose file was never made is not left behind.
+            m_leftBehind = failure.error != ENOENT;
         }
         throw;
     }
