@@ -10,7 +10,7 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
-#include "dialogs/StatisticsWindow.h"
+#include "dialogs/StatisticsLoader.h"
 #include "dialogs/WordListImport.h"
 #include "learning/BookKey.h"
 #include "library/ProgramFolder.h"
@@ -349,7 +349,7 @@ void MainFrame::showStatistics()
     if (!book().isOpen()) {
         return;
     }
-    const std::optional<std::int32_t> chosen = StatisticsWindow::run(m_session.book(), m_record, m_bookKey, this);
+    const std::optional<std::int32_t> chosen = StatisticsLoader::run(m_session.book(), m_record, m_bookKey, this);
     if (!chosen) {
         return;
     }

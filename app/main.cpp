@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "content/DeferredSoundPlayer.h"
+#include "dialogs/StatisticsLoader.h"
 #include "platform/posix/ProgramDirectory.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JapaneseFonts.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 
     sumire::DeferredSoundPlayer player(sumire::programDirectory() + "/sumire-sound.so");
     sumire::SoundPlayer::install(&player);
+    sumire::StatisticsLoader::setModulePath(sumire::programDirectory() + "/sumire-statistics.so");
     sumire::DesktopUrlOpener opener;
 
     sumire::Application application(sumire::programDirectory(), sumire::Application::runningProgramName());

@@ -7,7 +7,7 @@
 #include "dialogs/ManageDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SideFields.h"
-#include "dialogs/StatisticsWindow.h"
+#include "dialogs/StatisticsLoader.h"
 #include "learning/BookKey.h"
 #include "learning/LearningRecord.h"
 #include "platform/qt/Cp932Text.h"
@@ -431,7 +431,7 @@ void QuestionEditor::showStatistics()
         return;
     }
     LearningRecord record(LearningRecord::pathFor(m_dataDirectory));
-    const std::optional<std::int32_t> chosen = StatisticsWindow::run(
+    const std::optional<std::int32_t> chosen = StatisticsLoader::run(
         m_session.book(), record, BookKey::of(m_dataDirectory, m_session.path()), this);
     if (chosen) {
         openStored(*chosen);

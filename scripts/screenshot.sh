@@ -25,7 +25,7 @@ trap cleanup EXIT
 
 cp "$build/app/sumire" "$home/sumire-screenshot"
 cp "$build/app/sumire.html" "$home/sumire-screenshot.html"
-cp "$build/app/sumire-sound.so" "$build/cli/sumire-book" "$home/"
+cp "$build/app/sumire-sound.so" "$build/app/sumire-statistics.so" "$build/cli/sumire-book" "$home/"
 mkdir -p "$home/DATA/英単語"
 convert -size 640x480 gradient:skyblue-white -fill red -draw "circle 320,240 320,120" \
         -fill darkgreen -draw "rectangle 300,100 340,130" "$home/apple.jpg"

@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$build/app/sumire" "$build/app/sumire-sound.so" "$build/cli/sumire-book" "$home/"
+cp "$build/app/sumire" "$build/app/sumire-sound.so" "$build/app/sumire-statistics.so" "$build/cli/sumire-book" "$home/"
 mkdir -p "$home/DATA/英単語"
 book="$home/DATA/英単語/基本.IDX"
 "$home/sumire-book" new "$book" >/dev/null

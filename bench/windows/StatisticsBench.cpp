@@ -9,7 +9,7 @@
 #include "book/Question.h"
 #include "book/QuestionAppender.h"
 #include "content/Text.h"
-#include "dialogs/StatisticsWindow.h"
+#include "dialogs/StatisticsLoader.h"
 #include "learning/BookFigures.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -150,7 +151,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || qobject_cast<StatisticsWindow*>(widget->window()) == nullptr) {
+        // The window's class comes from the module, so it is known here by its name only.
+        if (widget == nullptr || !widget->window()->inherits("sumire::StatisticsWindow")) {
             return false;
         }
         if (event->type() == QEvent::Show) {
@@ -180,14 +182,16 @@ void timeWindow(const std::string& bookPath, const std::string& recordPath)
         LearningRecord record(recordPath);
         PaintWatch watch(Clock::now());
         qApp->installEventFilter(&watch);
-        StatisticsWindow::run(book, record, "big.IDX", nullptr);
+        StatisticsLoader::run(book, record, "big.IDX", nullptr);
         qApp->removeEventFilter(&watch);
         seconds.push_back(watch.seconds());
     }
-    std::printf("statistics window of %d questions and %d answers, from reading the figures to painted: "
-                "%.3f to %.3f s, median %.3f s over %d rounds (goal <= 0.3 s): %s\n",
-                kQuestions, kAnswers, *std::ranges::min_element(seconds), *std::ranges::max_element(seconds),
-                percentile(seconds, 0.5), kWindowRounds, percentile(seconds, 0.5) <= 0.3 ? "met" : "NOT met");
+    // The first opening loads the module with Qt Charts; the learner waits for it as for the others.
+    std::printf("statistics window of %d questions and %d answers, from reading the figures to painted: first "
+                "(loading its module) %.3f s, then %.3f to %.3f s, median %.3f s over %d rounds (goal <= 0.3 s): %s\n",
+                kQuestions, kAnswers, seconds.front(), *std::ranges::min_element(seconds.begin() + 1, seconds.end()),
+                *std::ranges::max_element(seconds.begin() + 1, seconds.end()), percentile(seconds, 0.5),
+                kWindowRounds, std::ranges::max(seconds.front(), percentile(seconds, 0.5)) <= 0.3 ? "met" : "NOT met");
 }
 
 // The part of the window's time that goes to the figures: the record's sums read, then matched to the book.
@@ -221,6 +225,7 @@ void timeFigures(const std::string& bookPath, const std::string& recordPath)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    StatisticsLoader::setModulePath(SUMIRE_STATISTICS_MODULE);
     const char* base = argc > 1 ? argv[1] : std::getenv("TMPDIR");
     std::string folder = std::string(base && *base ? base : "/tmp") + "/sumire-statistics-XXXXXX";
     if (!::mkdtemp(folder.data())) {

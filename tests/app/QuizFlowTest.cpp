@@ -11,7 +11,7 @@
 #include "content/SoundPlayer.h"
 #include "content/UrlOpener.h"
 #include "dialogs/QuestionEditor.h"
-#include "dialogs/StatisticsWindow.h"
+#include "dialogs/statistics/StatisticsWindow.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "library/Library.h"

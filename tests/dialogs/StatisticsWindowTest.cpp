@@ -2,7 +2,8 @@
 // span switched as the user switches it, and a weak question chosen by a double-click.
 #include "book/EditBook.h"
 #include "content/Cp932.h"
-#include "dialogs/StatisticsWindow.h"
+#include "dialogs/StatisticsLoader.h"
+#include "dialogs/statistics/StatisticsWindow.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "platform/qt/MessageBox.h"
@@ -160,7 +161,7 @@ TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCoun
         EXPECT_TRUE(control<QLabel>(window, Id::NoRecordId)->isVisible());
         click(control(window, Id::CloseId));
     });
-    EXPECT_EQ(StatisticsWindow::run(book, record, "基本.IDX", nullptr), std::nullopt);
+    EXPECT_EQ(StatisticsLoader::run(book, record, "基本.IDX", nullptr), std::nullopt);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The main of every window test: a QApplication on the offscreen platform, the program's fonts, and message
-// boxes that answer without being shown.
+// The main of every window test: a QApplication on the offscreen platform, the program's fonts, message boxes
+// that answer without being shown, and the statistics window's module from the build.
+#include "dialogs/StatisticsLoader.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
     sumire::MessageBox::setTestMode(true);
+    sumire::StatisticsLoader::setModulePath(SUMIRE_STATISTICS_MODULE);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

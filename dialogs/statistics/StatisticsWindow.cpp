@@ -1,13 +1,6 @@
-#include "dialogs/StatisticsWindow.h"
+#include "dialogs/statistics/StatisticsWindow.h"
 
-#include "book/EditBook.h"
-#include "book/QuizBook.h"
-#include "book/Question.h"
-#include "learning/LearningRecord.h"
-#include "learning/LocalDay.h"
-#include "platform/qt/Cp932Text.h"
 #include "platform/qt/JapaneseFonts.h"
-#include "platform/qt/MessageBox.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QBarCategoryAxis>
@@ -16,9 +9,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -70,16 +63,6 @@ QChartView* chartView(QChart* chart, int id)
     return view;
 }
 
-// The first line of a question's text, as the list shows it.
-QString firstLine(const Question& question)
-{
-    if (!question.questionSide.hasText()) {
-        return QStringLiteral("（問題文なし）");
-    }
-    const QString text = Cp932Text::decodeLines(question.questionSide.text->text());
-    return text.section(QLatin1Char('\n'), 0, 0);
-}
-
 } // namespace
 
 StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> weakTexts, const QString& bookName,
@@ -109,41 +92,6 @@ StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> wea
 
     ScreenFit::resize(this, QSize(800, 760));
 }
-
-template <typename OpenBook>
-std::optional<std::int32_t> StatisticsWindow::run(OpenBook& book, LearningRecord& record, const std::string& key,
-                                                  QWidget* parent)
-{
-    const std::int32_t day = today();
-    std::optional<BookFigures> figures;
-    QString fault;
-    std::vector<QString> weakTexts;
-    try {
-        try {
-            figures.emplace(BookFigures::of(book, record, key, day));
-        } catch (const LearningRecord::Error& error) {
-            fault = QString::fromUtf8(error.message) + QStringLiteral("日ごとの数字は表示できません。");
-            figures.emplace(book.records(), std::span<const DayFigure>(), day);
-        }
-        for (const WeakQuestion& weak : figures->weakest()) {
-            Question question;
-            book.readTexts(weak.index, question);
-            weakTexts.push_back(firstLine(question));
-        }
-    } catch (const Book::Error& error) {
-        MessageBox::warning(parent, QString::fromUtf8(error.message));
-        return std::nullopt;
-    }
-    const QString name = QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName();
-    StatisticsWindow window(std::move(*figures), std::move(weakTexts), name, fault, parent);
-    window.exec();
-    return window.chosen();
-}
-
-template std::optional<std::int32_t> StatisticsWindow::run<QuizBook>(QuizBook&, LearningRecord&, const std::string&,
-                                                                     QWidget*);
-template std::optional<std::int32_t> StatisticsWindow::run<EditBook>(EditBook&, LearningRecord&, const std::string&,
-                                                                     QWidget*);
 
 QWidget* StatisticsWindow::buildFigures()
 {

@@ -15,11 +15,10 @@ class QTreeWidgetItem;
 
 namespace sumire {
 
-class LearningRecord;
-
 // The window 学習の記録 of one book: its figures, the answers and right rate per day, the histogram of its
 // questions' right rates and its weakest questions. Double-clicking a weak question closes the window with that
-// question chosen, for the caller to open in the editor.
+// question chosen, for the caller to open in the editor. It draws with Qt Charts, and is built into a module of its
+// own that the program loads when the window first opens (StatisticsLoader).
 class StatisticsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -46,13 +45,6 @@ public:
     // could not be read, when it could not.
     StatisticsWindow(BookFigures figures, std::vector<QString> weakTexts, const QString& bookName,
                      const QString& recordFault, QWidget* parent);
-
-    // Reads the figures of the open `book` and shows the window; returns the question chosen in it. A record
-    // that cannot be read leaves the figures of the book's counts; a book that cannot be read is a warning.
-    // For a QuizBook or an EditBook.
-    template <typename OpenBook>
-    static std::optional<std::int32_t> run(OpenBook& book, LearningRecord& record, const std::string& key,
-                                           QWidget* parent);
 
     std::optional<std::int32_t> chosen() const { return m_chosen; }
 

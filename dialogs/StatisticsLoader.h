@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dialogs/StatisticsContent.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace sumire {
+
+class LearningRecord;
+
+// Opens the statistics window. The window draws with Qt Charts, which brings the OpenGL libraries with it, and
+// loading them would take a good part of the program's start; so the window lives in a module beside the
+// program, loaded the first time it opens and kept until the program ends.
+class StatisticsLoader {
+public:
+    // The module's one entry: shows the window over `parent` and returns whether a question was chosen in it, and
+    // which in `chosen`.
+    static constexpr const char* kEntryName = "sumire_run_statistics_window";
+    using Entry = bool (*)(StatisticsContent* content, QWidget* parent, std::int32_t* chosen);
+
+    // Where the module stands; the program sets it at start, before any window opens.
+    static void setModulePath(std::string path);
+
+    // Reads the figures of the open `book` (a QuizBook or an EditBook) and shows them; returns the question chosen
+    // in the window. A book that cannot be read, or a module that cannot be loaded, is a warning.
+    template <typename OpenBook>
+    static std::optional<std::int32_t> run(OpenBook& book, LearningRecord& record, const std::string& key,
+                                           QWidget* parent);
+    static std::optional<std::int32_t> show(StatisticsContent content, QWidget* parent);
+
+private:
+    // The module's entry, loading the module the first time; none when it cannot be loaded.
+    static Entry entry();
+};
+
+} // namespace sumire
