@@ -141,7 +141,6 @@ public:
     explicit PaintWatch(Clock::time_point begin) : m_begin(begin)
     {
         m_idle.setSingleShot(true);
-        m_idle.setInterval(kQuietMilliseconds);
         QObject::connect(&m_idle, &QTimer::timeout, [] { QApplication::activeModalWidget()->close(); });
     }
 
@@ -155,19 +154,21 @@ protected:
         if (widget == nullptr || !widget->window()->inherits("sumire::StatisticsWindow")) {
             return false;
         }
+        // A window that never paints is closed all the same, late.
         if (event->type() == QEvent::Show) {
-            m_idle.start();
+            m_idle.start(kUnpaintedMilliseconds);
         }
         if (event->type() == QEvent::Paint) {
             // Queued, so that it runs once this paint and the rest of its repaint are done.
             QTimer::singleShot(0, this, [this] { m_painted = Clock::now(); });
-            m_idle.start();
+            m_idle.start(kQuietMilliseconds);
         }
         return false;
     }
 
 private:
     static constexpr int kQuietMilliseconds = 1000;
+    static constexpr int kUnpaintedMilliseconds = 10000;
     Clock::time_point m_begin;
     Clock::time_point m_painted;
     QTimer m_idle;
