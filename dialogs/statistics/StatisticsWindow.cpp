@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -60,6 +61,8 @@ QChartView* chartView(QChart* chart, int id)
     view->setObjectName(QString::number(id));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(200);
+    // A picture only: Tab passes it by, since nothing in it answers a key and its focus would not show.
+    view->setFocusPolicy(Qt::NoFocus);
     return view;
 }
 
@@ -76,19 +79,36 @@ StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> wea
     top->addWidget(buildFigures());
     top->addWidget(buildHistogram(), 1);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->addLayout(top);
     if (!recordFault.isEmpty()) {
         layout->addWidget(message(recordFault, RecordFaultId));
     }
     layout->addWidget(buildDayChart(), 1);
     layout->addWidget(buildWeakest(weakTexts), 1);
+    // On a small screen, or at a large scale, the charts and the list scroll rather than run off the screen, and
+    // 閉じる stays in view below them; Tab scrolls to the control it reaches.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QString::number(CloseId));
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroll);
+    outer->addWidget(buttons);
+
+    // The window opens at its first control in reading order, as every dialog does, not at 閉じる.
+    QWidget* first = findChild<QComboBox*>(QString::number(SpanId));
+    if (!first->isEnabled()) {
+        first = findChild<QTreeWidget*>(QString::number(WeakestId));
+    }
+    first->setFocus();
 
     ScreenFit::resize(this, QSize(800, 760));
 }
@@ -243,6 +263,10 @@ QWidget* StatisticsWindow::buildWeakest(const std::vector<QString>& weakTexts)
                                                 QString::number(weak.asked), percentText(weak.right, weak.asked),
                                                 i < weakTexts.size() ? weakTexts[i] : QString()});
         item->setData(0, kIndexRole, weak.index);
+    }
+    // The weakest stands current from the start, so the list's focus shows and Enter opens it.
+    if (list->topLevelItemCount() > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
     }
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(true);

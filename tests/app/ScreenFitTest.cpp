@@ -10,6 +10,7 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
+#include "dialogs/statistics/StatisticsWindow.h"
 #include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/FontChooser.h"
@@ -114,6 +115,13 @@ TEST_F(ScreenFitTest, TheMainWindowAndEveryDialogOpenInsideTheScreenCentredOnThe
     book.open(data + "本.IDX");
     ManageDialog manage(book, frame.get());
     expectPlaced(manage, frame.get());
+    // With both charts and a list of weak questions, taller than a screen at a large scale.
+    IndexRecord asked{};
+    asked.askedCount = 2;
+    const std::vector<IndexRecord> counts(3, asked);
+    const std::vector<DayFigure> days = {{20000, 4, 3}};
+    StatisticsWindow statistics(BookFigures(counts, days, 20000), {}, QStringLiteral("本"), {}, frame.get());
+    expectPlaced(statistics, frame.get());
 
     std::ofstream(dir.path() + "/sumire.html") << "<p>ヘルプ</p>";
     frame->showHelp();

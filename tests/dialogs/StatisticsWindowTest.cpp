@@ -10,6 +10,7 @@
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -120,6 +121,32 @@ TEST(StatisticsWindowTest, ADoubleClickOnAWeakQuestionClosesTheWindowWithItChose
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.chosen(), 2);
+}
+
+// By keys alone, from the first moment: the span, the weakest questions and 閉じる in turn, the charts passed by,
+// and Enter in the list opening the weakest question, which stands current with its focus drawn.
+TEST(StatisticsWindowTest, TheKeyboardWalksTheSpanTheWeakestAndCloseAndEnterOpensTheWeakest)
+{
+    StatisticsWindow window(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}, QStringLiteral("基本"), {},
+                            nullptr);
+    onNextModal([&](QWidget*) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto tab = [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget();
+        };
+        EXPECT_EQ(QApplication::focusWidget(), control(&window, Id::SpanId));
+        EXPECT_EQ(tab(), control(&window, Id::WeakestId));
+        EXPECT_EQ(tab(), control(&window, Id::CloseId));
+        EXPECT_EQ(tab(), control(&window, Id::SpanId));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (window.isVisible()) {
+            window.reject();
+        }
+    });
+    window.exec();
+    EXPECT_EQ(window.chosen(), 0);
 }
 
 TEST(StatisticsWindowTest, NothingRecordedOrAskedYetIsAPlainMessageAndTheChartsFollowTheWindowsFont)
