@@ -8,8 +8,6 @@
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
-#include "content/SoundPlayer.h"
-#include "content/UrlOpener.h"
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/statistics/StatisticsWindow.h"
 #include "learning/LearningRecord.h"
@@ -20,6 +18,7 @@
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
 #include "support/IndexFile.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
@@ -197,39 +196,6 @@ TEST_F(QuizFlowTest, KeysPressTheButtonsThatAreShown)
     EXPECT_EQ(asked, 2u);
     EXPECT_EQ(right, 1u);
 }
-
-// Plays nothing; remembers the sizes of the sounds started and the URLs opened.
-class RecordingDesktop : public SoundPlayer, public UrlOpener {
-public:
-    RecordingDesktop()
-    {
-        SoundPlayer::install(this);
-        UrlOpener::install(this);
-    }
-    ~RecordingDesktop() override
-    {
-        SoundPlayer::install(nullptr);
-        UrlOpener::install(nullptr);
-    }
-    bool playAsync(const std::uint8_t*, std::uint32_t size) override
-    {
-        played.push_back(size);
-        return true;
-    }
-    bool playAndWait(const std::uint8_t*, std::uint32_t) override { return true; }
-    bool playFileAndWait(const std::string&) override { return true; }
-    void stopAll() noexcept override {}
-
-    std::vector<std::uint32_t> played;
-    std::vector<std::string> opened;
-
-protected:
-    bool openWebUrl(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-};
 
 // Each panel's buttons act on the side it shows: a question side of text alone has nothing to play or open,
 // the answer side its own sound and URL.

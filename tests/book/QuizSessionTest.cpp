@@ -5,6 +5,7 @@
 #include "book/QuizSession.h"
 #include "content/SoundPlayer.h"
 #include "platform/posix/Random.h"
+#include "support/RecordingDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +14,11 @@ using namespace sumire::test;
 
 namespace {
 
-// Remembers the sizes of the sounds started and the URLs opened.
-class RecordingDesktop : public SoundPlayer, public UrlOpener {
-public:
-    bool playAsync(const std::uint8_t*, std::uint32_t size) override
-    {
-        played.push_back(size);
-        return true;
-    }
-    bool playAndWait(const std::uint8_t*, std::uint32_t) override { return true; }
-    bool playFileAndWait(const std::string&) override { return true; }
-    void stopAll() noexcept override {}
-
-    std::vector<std::uint32_t> played;
-    std::vector<std::string> opened;
-
-protected:
-    bool openWebUrl(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-};
-
 // A session over a book of `count` questions with every content, asked in any order.
 class QuizSessionTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SoundPlayer::install(&desktop);
-        UrlOpener::install(&desktop);
-        Random::seed(1);
-    }
-    void TearDown() override
-    {
-        session.close();
-        SoundPlayer::install(nullptr);
-        UrlOpener::install(nullptr);
-    }
+    void SetUp() override { Random::seed(1); }
+    void TearDown() override { session.close(); }
 
     void openBook(int count)
     {
