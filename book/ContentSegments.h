@@ -23,7 +23,8 @@ struct SegmentPlace {
 
 // Reads the segment of `kind` at `place` of `file`, which is `fileLength` bytes long, through `reader`
 // into `side`, which gets the content only when it was read whole, a picture as `pictures` says. Raises
-// the book's read code of the kind (7-10) for anything that goes wrong.
+// the book's read code of the kind (TextsInvalid, ImagesInvalid, SoundsInvalid or SuppleInvalid) for
+// anything that goes wrong.
 void readSegment(ReadAhead& reader, File& file, std::uint64_t fileLength, DataFile kind, SegmentPlace place,
                  QuestionSide& side, Book::Pictures pictures = Book::Pictures::Decode);
 

@@ -111,7 +111,7 @@ const Question& QuizBook::next()
 }
 
 // A random start, then the first question on that qualifies. The range comes from the conditions dialog,
-// which keeps it inside the book; a range that reaches past the book is read as 17.
+// which keeps it inside the book; a range that reaches past the book is read as BadQuestionIndex.
 std::int32_t QuizBook::pick() const
 {
     if (m_range.count <= 0) {

@@ -75,8 +75,8 @@ public:
     Info& info() { return m_info; }
     const ErrorManager& error() const { return m_error; }
 
-    // A library failure arrives as the failure a hook kept; as 4 when the data had run out before, the
-    // file being short; otherwise as 6.
+    // A library failure arrives as the failure a hook kept; as BadData when the data had run out before, the
+    // file being short; otherwise as LoadFailed.
     template <typename Step>
     void run(Step step)
     {

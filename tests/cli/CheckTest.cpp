@@ -1,5 +1,7 @@
 #include "BookFixture.h"
 
+#include "book/Book.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,12 @@ void damage(const std::string& path, const std::function<void(Bytes&)>& edit)
     writeFile(path, bytes);
 }
 
+// The book's own message at `code`, as the tool prints it on a line of its own.
+std::string bookMessage(Book::Code code)
+{
+    return std::string(Book::Error(code).message) + "\n";
+}
+
 // Offsets in the 40-byte index records.
 constexpr std::size_t kRecord = 40;
 constexpr std::size_t kQuestionText = 8;
@@ -62,7 +70,7 @@ TEST(CheckTest, NamesTheQuestionOfEachDamage)
          "問題番号3の問題: 追加データファイル (.ETC)の最後の部分が位置 "},
         {"a first image segment not at 0",
          [](BookFixture& f) { damage(f.path("B.IDX"), [](Bytes& b) { setWord(b, kQuestionImage, 12); }); },
-         "問題番号1の問題: 問題情報ファイルが異常です。\n"},
+         "問題番号1の問題: " + bookMessage(Book::IndexInvalid)},
         {"a compressed text whose data is damaged",
          [](BookFixture& f) {
              const std::uint32_t offset = wordAt(readFile(f.path("B.IDX")), kRecord + kQuestionText);
@@ -72,7 +80,7 @@ TEST(CheckTest, NamesTheQuestionOfEachDamage)
                  }
              });
          },
-         "問題番号2の問題: 問題ファイルが異常です。\n"},
+         "問題番号2の問題: " + bookMessage(Book::TextsInvalid)},
         {"more right answers than times asked",
          [](BookFixture& f) {
              damage(f.path("B.IDX"), [](Bytes& b) {
@@ -109,7 +117,7 @@ TEST(CheckTest, APictureWithDamagedHeadersIsNamedByEveryCommandThatReadsIt)
     // The first byte of the start-of-image marker, behind the segment's length and format words.
     damage(fixture.path("B.FIG"), [](Bytes& b) { b[8] = 0; });
 
-    const std::string unreadable = "問題番号1の問題: 画像ファイルが異常です。\n";
+    const std::string unreadable = "問題番号1の問題: " + bookMessage(Book::ImagesInvalid);
     const ToolResult checked = runTool({"check", book});
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.out, unreadable);
@@ -174,7 +182,7 @@ TEST(CheckTest, AnEditOfABookTheCheckCallsDamagedIsRefusedWithItsMessage)
             const std::string edit = c.what + std::string(": ") + args[0] + " " + args[2];
             EXPECT_EQ(result.status, 1) << edit;
             // An edit of question 3 reads it first, which may already refuse it as unreadable.
-            const bool readFirst = args[2] == "3" && result.err == "sumire-book: 問題ファイルが異常です。\n";
+            const bool readFirst = args[2] == "3" && result.err == "sumire-book: " + bookMessage(Book::TextsInvalid);
             // The fault comes first, then the edit's refusal.
             EXPECT_TRUE(readFirst || result.err.starts_with("sumire-book: " + book + ": " + c.expected)) << edit << "\n"
                                                                                                          << result.err;

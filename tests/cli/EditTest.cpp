@@ -1,5 +1,7 @@
 #include "BookFixture.h"
 
+#include "content/ContentFile.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -74,7 +76,8 @@ TEST(EditTest, ImagesComeInEveryFormatTheProgramReadsPlugInsIncluded)
     const ToolResult refused =
         runTool({"add", book, "--question", "q", "--answer", "a", "--answer-image", fixture.path("notes.png")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "sumire-book: --answer-image: " + fixture.path("notes.png") + ": 画像として読めません。BMP、PNG、JPEG でも、画像プラグインが読める形式でもありません。\n");
+    EXPECT_EQ(refused.err, "sumire-book: --answer-image: " + fixture.path("notes.png") + ": " +
+                               ContentFile::Error(ContentFile::NotImage, {}).message + "\n");
     // The first bytes tell the format, not the name: a PNG named .jpg loads.
     const std::string png = fixture.path("photo.jpg");
     std::filesystem::copy_file(fixture.writePng("p.png", 3, 2), png);

@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 
 #include "book/EditBook.h"
+#include "content/ContentFile.h"
 #include "import/WordList.h"
 
 #include <filesystem>
@@ -257,7 +258,9 @@ TEST(ImportTest, AContentOverItsLimitIsRefusedWithTheLimit)
     std::filesystem::resize_file(wav, std::uintmax_t{129} << 20);
     const ToolResult largeSound = runTool({"add", book, "--question", "q", "--answer", "a", "--answer-sound", wav});
     EXPECT_EQ(largeSound.status, 1);
-    EXPECT_NE(largeSound.err.find(wav + ": 音声が大きすぎます (128 MiB まで)。"), std::string::npos) << largeSound.err;
+    EXPECT_NE(largeSound.err.find(wav + ": " + ContentFile::Error(ContentFile::SoundTooLarge, {}).message),
+              std::string::npos)
+        << largeSound.err;
     EXPECT_EQ(fixture.bookFiles(book), before);
 }
 

@@ -205,7 +205,7 @@ TEST(BmpTest, BrokenFilesAreRefused)
 
 // A header announcing more pixel memory than any picture needs is refused before it is allocated, even
 // when the file really holds that many bytes.
-TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
+TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedWithLoadFailed)
 {
     Bytes file = makeBmp24(1, 1, gradient, false);
     const std::uint32_t width = 1 << 16;
@@ -224,7 +224,7 @@ TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedWithSix)
     EXPECT_FALSE(image.hasImage());
 }
 
-TEST(BmpTest, AFileReaderPastTheEndGivesFour)
+TEST(BmpTest, AFileReaderPastTheEndGivesBadData)
 {
     TempDir dir;
     Bytes file = makeBmp24(4, 3, gradient, false);

@@ -81,8 +81,8 @@ TEST(ImageTest, AFailedLoadLeavesTheImageEmptyEvenIfItHeldAPicture)
     EXPECT_TRUE(image.header().empty());
 }
 
-// A stream failure at any read of any codec arrives as 2 and leaves the image empty.
-TEST(ImageTest, StreamFailuresWhileLoadingBecomeTwo)
+// A stream failure at any read of any codec arrives as ReadFailed and leaves the image empty.
+TEST(ImageTest, StreamFailuresWhileLoadingBecomeReadFailed)
 {
     const std::pair<std::int32_t, Bytes> files[] = {
         {Image::kFormatBmp, makeBmp24(8, 8, gradient, false)},
@@ -106,8 +106,8 @@ TEST(ImageTest, StreamFailuresWhileLoadingBecomeTwo)
     }
 }
 
-// A stream failure at any write of any codec arrives as 3 and leaves the image as it was.
-TEST(ImageTest, StreamFailuresWhileSavingBecomeThree)
+// A stream failure at any write of any codec arrives as WriteFailed and leaves the image as it was.
+TEST(ImageTest, StreamFailuresWhileSavingBecomeWriteFailed)
 {
     Image image;
     ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(120, 90, gradient, false)), -1);

@@ -243,7 +243,7 @@ TEST_F(PluginTest, FailuresOfAnAcceptingPluginEndTheSearch)
     }
 }
 
-TEST_F(PluginTest, DataTooLargeToHoldGivesEight)
+TEST_F(PluginTest, DataTooLargeToHoldGivesOutOfMemory)
 {
     install("ok8.spi");
     BytesReader reader(testData());
@@ -258,7 +258,7 @@ TEST_F(PluginTest, DataTooLargeToHoldGivesEight)
     EXPECT_EQ(calls(), std::vector<std::string>{"ok8 GetPluginInfo 0 8"});
 }
 
-TEST_F(PluginTest, AStreamFailureWhileTakingTheDataGivesSix)
+TEST_F(PluginTest, AStreamFailureWhileTakingTheDataGivesLoadFailed)
 {
     install("a-ok8.spi");
     install("b-ok8.spi");

@@ -293,8 +293,8 @@ TEST(PngTest, RgbAndPaletteRoundTripLosslessly)
     EXPECT_EQ(again.bitCount(), 8);
 }
 
-// libpng refuses to write a picture wider than its limit of a million pixels: its fatal error arrives as 7.
-TEST(PngTest, ALibraryFailureWhileWritingGivesSeven)
+// libpng refuses to write a picture wider than its limit of a million pixels: its fatal error arrives as SaveFailed.
+TEST(PngTest, ALibraryFailureWhileWritingGivesSaveFailed)
 {
     Image image;
     ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(1000001)), -1);

@@ -10,7 +10,7 @@ TEST(ErrorTest, NestedTypeIsCaughtAsErrorWithItsTableText)
     try {
         throw DataStream::Error(DataStream::SeekFailed);
     } catch (const Error& error) {
-        EXPECT_EQ(error.code, 4);
+        EXPECT_EQ(error.code, DataStream::SeekFailed);
         EXPECT_STREQ(error.message, "ストリームのシークに失敗しました。");
     }
 }

@@ -177,7 +177,7 @@ TEST(MemoryWriterTest, SeekWithinSizeOverwritesAndKeepsTheHighWaterMark)
     EXPECT_EQ(streamErrorCode([&] { writer.Seek(7); }), DataStream::SeekFailed);
 }
 
-TEST(StreamTest, ClosedStreamsRaiseZeroAndCloseTwiceIsHarmless)
+TEST(StreamTest, ClosedStreamsRaiseNotOpenAndCloseTwiceIsHarmless)
 {
     FileReader fileReader;
     FileWriter fileWriter;
