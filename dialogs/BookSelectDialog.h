@@ -3,15 +3,12 @@
 #include "library/Library.h"
 
 #include <QDialog>
-#include <QIcon>
 
 #include <string>
 
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace sumire {
 
+class LibraryTree;
 class PictureButton;
 class SearchDialog;
 
@@ -35,22 +32,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillTree();
-    void addEntries(const std::vector<LibraryEntry>& entries, QTreeWidgetItem* parent);
-    QTreeWidgetItem* makeItem(const LibraryEntry& entry);
-    // Inserts `item` among the children of `parent` (the top level when null) where the library order puts it.
-    void insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item);
-    QTreeWidgetItem* selectedItem() const;
-    void select(QTreeWidgetItem* item);
+    // Lists the library afresh; false, with the warning shown, when the quiz needs a book with questions and
+    // there is none.
+    bool fillTree();
     void selectionChanged();
-    void updateGroupIcon(QTreeWidgetItem* item);
-    void stepAcrossGroups(QTreeWidgetItem* item, bool inward);
-
     void createEntry(bool isBook);
     void deleteSelection();
+    void deleteAll();
     // Forgets the learning record of the book or group at `path`, just deleted.
     void forgetRecord(const std::string& path);
     void openSearch();
@@ -62,18 +52,9 @@ private:
     bool m_checkQuestions = false;
     std::string m_chosenPath;
     std::string m_chosenName;
-    bool m_sawFilledBook = false;
-    bool m_sawEmptyBook = false;
     // Set by opening the search: its first request may find the item that is already selected.
     bool m_searchFresh = false;
-    // The item whose selection expanded it, collapsed again when the selection moves elsewhere.
-    QTreeWidgetItem* m_lastSelected = nullptr;
-    QTreeWidgetItem* m_preselected = nullptr;
-    QIcon m_collapsedIcon;
-    QIcon m_expandedIcon;
-    QIcon m_filledIcon;
-    QIcon m_emptyIcon;
-    QTreeWidget* m_tree;
+    LibraryTree* m_tree;
     PictureButton* m_ok;
     SearchDialog* m_search;
 };

@@ -1,26 +1,21 @@
 #include "dialogs/QuestionEditor.h"
 
-#include "content/ContentFile.h"
-#include "content/ImagePlugins.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/EditorColumn.h"
 #include "dialogs/ManageDialog.h"
 #include "dialogs/PasswordDialog.h"
+#include "dialogs/SideEditor.h"
 #include "dialogs/SideFields.h"
 #include "dialogs/StatisticsLoader.h"
 #include "learning/BookKey.h"
 #include "learning/LearningRecord.h"
 #include "platform/qt/Cp932Text.h"
-#include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
-#include "storage/DataStream.h"
 
-#include <QFile>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,20 +25,6 @@ namespace {
 
 using Side = Question::Side;
 
-// The editor names a file it cannot load in its own words, the stream's, the picture's and the sound's, as it
-// always has; the tool and the import give the file's name and the system's reason instead.
-Error loadError(const ContentFile::Error& error)
-{
-    switch (error.code) {
-    case ContentFile::NotImage:
-        return Image::Error(Image::UnknownFormat);
-    case ContentFile::SoundTooLarge:
-        return Sound::Error(Sound::LoadFailed);
-    default:
-        return DataStream::Error(DataStream::OpenFailed);
-    }
-}
-
 constexpr Side kSides[] = {Side::Question, Side::Answer};
 
 constexpr std::size_t indexOf(Side which)
@@ -51,39 +32,19 @@ constexpr std::size_t indexOf(Side which)
     return which == Side::Question ? 0 : 1;
 }
 
+using Id = QuestionEditor::ControlId;
 constexpr SideFields::Ids kIds[] = {
-    {1027, 1029, 1031, 1033, 1047, 1037, 1039, 1049, 1035, 1051, 1053},
-    {1028, 1030, 1032, 1034, 1048, 1038, 1040, 1050, 1036, 1052, 1054},
+    {Id::QuestionTextId, Id::QuestionPreviewId, Id::QuestionImageNameId, Id::QuestionImageId, Id::QuestionImageRemoveId,
+     Id::QuestionSoundNameId, Id::QuestionSoundId, Id::QuestionSoundRemoveId, Id::QuestionPlayId, Id::QuestionUrlId,
+     Id::QuestionOpenUrlId},
+    {Id::AnswerTextId, Id::AnswerPreviewId, Id::AnswerImageNameId, Id::AnswerImageId, Id::AnswerImageRemoveId,
+     Id::AnswerSoundNameId, Id::AnswerSoundId, Id::AnswerSoundRemoveId, Id::AnswerPlayId, Id::AnswerUrlId,
+     Id::AnswerOpenUrlId},
 };
-
-const QString kImageTitle = QStringLiteral("画像データ読み込み");
-const QString kSoundTitle = QStringLiteral("音声データ読み込み");
-const QString kSoundFilter = QStringLiteral("音声ファイル|*.WAV|WAVファイル(*.WAV)|*.WAV|全てのファイル(*.*)|*.*||");
-
-// The image formats of the program, and in the first choice also whatever the installed plug-ins read.
-QString imageFilter()
-{
-    QString patterns = QStringLiteral("*.BMP;*.PNG;*.JPG;*.JPEG;*.GIF");
-    for (const std::string& pattern : ImagePlugins::patterns()) {
-        const QString upper = QString::fromStdString(pattern).toUpper();
-        if (!patterns.split(';').contains(upper)) {
-            patterns += QLatin1Char(';') + upper;
-        }
-    }
-    return QStringLiteral("画像ファイル|%1|BMPファイル(*.BMP)|*.BMP|PNGファイル(*.PNG)|*.PNG|"
-                          "JPEGファイル(*.JPG)|*.JPG;*.JPEG|全てのファイル(*.*)|*.*||")
-        .arg(patterns);
-}
 
 void showError(QWidget* parent, const Error& error)
 {
     MessageBox::warning(parent, QString::fromUtf8(error.message));
-}
-
-// A path as the file system has it, from what the file dialog returns.
-std::string nativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
@@ -130,20 +91,8 @@ QuestionEditor::~QuestionEditor()
 SideFields* QuestionEditor::buildSide(Side which, const QString& title)
 {
     auto* side = new SideFields(title, kIds[indexOf(which)], this);
-    connect(side, &SideFields::textEdited, this, [this, which](bool empty) {
-        m_session.editText(which, empty);
-        showEditState();
-    });
-    connect(side, &SideFields::urlEdited, this, [this] {
-        m_session.editUrl();
-        showEditState();
-    });
-    connect(side, &SideFields::chooseRequested, this,
-            [this, which](bool picture) { chooseFile(which, picture ? DataFile::Images : DataFile::Sounds); });
-    connect(side, &SideFields::removeRequested, this,
-            [this, which](bool picture) { removeContent(which, picture ? DataFile::Images : DataFile::Sounds); });
-    connect(side, &SideFields::playRequested, this, [this, which] { playSound(which); });
-    connect(side, &SideFields::openUrlRequested, this, [this, which] { openUrl(which); });
+    auto* editor = new SideEditor(m_session, which, *side, this);
+    connect(editor, &SideEditor::edited, this, &QuestionEditor::showEditState);
     m_sides[indexOf(which)] = side;
     return side;
 }
@@ -352,77 +301,6 @@ void QuestionEditor::showEditError(const Error& error)
 void QuestionEditor::showBookNotices()
 {
     NoticeBox::show(m_session.book().takeNotices());
-}
-
-void QuestionEditor::chooseFile(Side which, DataFile kind)
-{
-    const bool image = kind == DataFile::Images;
-    const QString chosen =
-        FileDialog::openFile(this, image ? kImageTitle : kSoundTitle, image ? imageFilter() : kSoundFilter);
-    if (chosen.isEmpty()) {
-        return;
-    }
-    const std::string path = nativePath(chosen);
-    try {
-        if (image) {
-            m_session.loadImage(which, path);
-            fields(which).showPicture(m_session.question().side(which), chosen);
-        } else {
-            m_session.loadSound(which, path);
-            fields(which).showRecording(m_session.question().side(which), chosen);
-        }
-    } catch (const ContentFile::Error& error) {
-        showError(this, loadError(error));
-        return;
-    } catch (const Error& error) {
-        showError(this, error);
-        return;
-    }
-    showEditState();
-}
-
-void QuestionEditor::removeContent(Side which, DataFile kind)
-{
-    const bool image = kind == DataFile::Images;
-    if (!m_session.question().side(which).has(kind)) {
-        return;
-    }
-    const QString text =
-        image ? QStringLiteral("画像の登録を解除します。") : QStringLiteral("音声の登録を解除します。");
-    if (MessageBox::show(this, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
-                         QMessageBox::Cancel) != QMessageBox::Ok) {
-        return;
-    }
-    m_session.removeContent(which, kind);
-    const QuestionSide& side = m_session.question().side(which);
-    image ? fields(which).showPicture(side, QString()) : fields(which).showRecording(side, QString());
-    showEditState();
-}
-
-void QuestionEditor::playSound(Side which)
-{
-    try {
-        m_session.playSound(which);
-    } catch (const Sound::Error& error) {
-        showError(this, error);
-    }
-}
-
-void QuestionEditor::openUrl(Side which)
-{
-    const QString typed = fields(which).typedUrl();
-    if (typed.isEmpty()) {
-        return;
-    }
-    try {
-        const std::string url = Cp932Text::encode(typed);
-        const UrlOpener::Result result = EditSession::openUrl(url);
-        if (result != UrlOpener::Result::Opened) {
-            MessageBox::warning(this, DesktopUrlOpener::failureMessage(result, url));
-        }
-    } catch (const Cp932::Unencodable& fault) {
-        MessageBox::warning(this, Cp932Text::unencodableMessage(fault));
-    }
 }
 
 void QuestionEditor::showStatistics()

@@ -98,10 +98,6 @@ private:
     void showEditError(const Error& error);
     // Shows what the book had to tell since last asked: a call on it has just returned or raised.
     void showBookNotices();
-    void chooseFile(Question::Side which, DataFile kind);
-    void removeContent(Question::Side which, DataFile kind);
-    void playSound(Question::Side which);
-    void openUrl(Question::Side which);
     void manage();
 
     // The save and undo buttons as the last edit leaves them.

@@ -1,0 +1,307 @@
+#include "dialogs/LibraryTree.h"
+
+#include "dialogs/TypedText.h"
+#include "platform/qt/JapaneseFonts.h"
+
+#include <QBitmap>
+#include <QKeyEvent>
+
+#include <array>
+
+namespace sumire {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kKindRole = Qt::UserRole + 2;
+constexpr int kIconSize = 16;
+constexpr int kItemHeight = 20;
+constexpr int kIndent = 32;
+
+// The six tree icons side by side: group collapsed, group expanded, book, book selected, empty book, empty book
+// selected, with white as the background; once as they are, once drawn for a screen of twice the pixels.
+// Without the pictures the items simply show no icon.
+std::array<QPixmap, 2> treeIcons()
+{
+    std::array<QPixmap, 2> strips{QPixmap(QStringLiteral(":/images/tree103.png")),
+                                  QPixmap(QStringLiteral(":/images/tree103@2x.png"))};
+    for (QPixmap& strip : strips) {
+        if (!strip.isNull()) {
+            strip.setMask(strip.createMaskFromColor(Qt::white));
+        }
+    }
+    return strips;
+}
+
+QIcon icon(const std::array<QPixmap, 2>& strips, int normal, int selected)
+{
+    QIcon result;
+    for (int scale = 1; scale <= 2; ++scale) {
+        const int side = kIconSize * scale;
+        for (const auto& [index, mode] : {std::pair(normal, QIcon::Normal), std::pair(selected, QIcon::Selected)}) {
+            QPixmap piece = strips[scale - 1].copy(index * side, 0, side, side);
+            piece.setDevicePixelRatio(scale);
+            result.addPixmap(piece, mode);
+        }
+    }
+    return result;
+}
+
+std::string bytesOf(const QTreeWidgetItem* item, int role)
+{
+    return item->data(0, role).toByteArray().toStdString();
+}
+
+bool isInside(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
+{
+    for (; item != nullptr; item = item->parent()) {
+        if (item == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QTreeWidgetItem* lastDescendant(QTreeWidgetItem* item)
+{
+    while (item->childCount() > 0) {
+        item = item->child(item->childCount() - 1);
+    }
+    return item;
+}
+
+// The walk of the whole tree, each item before its children, whether a group is expanded or not.
+QTreeWidgetItem* nextInOrder(QTreeWidgetItem* item)
+{
+    if (item->childCount() > 0) {
+        return item->child(0);
+    }
+    for (; item != nullptr; item = item->parent()) {
+        QTreeWidgetItem* parent = item->parent();
+        QTreeWidget* tree = item->treeWidget();
+        const int index = parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+        const int count = parent != nullptr ? parent->childCount() : tree->topLevelItemCount();
+        if (index + 1 < count) {
+            return parent != nullptr ? parent->child(index + 1) : tree->topLevelItem(index + 1);
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* previousInOrder(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = item->parent();
+    QTreeWidget* tree = item->treeWidget();
+    const int index = parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    if (index > 0) {
+        return lastDescendant(parent != nullptr ? parent->child(index - 1) : tree->topLevelItem(index - 1));
+    }
+    return parent;
+}
+
+} // namespace
+
+LibraryTree::LibraryTree(QWidget* parent) : QTreeWidget(parent)
+{
+    const std::array<QPixmap, 2> icons = treeIcons();
+    m_collapsedIcon = icon(icons, 0, 0);
+    m_expandedIcon = icon(icons, 1, 1);
+    m_filledIcon = icon(icons, 2, 3);
+    m_emptyIcon = icon(icons, 4, 5);
+
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(kIndent);
+    setIconSize(QSize(kIconSize, kIconSize));
+    setFont(JapaneseFonts::pixelFont(16, true));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Groups open by being selected, one branch at a time, so the tree shows no expand buttons of its own.
+    setItemsExpandable(false);
+    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
+
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &LibraryTree::openSelectedBranch);
+    connect(this, &QTreeWidget::itemExpanded, this, &LibraryTree::showGroupIcon);
+    connect(this, &QTreeWidget::itemCollapsed, this, &LibraryTree::showGroupIcon);
+}
+
+void LibraryTree::fill(const std::vector<LibraryEntry>& entries, const LibraryEntry* preselected)
+{
+    m_lastSelected = nullptr;
+    clear();
+    QTreeWidgetItem* preselectedItem = nullptr;
+    add(entries, nullptr, preselected, preselectedItem);
+    if (preselectedItem != nullptr) {
+        select(preselectedItem);
+    } else if (topLevelItemCount() > 0) {
+        // Current without being selected: the first ↓ goes on to the second item, and OK stays disabled.
+        setCurrentItem(topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    }
+}
+
+void LibraryTree::add(const std::vector<LibraryEntry>& entries, QTreeWidgetItem* parent,
+                      const LibraryEntry* preselected, QTreeWidgetItem*& preselectedItem)
+{
+    for (const LibraryEntry& entry : entries) {
+        QTreeWidgetItem* item = makeItem(entry);
+        if (parent != nullptr) {
+            parent->addChild(item);
+        } else {
+            addTopLevelItem(item);
+        }
+        if (&entry == preselected) {
+            preselectedItem = item;
+        }
+        add(entry.children, item, preselected, preselectedItem);
+    }
+}
+
+QTreeWidgetItem* LibraryTree::makeItem(const LibraryEntry& entry) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromUtf8(entry.name));
+    // The exact bytes stay with the item: a name that is not valid UTF-8 still reaches the disk unchanged.
+    item->setData(0, kPathRole, QByteArray::fromStdString(entry.path));
+    item->setData(0, kNameRole, QByteArray::fromStdString(entry.name));
+    item->setData(0, kKindRole, static_cast<int>(entry.kind));
+    item->setIcon(0, entry.kind == EntryKind::Group        ? m_collapsedIcon
+                     : entry.kind == EntryKind::FilledBook ? m_filledIcon
+                                                           : m_emptyIcon);
+    item->setSizeHint(0, QSize(-1, kItemHeight));
+    return item;
+}
+
+void LibraryTree::insert(const LibraryEntry& entry, QTreeWidgetItem* parent)
+{
+    const int count = parent != nullptr ? parent->childCount() : topLevelItemCount();
+    int at = 0;
+    while (at < count && entryOrder(entryOf(parent != nullptr ? parent->child(at) : topLevelItem(at)), entry)) {
+        ++at;
+    }
+    if (parent != nullptr) {
+        parent->insertChild(at, makeItem(entry));
+    } else {
+        insertTopLevelItem(at, makeItem(entry));
+    }
+}
+
+void LibraryTree::remove(QTreeWidgetItem* item)
+{
+    m_lastSelected = nullptr;
+    delete item;
+    if (QTreeWidgetItem* current = currentItem(); current != nullptr && selectedItem() == nullptr) {
+        setCurrentItem(current);
+    }
+    // Removing the selected item may change the selection without a word from the view.
+    emit itemSelectionChanged();
+}
+
+void LibraryTree::removeAll()
+{
+    m_lastSelected = nullptr;
+    clear();
+}
+
+QTreeWidgetItem* LibraryTree::selectedItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+void LibraryTree::select(QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent()) {
+        parent->setExpanded(true);
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+QTreeWidgetItem* LibraryTree::find(const QString& searchText, bool forward, bool fresh) const
+{
+    QTreeWidgetItem* selected = selectedItem();
+    QTreeWidgetItem* item = selected;
+    if (selected == nullptr) {
+        const int count = topLevelItemCount();
+        item = count == 0 ? nullptr : forward ? topLevelItem(0) : lastDescendant(topLevelItem(count - 1));
+    } else if (fresh && !forward) {
+        item = lastDescendant(selected);
+    }
+    // After the first search the selection is the last match, which the next search must pass over.
+    if (selected != nullptr && !fresh) {
+        item = forward ? nextInOrder(item) : previousInOrder(item);
+    }
+    for (; item != nullptr; item = forward ? nextInOrder(item) : previousInOrder(item)) {
+        if (TypedText::contains(TypedText::lowerAscii(item->text(0)), searchText)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool LibraryTree::isGroup(const QTreeWidgetItem* item)
+{
+    return item->data(0, kKindRole).toInt() == static_cast<int>(EntryKind::Group);
+}
+
+LibraryEntry LibraryTree::entryOf(const QTreeWidgetItem* item)
+{
+    return LibraryEntry{bytesOf(item, kNameRole),
+                        bytesOf(item, kPathRole),
+                        static_cast<EntryKind>(item->data(0, kKindRole).toInt()),
+                        {}};
+}
+
+void LibraryTree::openSelectedBranch()
+{
+    QTreeWidgetItem* item = selectedItem();
+    // One branch open at a time: the groups around the old selection close unless they hold the new one.
+    for (QTreeWidgetItem* old = m_lastSelected; old != nullptr && old != item; old = old->parent()) {
+        if (!isInside(item, old)) {
+            old->setExpanded(false);
+        }
+    }
+    if (item != nullptr && isGroup(item)) {
+        item->setExpanded(true);
+    }
+    m_lastSelected = item;
+}
+
+void LibraryTree::showGroupIcon(QTreeWidgetItem* item)
+{
+    if (isGroup(item)) {
+        item->setIcon(0, item->isExpanded() ? m_expandedIcon : m_collapsedIcon);
+    }
+}
+
+void LibraryTree::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Right || key == Qt::Key_Left) && currentItem() != nullptr) {
+        stepAcrossGroups(currentItem(), key == Qt::Key_Right);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void LibraryTree::stepAcrossGroups(QTreeWidgetItem* item, bool inward)
+{
+    if (inward) {
+        if (!isGroup(item)) {
+            return;
+        }
+        if (!item->isExpanded()) {
+            item->setExpanded(true);
+        } else if (item->childCount() > 0) {
+            setCurrentItem(item->child(0));
+        }
+        return;
+    }
+    if (isGroup(item) && item->isExpanded()) {
+        item->setExpanded(false);
+    } else if (item->parent() != nullptr) {
+        setCurrentItem(item->parent());
+    }
+}
+
+} // namespace sumire

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "library/LibraryEntry.h"
+
+#include <QIcon>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+// The library as the book selection shows it: groups and books with their icons, one branch open at a time.
+// Selecting a group opens it and closes the groups around the old selection that do not hold the new one;
+// → opens a closed group, then steps into it, ← closes an open group, then steps out to the one around.
+// Each item keeps its entry's exact name and path bytes.
+class LibraryTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit LibraryTree(QWidget* parent);
+
+    // Lists `entries` afresh and selects the item of `preselected`, one of them or of their children (null:
+    // none, and the first item is current without being selected).
+    void fill(const std::vector<LibraryEntry>& entries, const LibraryEntry* preselected);
+    // Adds `entry` among the children of `parent` (the top level when null) where the library order puts it.
+    void insert(const LibraryEntry& entry, QTreeWidgetItem* parent);
+    // Removes `item` and its children; the item that takes its place becomes the selection.
+    void remove(QTreeWidgetItem* item);
+    void removeAll();
+
+    QTreeWidgetItem* selectedItem() const;
+    // Selects `item`, opening the groups around it and scrolling it into view.
+    void select(QTreeWidgetItem* item);
+    // The next item whose name holds `searchText` (typed text, A to Z in lower case), in the walk of the whole
+    // tree, each item before its children, down the list or up it; null when none does. It starts from the
+    // selection, passing over it unless the search is `fresh` (the first since the search dialog opened), and
+    // from the first or the last item of the whole tree when nothing is selected.
+    QTreeWidgetItem* find(const QString& searchText, bool forward, bool fresh) const;
+
+    static bool isGroup(const QTreeWidgetItem* item);
+    static LibraryEntry entryOf(const QTreeWidgetItem* item);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QTreeWidgetItem* makeItem(const LibraryEntry& entry) const;
+    // Adds `entries` below `parent`, noting the item made for `preselected` in `preselectedItem`.
+    void add(const std::vector<LibraryEntry>& entries, QTreeWidgetItem* parent, const LibraryEntry* preselected,
+             QTreeWidgetItem*& preselectedItem);
+    void openSelectedBranch();
+    void showGroupIcon(QTreeWidgetItem* item);
+    void stepAcrossGroups(QTreeWidgetItem* item, bool inward);
+
+    // The item whose selection opened it, closed again when the selection moves elsewhere.
+    QTreeWidgetItem* m_lastSelected = nullptr;
+    QIcon m_collapsedIcon;
+    QIcon m_expandedIcon;
+    QIcon m_filledIcon;
+    QIcon m_emptyIcon;
+};
+
+} // namespace sumire
