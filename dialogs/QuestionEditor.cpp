@@ -4,6 +4,7 @@
 #include "dialogs/EditorColumn.h"
 #include "dialogs/ManageDialog.h"
 #include "dialogs/PasswordDialog.h"
+#include "dialogs/PendingEditPrompt.h"
 #include "dialogs/SideEditor.h"
 #include "dialogs/SideFields.h"
 #include "dialogs/StatisticsLoader.h"
@@ -336,29 +337,15 @@ void QuestionEditor::showEditState()
 
 bool QuestionEditor::resolvePending()
 {
-    const EditSession::Pending pending = m_session.pending();
-    if (pending == EditSession::Pending::Nothing) {
+    switch (PendingEditPrompt::ask(this, m_session.pending())) {
+    case PendingEditPrompt::Choice::Save:
+        // A save that failed keeps the fields, and with them what the user wanted kept.
+        return save();
+    case PendingEditPrompt::Choice::Discard:
         clearFields();
         return true;
-    }
-    if (pending == EditSession::Pending::Savable) {
-        const auto answer = MessageBox::show(
-            this, QStringLiteral("編集中のデータが保存されていません。\n保存しますか?"), QMessageBox::Question,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer == QMessageBox::Yes) {
-            // A save that failed keeps the fields, and with them what the user wanted kept.
-            return save();
-        }
-        if (answer == QMessageBox::No) {
-            clearFields();
-            return true;
-        }
-        return false;
-    }
-    if (MessageBox::show(this, QStringLiteral("編集中のデータを破棄します。"), QMessageBox::Question,
-                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok) {
-        clearFields();
-        return true;
+    case PendingEditPrompt::Choice::Stay:
+        break;
     }
     return false;
 }
