@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -144,7 +145,14 @@ public:
         QObject::connect(&m_idle, &QTimer::timeout, [] { QApplication::activeModalWidget()->close(); });
     }
 
-    double seconds() const { return std::chrono::duration<double>(m_painted - m_begin).count(); }
+    // None when the window never painted, as when a window manager left it unexposed.
+    std::optional<double> seconds() const
+    {
+        if (!m_painted) {
+            return std::nullopt;
+        }
+        return std::chrono::duration<double>(*m_painted - m_begin).count();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -170,29 +178,50 @@ private:
     static constexpr int kQuietMilliseconds = 1000;
     static constexpr int kUnpaintedMilliseconds = 10000;
     Clock::time_point m_begin;
-    Clock::time_point m_painted;
+    std::optional<Clock::time_point> m_painted;
     QTimer m_idle;
 };
 
+// Opens the window once and returns its time to painted, if it painted.
+std::optional<double> openWindow(const std::string& bookPath, const std::string& recordPath)
+{
+    EditBook book;
+    book.open(bookPath);
+    LearningRecord record(recordPath);
+    PaintWatch watch(Clock::now());
+    qApp->installEventFilter(&watch);
+    StatisticsLoader::run(book, record, "big.IDX", nullptr);
+    qApp->removeEventFilter(&watch);
+    return watch.seconds();
+}
+
+// The first opening loads the module with Qt Charts; the learner waits for it as for the others. A window that
+// never painted is opened again, up to a limit.
 void timeWindow(const std::string& bookPath, const std::string& recordPath)
 {
+    const std::optional<double> first = openWindow(bookPath, recordPath);
     std::vector<double> seconds;
-    for (int round = 0; round < kWindowRounds; ++round) {
-        EditBook book;
-        book.open(bookPath);
-        LearningRecord record(recordPath);
-        PaintWatch watch(Clock::now());
-        qApp->installEventFilter(&watch);
-        StatisticsLoader::run(book, record, "big.IDX", nullptr);
-        qApp->removeEventFilter(&watch);
-        seconds.push_back(watch.seconds());
+    int unpainted = first ? 0 : 1;
+    while (static_cast<int>(seconds.size()) < kWindowRounds && unpainted < kWindowRounds) {
+        if (const std::optional<double> time = openWindow(bookPath, recordPath)) {
+            seconds.push_back(*time);
+        } else {
+            ++unpainted;
+        }
     }
-    // The first opening loads the module with Qt Charts; the learner waits for it as for the others.
+    if (!first || seconds.empty()) {
+        std::printf("statistics window: %d openings never painted\n", unpainted);
+        return;
+    }
+    const double median = percentile(seconds, 0.5);
     std::printf("statistics window of %d questions and %d answers, from reading the figures to painted: first "
-                "(loading its module) %.3f s, then %.3f to %.3f s, median %.3f s over %d rounds (goal <= 0.3 s): %s\n",
-                kQuestions, kAnswers, seconds.front(), *std::ranges::min_element(seconds.begin() + 1, seconds.end()),
-                *std::ranges::max_element(seconds.begin() + 1, seconds.end()), percentile(seconds, 0.5),
-                kWindowRounds, std::ranges::max(seconds.front(), percentile(seconds, 0.5)) <= 0.3 ? "met" : "NOT met");
+                "(loading its module) %.3f s, then %.3f to %.3f s, median %.3f s over %zu openings (goal <= 0.3 s): "
+                "%s\n",
+                kQuestions, kAnswers, *first, *std::ranges::min_element(seconds), *std::ranges::max_element(seconds),
+                median, seconds.size(), std::max(*first, median) <= 0.3 ? "met" : "NOT met");
+    if (unpainted > 0) {
+        std::printf("(%d openings never painted and were left out)\n", unpainted);
+    }
 }
 
 // The part of the window's time that goes to the figures: the record's sums read, then matched to the book.
