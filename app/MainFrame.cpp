@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AnswerBar.h"
-#include "app/FaceButton.h"
+#include "app/QuizKeys.h"
 #include "app/QuizPanel.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
@@ -24,8 +24,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QShortcut>
 
 namespace sumire {
 
@@ -82,7 +80,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     m_screen->installEventFilter(this);
     m_answerPanel->hide();
     buildMenus();
-    buildKeyboardQuiz();
+    new QuizKeys(this, m_bar, [this] { return panelOf(m_session.lastShownSide()); });
     connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
     connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
     // Each panel's buttons act on the side it shows, which the direction decides.
@@ -158,56 +156,9 @@ void MainFrame::buildMenus()
     findChild<QAction*>(QString::number(ShowStatistics))->setEnabled(false);
 }
 
-// Keys for the quiz, each pressing the button it stands for, so a key takes the same path as a click.
-void MainFrame::buildKeyboardQuiz()
-{
-    const std::pair<QKeySequence, int> keys[] = {
-        {Qt::Key_Space, AnswerBar::AnswerCheckId}, {Qt::Key_Return, AnswerBar::AnswerCheckId},
-        {Qt::Key_Enter, AnswerBar::AnswerCheckId}, {Qt::Key_Left, AnswerBar::RightId},
-        {Qt::Key_1, AnswerBar::RightId},           {Qt::Key_Right, AnswerBar::WrongId},
-        {Qt::Key_2, AnswerBar::WrongId},
-    };
-    for (const auto& [key, id] : keys) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, [this, id = id] { pressIfShown(id); });
-    }
-    const std::pair<QKeySequence, int> sideKeys[] = {{Qt::Key_R, QuizPanel::SoundId}, {Qt::Key_W, QuizPanel::UrlId}};
-    for (const auto& [key, id] : sideKeys) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, [this, id = id] { clickOnLastShown(id); });
-    }
-    // The text scrolls without taking the focus, which would draw it and take the quiz keys away.
-    const std::pair<QKeySequence, QAbstractSlider::SliderAction> scrollKeys[] = {
-        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},   {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
-        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
-    };
-    for (const auto& [key, action] : scrollKeys) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, action = action] { panelOf(m_session.lastShownSide())->scrollText(action); });
-    }
-}
-
-void MainFrame::pressIfShown(int buttonId)
-{
-    FaceButton* button = m_bar->button(static_cast<AnswerBar::ControlId>(buttonId));
-    if (button->isVisible() && button->isEnabled()) {
-        button->click();
-    }
-}
-
 QuizPanel* MainFrame::panelOf(Question::Side side) const
 {
     return side == m_session.firstSide() ? m_questionPanel : m_answerPanel;
-}
-
-void MainFrame::clickOnLastShown(int buttonId)
-{
-    auto* button = panelOf(m_session.lastShownSide())->findChild<QPushButton*>(QString::number(buttonId));
-    if (button->isVisible() && button->isEnabled()) {
-        button->click();
-    }
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -70,7 +70,6 @@ protected:
 
 private:
     void buildMenus();
-    void buildKeyboardQuiz();
     void setBookActive(bool active);
     // Shows what the book had to tell since last asked: a call on it has just returned or raised.
     void showBookNotices();
@@ -83,9 +82,7 @@ private:
     void recordAnswer(const QuizSession::Mark& mark);
     void playSound(Question::Side side);
     void openUrl(Question::Side side);
-    void pressIfShown(int buttonId);
     QuizPanel* panelOf(Question::Side side) const;
-    void clickOnLastShown(int buttonId);
 
     Settings& m_settings;
     std::string m_dataDirectory;
