@@ -66,6 +66,15 @@ Question EditorFixture::readQuestion(const std::string& book, int index)
     return question;
 }
 
+void EditorFixture::changeQuestion(const std::string& book, int index,
+                                   const std::function<void(EditQuestion&)>& edit)
+{
+    EditBook opened;
+    opened.open(book);
+    edit(opened.select(index));
+    opened.change();
+}
+
 void EditorFixture::openRow(int row)
 {
     auto* list = at<QTreeView>(QuestionEditor::ListId);

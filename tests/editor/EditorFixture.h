@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ protected:
     void closeEditor();
     // The question `index` of the closed book.
     static Question readQuestion(const std::string& book, int index);
+    // Changes question `index` of the closed book through the core: `edit` sets its contents and change mask.
+    static void changeQuestion(const std::string& book, int index, const std::function<void(EditQuestion&)>& edit);
 
     template <typename T = QWidget> T* at(int id) const;
     // Selects row `row` of the list and presses 問題編集.

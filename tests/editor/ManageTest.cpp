@@ -104,17 +104,13 @@ TEST_F(ManageTest, ACancelledPasswordOrAResetNotConfirmedLeavesTheCounts)
 TEST_F(ManageTest, ExportWritesTheTextAndSideFiles)
 {
     const std::string book = makeBook("本", 2);
-    {
-        EditBook editing;
-        editing.open(book);
-        EditQuestion& question = editing.select(1);
+    changeQuestion(book, 1, [](EditQuestion& question) {
         question.answerSide.image = makeImage(20, 10);
         question.questionSide.sound = makeSound(50);
         question.answerSide.supple = makeSupple("http://example.com/");
         question.answerSide.text.reset();
         question.changeMask = 0xFF;
-        editing.change();
-    }
+    });
     std::filesystem::create_directory(dir.file("A.B"));
     const std::string out = dir.file("A.B/LIST");
     openEditor(QStringLiteral("本"));
@@ -145,14 +141,10 @@ TEST_F(ManageTest, ExportWritesTheTextAndSideFiles)
 TEST_F(ManageTest, ASideFileThatCannotBeWrittenIsWarnedOfAndTheExportCompletes)
 {
     const std::string book = makeBook("本", 1);
-    {
-        EditBook editing;
-        editing.open(book);
-        EditQuestion& question = editing.select(0);
+    changeQuestion(book, 0, [](EditQuestion& question) {
         question.answerSide.image = makeImage(20, 10);
         question.changeMask = EditQuestion::changeBit(DataFile::Images, Question::Side::Answer);
-        editing.change();
-    }
+    });
     const std::string out = dir.file("OUT.TXT");
     // A folder holds the picture's name.
     std::filesystem::create_directory(dir.file("OUT1A.JPG"));

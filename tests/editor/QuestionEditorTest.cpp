@@ -46,16 +46,13 @@ protected:
     std::string makeRichBook()
     {
         const std::string path = makeBook("本", 3);
-        EditBook book;
-        book.open(path);
-        EditQuestion& question = book.select(1);
-        question.questionSide.text = makeText(Cp932::fromUtf8("一行目\r\n二行目"));
-        question.questionSide.image = makeImage(40, 30);
-        question.questionSide.sound = makeSound(100);
-        question.questionSide.supple = makeSupple("http://example.com/q");
-        question.changeMask = 0xFF;
-        book.change();
-        book.close();
+        changeQuestion(path, 1, [](EditQuestion& question) {
+            question.questionSide.text = makeText(Cp932::fromUtf8("一行目\r\n二行目"));
+            question.questionSide.image = makeImage(40, 30);
+            question.questionSide.sound = makeSound(100);
+            question.questionSide.supple = makeSupple("http://example.com/q");
+            question.changeMask = 0xFF;
+        });
         return path;
     }
 };
@@ -134,14 +131,10 @@ TEST_F(QuestionEditorTest, ABookThatCannotBeWrittenIsNamedAsSuch)
 TEST_F(QuestionEditorTest, AQuestionThatCannotBeReadIsNamedAndCanStillBeDeleted)
 {
     const std::string path = makeBook("本", 3);
-    {
-        EditBook book;
-        book.open(path);
-        EditQuestion& question = book.select(1);
+    changeQuestion(path, 1, [](EditQuestion& question) {
         question.questionSide.image = makeImage(8, 8);
         question.changeMask = 0xFF;
-        book.change();
-    }
+    });
     // The picture's format word names no format of ours: its segment is whole, its contents unreadable.
     const std::string images = path.substr(0, path.size() - 3) + "FIG";
     Bytes bytes = readFile(images);
