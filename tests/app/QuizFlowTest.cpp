@@ -143,14 +143,9 @@ TEST_F(QuizFlowTest, AClickQueuedBehindAnotherCountsNothingMore)
     EXPECT_FALSE(frame->answerShown());
     frame.reset();
 
-    std::uint32_t asked = 0;
-    std::uint32_t right = 0;
-    for (const IndexRecord& record : readIndex(book)) {
-        asked += record.askedCount;
-        right += record.rightCount;
-    }
-    EXPECT_EQ(asked, 1u);
-    EXPECT_EQ(right, 1u);
+    const CountTotals totals = countTotals(book);
+    EXPECT_EQ(totals.asked, 1u);
+    EXPECT_EQ(totals.right, 1u);
 }
 
 TEST_F(QuizFlowTest, WithCountingOffTheBookIsLeftAsItWas)
@@ -187,14 +182,9 @@ TEST_F(QuizFlowTest, KeysPressTheButtonsThatAreShown)
     QCoreApplication::processEvents();
     frame.reset();
 
-    std::uint32_t asked = 0;
-    std::uint32_t right = 0;
-    for (const IndexRecord& record : readIndex(book)) {
-        asked += record.askedCount;
-        right += record.rightCount;
-    }
-    EXPECT_EQ(asked, 2u);
-    EXPECT_EQ(right, 1u);
+    const CountTotals totals = countTotals(book);
+    EXPECT_EQ(totals.asked, 2u);
+    EXPECT_EQ(totals.right, 1u);
 }
 
 // Each panel's buttons act on the side it shows: a question side of text alone has nothing to play or open,
@@ -324,7 +314,7 @@ TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
     }
     ASSERT_EQ(shownTexts().size(), 2);
     EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromUtf8(LearningRecord::Error(LearningRecord::Damaged).message)));
-    EXPECT_EQ(shownTexts()[1], QStringLiteral("全ての問題を出題しました。"));
+    EXPECT_EQ(shownTexts()[1], QString::fromUtf8(Book::Error(Book::AllAsked).message));
     for (const IndexRecord& record : readIndex(book)) {
         EXPECT_EQ(record.rightCount, 1u);
     }
@@ -533,11 +523,7 @@ TEST_F(QuizFlowTest, ChoosingAnotherBookWritesTheFirstOnesCountsAndCancelKeepsTh
     chooseNext(QStringLiteral("二"));
     frame->chooseBook();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎：二"));
-    std::uint32_t asked = 0;
-    for (const IndexRecord& record : readIndex(first)) {
-        asked += record.askedCount;
-    }
-    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(countTotals(first).asked, 1u);
 }
 
 TEST_F(QuizFlowTest, TheEditorCommandEndsTheQuiz)

@@ -1,18 +1,13 @@
 #include "book/QuizCondition.h"
 
+#include "support/IndexFile.h"
+
 #include <gtest/gtest.h>
 
 using namespace sumire;
+using sumire::test::counts;
 
 namespace {
-
-IndexRecord counts(std::uint32_t right, std::uint32_t asked)
-{
-    IndexRecord record{};
-    record.rightCount = right;
-    record.askedCount = asked;
-    return record;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "platform/qt/MessageBox.h"
+#include "support/IndexFile.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
 
@@ -31,14 +32,6 @@ namespace {
 using Id = StatisticsWindow::ControlId;
 
 constexpr std::int32_t kToday = 20000;
-
-IndexRecord counts(std::uint32_t right, std::uint32_t asked)
-{
-    IndexRecord record{};
-    record.rightCount = right;
-    record.askedCount = asked;
-    return record;
-}
 
 // Four questions, two asked twice or more; answers today, four days ago and 60 days ago.
 BookFigures knownFigures()

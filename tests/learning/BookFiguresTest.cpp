@@ -6,22 +6,16 @@
 #include "learning/RecordMatcher.h"
 #include "library/Library.h"
 #include "support/Contents.h"
+#include "support/IndexFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace sumire;
 using sumire::test::TempDir;
+using sumire::test::counts;
 
 namespace {
-
-IndexRecord counts(std::uint32_t right, std::uint32_t asked)
-{
-    IndexRecord record{};
-    record.rightCount = right;
-    record.askedCount = asked;
-    return record;
-}
 
 TEST(RecordMatcherTest, FindsTheQuestionAtItsIndexOrTheNearestWithItsDigest)
 {
