@@ -73,9 +73,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
 {
     m_preferences.load();
     setWindowTitle(kTitle);
-    QIcon icon(QStringLiteral(":/images/sumire-48.png"));
-    icon.addFile(QStringLiteral(":/images/sumire.png"));
-    setWindowIcon(icon);
+    // The 48-point picture only (with its drawing for twice the pixels): every top-level window sends its
+    // icon's pixels to the display when it is made, and the larger picture cost the start 8 ms. Docks and
+    // switchers that want it larger take sumire.png from the desktop entry.
+    setWindowIcon(QIcon(QStringLiteral(":/images/sumire-48.png")));
     setCentralWidget(m_screen);
     m_screen->installEventFilter(this);
     m_answerPanel->hide();

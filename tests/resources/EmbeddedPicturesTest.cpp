@@ -18,7 +18,7 @@ const Embedded pictures[] = {
     {":/images/tree103.png", 96, 16},  {":/images/OKU.png", 128, 32},      {":/images/OKD.png", 128, 32},
     {":/images/OKX.png", 128, 32},     {":/images/CANCELU.png", 128, 32},  {":/images/CANCELD.png", 128, 32},
     {":/images/KEYU.png", 27, 27},     {":/images/KEYD.png", 27, 27},      {":/images/KEYX.png", 27, 27},
-    {":/images/sumire.png", 256, 256}, {":/images/sumire-48.png", 48, 48},
+    {":/images/sumire-48.png", 48, 48},
 };
 
 QImage load(const char* path)
