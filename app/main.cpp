@@ -3,6 +3,7 @@
 #include "dialogs/StatisticsLoader.h"
 #include "platform/posix/ProgramDirectory.h"
 #include "platform/qt/DesktopUrlOpener.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/QtTranslations.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     const sumire::QtTranslations translations;
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
+    const sumire::DialogPlacement placement;
 
     sumire::DeferredSoundPlayer player(sumire::programDirectory() + "/sumire-sound.so");
     sumire::SoundPlayer::install(&player);

@@ -15,6 +15,7 @@
 #include "content/Cp932.h"
 #include "content/DeferredSoundPlayer.h"
 #include "library/Library.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
+    const sumire::DialogPlacement placement;
     sumire::DeferredSoundPlayer player(SUMIRE_SOUND_MODULE);
     sumire::SoundPlayer::install(&player);
     sumire::Application application(argv[1], "sumire-startup-bench");

@@ -26,10 +26,17 @@ QRect inside(QRect rect, const QRect& area)
     return rect;
 }
 
-// The window with room for its frame, which the window manager adds around the position Qt is given.
-QRect withFrame(const QWidget* window, QPoint topLeft)
+// The frame around `owner`, which the window manager gives its dialogs too; before it is known, room for the
+// widest frame of the common desktops, its title bar above.
+QMargins frameOf(const QWidget* owner)
 {
-    return QRect(topLeft, window->size() + QSize(kFrameWidth, kFrameHeight));
+    if (owner != nullptr && owner->isVisible() && owner->frameGeometry() != owner->geometry()) {
+        const QRect frame = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    }
+    return QMargins(kFrameWidth / 2, kFrameHeight - kFrameWidth / 2, kFrameWidth / 2, kFrameWidth / 2);
 }
 
 } // namespace
@@ -49,13 +56,16 @@ void ScreenFit::resize(QWidget* window, QSize wanted)
     window->resize(wanted.boundedTo(room).expandedTo(window->minimumSize()));
 }
 
+// The window is placed without its frame: the window manager then puts the frame around it where it stands,
+// and a dialog framed like its owner has its frame centred on the owner's.
 void ScreenFit::centre(QWidget* window, const QWidget* owner)
 {
     const QRect area = availableArea(owner);
-    const QRect around = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : area;
-    QRect placed = withFrame(window, QPoint());
+    const QRect around = owner != nullptr && owner->isVisible() ? owner->geometry() : area;
+    const QMargins frame = frameOf(owner);
+    QRect placed(QPoint(), window->size());
     placed.moveCenter(around.center());
-    window->move(inside(placed, area).topLeft());
+    window->setGeometry(inside(placed + frame, area) - frame);
 }
 
 void ScreenFit::keepClear(QWidget* window, const QRect& uncovered)

@@ -45,9 +45,13 @@ void expectInside(const QWidget* window)
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry())) << describe(window);
 }
 
-// Centred on the owner wherever that keeps the window on the screen; near the edge it is moved inside.
+// Centred on the owner wherever that keeps the window on the screen; near the edge it is moved inside. Under a
+// window manager (a display other than offscreen) the frame comes a moment after the window is shown.
 void expectCentredOn(const QWidget* window, const QWidget* owner)
 {
+    if (owner->frameGeometry() != owner->geometry()) {
+        QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 2000);
+    }
     QRect centred = window->frameGeometry();
     centred.moveCenter(owner->frameGeometry().center());
     if (!window->screen()->availableGeometry().contains(centred)) {

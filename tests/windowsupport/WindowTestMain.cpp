@@ -1,6 +1,7 @@
-// The main of every window test: a QApplication on the offscreen platform, the program's fonts, message boxes
-// that answer without being shown, and the statistics window's module from the build.
+// The main of every window test: a QApplication on the offscreen platform, the program's fonts and dialog
+// placement, message boxes that answer without being shown, and the statistics window's module from the build.
 #include "dialogs/StatisticsLoader.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     setenv("LANG", "C.UTF-8", 0);
     QApplication application(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
+    const sumire::DialogPlacement placement;
     sumire::MessageBox::setTestMode(true);
     sumire::StatisticsLoader::setModulePath(SUMIRE_STATISTICS_MODULE);
     testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,35 @@
+#include "platform/qt/DialogPlacement.h"
+
+#include "platform/qt/ScreenFit.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+
+namespace sumire {
+
+DialogPlacement::DialogPlacement()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+DialogPlacement::~DialogPlacement()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+// The show event comes before the window is mapped and after its size is settled. Placing the dialog marks it
+// as moved, so QDialog leaves it where it stands, now and when it is shown again.
+bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog != nullptr && dialog->isWindow() && dialog->parentWidget() != nullptr &&
+            !dialog->testAttribute(Qt::WA_Moved)) {
+            ScreenFit::centre(dialog, dialog->parentWidget()->window());
+        }
+    }
+    return false;
+}
+
+} // namespace sumire
