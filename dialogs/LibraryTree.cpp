@@ -274,14 +274,27 @@ void LibraryTree::showGroupIcon(QTreeWidgetItem* item)
     }
 }
 
+// The tree opens with an item current but not selected (see fill). Enter takes that item as it is shown and
+// passes on to the dialog, which chooses a book; ↑ or ↓ take it where they cannot move on, as in a library
+// of one book. Without this both would do nothing at all.
 void LibraryTree::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if ((key == Qt::Key_Right || key == Qt::Key_Left) && currentItem() != nullptr) {
-        stepAcrossGroups(currentItem(), key == Qt::Key_Right);
+    QTreeWidgetItem* current = currentItem();
+    if ((key == Qt::Key_Right || key == Qt::Key_Left) && current != nullptr) {
+        stepAcrossGroups(current, key == Qt::Key_Right);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current != nullptr && selectedItem() == nullptr) {
+        select(current);
+        event->ignore();
         return;
     }
     QTreeWidget::keyPressEvent(event);
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && currentItem() == current && current != nullptr &&
+        selectedItem() == nullptr) {
+        select(current);
+    }
 }
 
 void LibraryTree::stepAcrossGroups(QTreeWidgetItem* item, bool inward)

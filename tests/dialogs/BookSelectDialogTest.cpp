@@ -293,6 +293,40 @@ TEST_F(BookSelectDialogTest, TheKeyboardWalksTheTreeFromTheFirstMomentAndEnterCh
     });
 }
 
+// The item that stands current when the dialog opens is taken by the first key that cannot move on from it:
+// Enter on a book chooses it, Enter on a group selects and opens it, ↓ in a library of one book selects it.
+TEST_F(BookSelectDialogTest, TheFirstKeysTakeTheItemThatStandsCurrent)
+{
+    book("only.idx");
+    BookSelectDialog single(m_data, nullptr);
+    run(single, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&single));
+        key(Qt::Key_Down);
+        EXPECT_EQ(selected(&single), item(&single, QStringLiteral("only")));
+        EXPECT_TRUE(control(&single, kOk)->isEnabled());
+    });
+
+    BookSelectDialog chosen(m_data, nullptr);
+    EXPECT_EQ(run(chosen,
+                  [&] {
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&chosen));
+                      key(Qt::Key_Return);
+                  }),
+              QDialog::Accepted);
+    EXPECT_EQ(chosen.chosenPath(), m_data + "only.idx");
+
+    book("G/inner.idx");
+    BookSelectDialog grouped(m_data, nullptr);
+    run(grouped, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grouped));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(grouped.isVisible());
+        EXPECT_EQ(selected(&grouped), item(&grouped, QStringLiteral("G")));
+        EXPECT_TRUE(item(&grouped, QStringLiteral("G"))->isExpanded());
+        EXPECT_FALSE(control(&grouped, kOk)->isEnabled());
+    });
+}
+
 TEST_F(BookSelectDialogTest, TabGoesRoundTheEnabledControlsWithTheFocusDrawn)
 {
     book("top.idx");
