@@ -154,6 +154,10 @@ bool ImportFile::add(EditBook& book, const std::vector<ImportedQuestion>& questi
         } catch (Error& error) {
             error.line = imported.line;
             throw;
+        } catch (const Book::Error&) {
+            // The book's own failure (a full book, a full disk) is no fault of the line: it goes out as the
+            // book's, with the file and the reason, as one at the commit does.
+            throw;
         } catch (const sumire::Error& error) {
             throw Error(ContentRefused, error, imported.line);
         }

@@ -53,7 +53,7 @@ public:
         Undecodable = 3,
         // An export file that does not follow its form (ExportFile::Error).
         NotExportForm = 4,
-        // A question's content, or the book, refused it (the content's or the book's error).
+        // A question's content refused it (the content's error).
         ContentRefused = 5,
         TextTooLong = 6,
     };
@@ -74,7 +74,8 @@ public:
     static Result read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity);
     // Adds `questions`, loading their pictures and sounds, as one edit: all of them, or none when one
     // cannot be added or `progress` stops. False when stopped. Raises Error at the line of the question
-    // that cannot be added.
+    // that cannot be added, and the book's own Book::Error when the book fails (full, or a file it cannot
+    // write).
     static bool add(EditBook& book, const std::vector<ImportedQuestion>& questions, const Progress& progress);
 
     static WordList::Separator separatorFor(const std::string& path);

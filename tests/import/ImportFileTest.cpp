@@ -3,6 +3,7 @@
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "content/Text.h"
+#include "platform/posix/File.h"
 #include "support/TempDir.h"
 #include "support/Wav.h"
 
@@ -112,8 +113,12 @@ TEST(ImportFileTest, AFileThatReadsLikeEucJpIsFlaggedAndReadWhenNamed)
 
 class ImportAddTest : public testing::Test {
 protected:
-    ImportAddTest()
+    ImportAddTest() { emptyBook(); }
+
+    // The book B, made anew without questions and open.
+    void emptyBook()
     {
+        book.close();
         for (const char* extension : {"IDX", "Q_A", "FIG", "SND", "ETC"}) {
             writeFile(dir.file(std::string("B.") + extension), "");
         }
@@ -173,6 +178,44 @@ TEST_F(ImportAddTest, AQuestionThatCannotBeAddedNamesItsLineAndFileAndAddsNothin
     }
     EXPECT_FALSE(ImportFile::add(book, {question(1, "a"), question(2, "b")}, [](std::size_t) { return false; }));
     EXPECT_EQ(book.count(), 0);
+}
+
+// A full disk while the questions go into the book is the book's failure, naming its file and the reason, at
+// whichever call it comes; the lines are not at fault, and the book holds all of the questions or none.
+TEST_F(ImportAddTest, TheBooksOwnFailureComesOutAsTheBooksWithItsFileAndReason)
+{
+    // Texts that hardly compress, so that the adds themselves fill the appender's block and write it.
+    std::string noise(700 * 1024, ' ');
+    std::uint32_t state = 1;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>('!' + (state >> 16) % 90);
+    }
+    const std::vector<ImportedQuestion> questions{question(1, noise), question(2, noise), question(3, noise)};
+    int failures = 0;
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        emptyBook();
+        FileFaults::failCall(n, ENOSPC);
+        try {
+            ImportFile::add(book, questions, keepGoing);
+        } catch (const Book::Error& error) {
+            ++failures;
+            EXPECT_EQ(error.reason, ENOSPC);
+            EXPECT_FALSE(error.file.empty());
+        }
+        const bool faultHit = FileFaults::calls() >= n;
+        FileFaults::reset();
+        book.close();
+        book.open(dir.file("B.IDX"));
+        EXPECT_TRUE(book.count() == 0 || book.count() == 3) << book.count();
+        if (!faultHit) {
+            EXPECT_EQ(book.count(), 3);
+            break;
+        }
+        ASSERT_LT(n, 200u);
+    }
+    EXPECT_GT(failures, 0);
 }
 
 } // namespace
