@@ -81,56 +81,6 @@ void EditBook::closeWithoutWriteBack() noexcept
     m_store.closeWithoutWriteBack();
 }
 
-bool EditBook::isOpen() const
-{
-    return m_store.isOpen();
-}
-
-std::int32_t EditBook::count() const
-{
-    return m_store.count();
-}
-
-std::span<const IndexRecord> EditBook::records() const
-{
-    return m_store.records();
-}
-
-const std::string& EditBook::indexPath() const
-{
-    return m_store.indexPath();
-}
-
-bool EditBook::dirty() const
-{
-    return m_store.dirty();
-}
-
-bool EditBook::readOnly() const
-{
-    return m_store.readOnly();
-}
-
-std::vector<BookNotice> EditBook::takeNotices()
-{
-    return m_store.takeNotices();
-}
-
-void EditBook::resetCounts(std::span<const std::int32_t> indices)
-{
-    m_store.resetCounts(indices);
-}
-
-void EditBook::readQuestion(std::int32_t index, Question& question, Book::Pictures pictures)
-{
-    m_store.readQuestion(index, question, pictures);
-}
-
-void EditBook::readTexts(std::int32_t index, Question& question)
-{
-    m_store.readTexts(index, question);
-}
-
 EditQuestion& EditBook::select(std::int32_t index, Book::Pictures pictures)
 {
     try {
@@ -380,8 +330,7 @@ void EditBook::applyChange(DataFile file, const KindChange& change, Journal& jou
     if (!change.touched) {
         return;
     }
-    rewriteFrom(file, change.start, std::span(change.bytes.GetBuffer(), change.bytes.GetSize()), journal,
-                change.end);
+    rewriteFrom(file, change.start, std::span(change.bytes.GetBuffer(), change.bytes.GetSize()), journal, change.end);
 }
 
 // The new bytes overwrite the file from `start`, what followed the region up to `end` comes back after them

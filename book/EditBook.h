@@ -1,9 +1,9 @@
 #pragma once
 
 #include "book/Book.h"
-#include "book/BookStore.h"
 #include "book/EditQuestion.h"
 #include "book/Journal.h"
+#include "book/StoredBook.h"
 
 #include <array>
 #include <cstdint>
@@ -18,12 +18,10 @@ namespace sumire {
 // beside the book holds what puts the files back until the data files and the index are written and on
 // disk. Past the last question's record it keeps the sentinel, whose question-side offsets hold the
 // lengths of the four data files, so that every question's segments end where the next record says.
-class EditBook {
+class EditBook : public StoredBook {
 public:
     EditBook() = default;
     ~EditBook();
-    EditBook(const EditBook&) = delete;
-    EditBook& operator=(const EditBook&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
     // and writing, with room for twice the questions (at least 8); raises IndexNotFound to IndexInvalid and leaves the
@@ -35,19 +33,6 @@ public:
     // Forgets the selection, writes the index back when its counts changed, then releases the five files.
     // A failed write-back is not raised but left as a notice. Safe on a closed book.
     void close() noexcept;
-
-    // What the book's store says and does, as BookStore describes it.
-    bool isOpen() const;
-    std::int32_t count() const;
-    std::span<const IndexRecord> records() const;
-    const std::string& indexPath() const;
-    bool dirty() const;
-    bool readOnly() const;
-    // What the book has to tell the user since the last call, oldest first: see BookNotice.
-    std::vector<BookNotice> takeNotices();
-    void resetCounts(std::span<const std::int32_t> indices);
-    void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
-    void readTexts(std::int32_t index, Question& question);
 
     // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for
     // editing; raises NotOpen, NoQuestions, BadQuestionIndex or TextsInvalid to SuppleInvalid, and then
@@ -158,7 +143,6 @@ private:
     std::uint32_t nextQuestionOffset(std::int32_t index, DataFile file) const;
     void deselect();
 
-    BookStore m_store;
     EditQuestion m_editQuestion;
     std::int32_t m_editIndex = -1;
     // The run of appends, under way while it holds its journal: what its abandonment puts back, and the

@@ -41,56 +41,6 @@ void QuizBook::close() noexcept
     m_store.close();
 }
 
-bool QuizBook::isOpen() const
-{
-    return m_store.isOpen();
-}
-
-std::int32_t QuizBook::count() const
-{
-    return m_store.count();
-}
-
-std::span<const IndexRecord> QuizBook::records() const
-{
-    return m_store.records();
-}
-
-const std::string& QuizBook::indexPath() const
-{
-    return m_store.indexPath();
-}
-
-bool QuizBook::dirty() const
-{
-    return m_store.dirty();
-}
-
-bool QuizBook::readOnly() const
-{
-    return m_store.readOnly();
-}
-
-std::vector<BookNotice> QuizBook::takeNotices()
-{
-    return m_store.takeNotices();
-}
-
-void QuizBook::resetCounts(std::span<const std::int32_t> indices)
-{
-    m_store.resetCounts(indices);
-}
-
-void QuizBook::readQuestion(std::int32_t index, Question& question, Book::Pictures pictures)
-{
-    m_store.readQuestion(index, question, pictures);
-}
-
-void QuizBook::readTexts(std::int32_t index, Question& question)
-{
-    m_store.readTexts(index, question);
-}
-
 const Question& QuizBook::next()
 {
     try {

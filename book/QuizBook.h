@@ -1,10 +1,10 @@
 #pragma once
 
 #include "book/Book.h"
-#include "book/BookStore.h"
 #include "book/Question.h"
 #include "book/QuizCondition.h"
 #include "book/QuizRange.h"
+#include "book/StoredBook.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,12 +16,10 @@ namespace sumire {
 
 // The book of the quiz screen: reads questions and keeps their counts; it writes nothing but the index,
 // when it closes.
-class QuizBook {
+class QuizBook : public StoredBook {
 public:
     QuizBook();
     ~QuizBook();
-    QuizBook(const QuizBook&) = delete;
-    QuizBook& operator=(const QuizBook&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
     // only, with the range set to the whole book; raises IndexNotFound to IndexInvalid and leaves the book closed
@@ -31,19 +29,6 @@ public:
     // Forgets the current question, writes the index back when its counts changed, then releases the five
     // files. A failed write-back is not raised but left as a notice. Safe on a closed book.
     void close() noexcept;
-
-    // What the book's store says and does, as BookStore describes it.
-    bool isOpen() const;
-    std::int32_t count() const;
-    std::span<const IndexRecord> records() const;
-    const std::string& indexPath() const;
-    bool dirty() const;
-    bool readOnly() const;
-    // What the book has to tell the user since the last call, oldest first: see BookNotice.
-    std::vector<BookNotice> takeNotices();
-    void resetCounts(std::span<const std::int32_t> indices);
-    void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
-    void readTexts(std::int32_t index, Question& question);
 
     // Picks the next question: from a random start within the range, the first one on, cyclically, that
     // the condition accepts, and reads it. The question returned lives until the next call or the close.
@@ -72,7 +57,6 @@ private:
     std::int32_t pick() const;
     void addToCount(std::uint32_t IndexRecord::*counter);
 
-    BookStore m_store;
     std::int32_t m_currentIndex = -1;
     Question m_question;
     QuizRange m_range;

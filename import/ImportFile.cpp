@@ -31,9 +31,8 @@ template <typename Load> auto loaded(const std::string& path, Load&& load) -> de
     try {
         return load(path);
     } catch (const ContentFile::Error& error) {
-        ImportFile::Error failed(error.code == ContentFile::Unreadable ? ImportFile::Unreadable
-                                                                        : ImportFile::ContentRefused,
-                                 error, 0);
+        ImportFile::Error failed(
+            error.code == ContentFile::Unreadable ? ImportFile::Unreadable : ImportFile::ContentRefused, error, 0);
         failed.file = error.file;
         failed.reason = error.reason;
         throw failed;

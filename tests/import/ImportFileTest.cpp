@@ -34,7 +34,8 @@ template <typename Call> ImportFile::Error errorOf(Call&& call)
 // The separator line of question `number` in an export file, in UTF-8 as the tests write it.
 std::string separator(int number)
 {
-    return "＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：" + std::to_string(number) + "）\r\n";
+    return "＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝（問題番号：" + std::to_string(number) +
+           "）\r\n";
 }
 
 // An export file of one question whose answer text is `answer`.
@@ -168,8 +169,9 @@ TEST_F(ImportAddTest, AQuestionThatCannotBeAddedNamesItsLineAndFileAndAddsNothin
         {question(7, std::string(Text::kMaxSize, 'x')), ImportFile::TextTooLong, "", 0},
     };
     for (const auto& row : cases) {
-        const ImportFile::Error error =
-            errorOf([&] { ImportFile::add(book, {question(1, "first"), row.faulty}, keepGoing); });
+        const ImportFile::Error error = errorOf([&] {
+            ImportFile::add(book, {question(1, "first"), row.faulty}, keepGoing);
+        });
         EXPECT_EQ(error.code, row.code) << row.file;
         EXPECT_EQ(error.line, 7u) << row.file;
         EXPECT_EQ(error.file, row.file);
