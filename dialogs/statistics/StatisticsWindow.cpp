@@ -45,6 +45,34 @@ qreal dayPosition(std::int32_t day)
     return static_cast<qreal>(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
 }
 
+constexpr std::uint64_t kMostCountSteps = 5;
+
+// The step of a count axis up to `most`: 1, 2 or 5 times a power of ten, the smallest that needs at most
+// kMostCountSteps steps. Ticks between whole numbers would show the same number twice.
+std::uint64_t countStep(std::uint32_t most)
+{
+    for (std::uint64_t power = 1;; power *= 10) {
+        for (const std::uint64_t factor : {1, 2, 5}) {
+            if (most <= kMostCountSteps * factor * power) {
+                return factor * power;
+            }
+        }
+    }
+}
+
+// An axis of counts from 0 to `most` or a little past it, its ticks on whole steps.
+QValueAxis* countAxis(std::uint32_t most)
+{
+    const std::uint64_t step = countStep(most);
+    const std::uint64_t steps = std::max<std::uint64_t>(1, (most + step - 1) / step);
+    auto* axis = new QValueAxis;
+    axis->setRange(0, static_cast<qreal>(steps * step));
+    axis->setTickCount(static_cast<int>(steps) + 1);
+    axis->setMinorTickCount(0);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
 QLabel* message(const QString& text, int id)
 {
     auto* label = new QLabel(text);
@@ -185,11 +213,8 @@ void StatisticsWindow::showSpan(int row)
     dates->setTickCount(std::min<int>(static_cast<int>(days.size()), 7));
     dates->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayPosition(days.front().day))),
                     QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayPosition(days.back().day))));
-    auto* counts = new QValueAxis;
+    QValueAxis* counts = countAxis(most);
     counts->setTitleText(QStringLiteral("解答数"));
-    counts->setRange(0, most);
-    counts->applyNiceNumbers();
-    counts->setLabelFormat(QStringLiteral("%d"));
     auto* rates = new QValueAxis;
     rates->setTitleText(QStringLiteral("正解率 (%)"));
     rates->setRange(0, 100);
@@ -234,10 +259,7 @@ QWidget* StatisticsWindow::buildHistogram()
     auto* rates = new QBarCategoryAxis;
     rates->append(names);
     rates->setTitleText(QStringLiteral("正解率 (%、以上)"));
-    auto* counts = new QValueAxis;
-    counts->setRange(0, most);
-    counts->applyNiceNumbers();
-    counts->setLabelFormat(QStringLiteral("%d"));
+    QValueAxis* counts = countAxis(most);
     chart->addAxis(rates, Qt::AlignBottom);
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(rates);

@@ -1,9 +1,9 @@
 // The statistics window read through its controls: the figures, the data of its charts for a known record, the
 // span switched as the user switches it, and a weak question chosen by a double-click.
+#include "dialogs/statistics/StatisticsWindow.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "dialogs/StatisticsLoader.h"
-#include "dialogs/statistics/StatisticsWindow.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "platform/qt/MessageBox.h"
@@ -95,6 +95,32 @@ TEST(StatisticsWindowTest, ShowsTheFiguresAndTheChartsOfAKnownRecord)
     const std::vector<qreal> bins = {0, 0, 1, 0, 0, 0, 0, 0, 0, 2};
     for (int bin = 0; bin < 10; ++bin) {
         EXPECT_EQ(set->at(bin), bins[static_cast<std::size_t>(bin)]) << bin;
+    }
+}
+
+// The counts of both charts are labelled on whole steps from 0 to the most or a little past it: the labels of
+// ticks between whole numbers (0, 0.4, 0.8, ... shown as 0, 0, 1, ...) would read the same twice.
+TEST(StatisticsWindowTest, CountAxesTickOnWholeNumbers)
+{
+    const struct {
+        std::uint32_t most;
+        qreal top;
+        int ticks;
+    } cases[] = {{1, 1, 2}, {2, 2, 3}, {5, 5, 6}, {6, 6, 4}, {7, 8, 5}, {11, 15, 4}, {999, 1000, 6}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.most);
+        // `most` questions each asked once, all today: `most` answers in the day and in one bin.
+        const std::vector<IndexRecord> records(row.most, counts(0, 1));
+        const std::vector<DayFigure> days = {{kToday, row.most, 0}};
+        const BookFigures figures(records, days, kToday);
+        StatisticsWindow window(figures, {}, QStringLiteral("基本"), {}, nullptr);
+        for (const int id : {Id::DayChartId, Id::HistogramId}) {
+            const auto* axis =
+                static_cast<const QValueAxis*>(control<QChartView>(&window, id)->chart()->axes(Qt::Vertical).at(0));
+            EXPECT_EQ(axis->min(), 0);
+            EXPECT_EQ(axis->max(), row.top) << id;
+            EXPECT_EQ(axis->tickCount(), row.ticks) << id;
+        }
     }
 }
 
