@@ -13,6 +13,8 @@
 #include "dialogs/StatisticsLoader.h"
 #include "dialogs/WordListImport.h"
 #include "learning/BookKey.h"
+#include "library/Library.h"
+#include "library/LibraryListing.h"
 #include "library/ProgramFolder.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FontDialog.h"
@@ -227,11 +229,15 @@ void MainFrame::nextQuestion()
     }
 }
 
+// Without a book to ask, the quiz says so and builds no dialog: an empty library is how every first start looks.
 void MainFrame::chooseBook()
 {
-    BookSelectDialog dialog(m_dataDirectory, this);
+    LibraryListing listing{Library(m_dataDirectory)};
+    if (!BookSelectDialog::offersQuiz(listing, this)) {
+        return;
+    }
+    BookSelectDialog dialog(m_dataDirectory, this, std::move(listing));
     dialog.setPreselectPath(m_bookPath);
-    dialog.setCheckQuestions(true);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

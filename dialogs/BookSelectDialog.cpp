@@ -6,7 +6,6 @@
 #include "dialogs/SearchDialog.h"
 #include "learning/BookKey.h"
 #include "learning/LearningRecord.h"
-#include "library/LibraryListing.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
@@ -19,8 +18,9 @@
 
 namespace sumire {
 
-BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent)
-    : QDialog(parent), m_library(std::move(dataDirectory)), m_tree(new LibraryTree(this)),
+BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, std::optional<LibraryListing> listing)
+    : QDialog(parent), m_library(std::move(dataDirectory)), m_listing(std::move(listing)),
+      m_tree(new LibraryTree(this)),
       m_ok(new PictureButton(QStringLiteral("OK"), QStringLiteral(":/images/OKU.png"),
                              QStringLiteral(":/images/OKD.png"), QStringLiteral(":/images/OKX.png"), this)),
       m_search(new SearchDialog(this))
@@ -75,17 +75,20 @@ void BookSelectDialog::setPreselectPath(const std::string& indexPath)
     m_preselectPath = indexPath;
 }
 
-void BookSelectDialog::setCheckQuestions(bool check)
+bool BookSelectDialog::offersQuiz(const LibraryListing& listing, QWidget* owner)
 {
-    m_checkQuestions = check;
+    if (listing.hasFilledBook()) {
+        return true;
+    }
+    MessageBox::warning(owner, listing.hasEmptyBook()
+                                   ? QStringLiteral("問題集に問題が登録されていません。\n先に問題を作成して下さい。")
+                                   : QStringLiteral("問題集がありません。\n先に問題を作成して下さい。"));
+    return false;
 }
 
 int BookSelectDialog::exec()
 {
-    if (!fillTree()) {
-        setResult(Rejected);
-        return Rejected;
-    }
+    fillTree();
     // The tree is where the user starts: its arrows move at once, from the preselected or else the first item.
     m_tree->setFocus();
     return QDialog::exec();
@@ -103,19 +106,12 @@ void BookSelectDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool BookSelectDialog::fillTree()
+void BookSelectDialog::fillTree()
 {
-    const LibraryListing listing(m_library);
+    const LibraryListing listing = m_listing ? std::move(*m_listing) : LibraryListing(m_library);
+    m_listing.reset();
     m_ok->setEnabled(false);
     m_tree->fill(listing.entries(), listing.find(m_preselectPath));
-    if (m_checkQuestions && !listing.hasFilledBook()) {
-        MessageBox::warning(parentWidget(),
-                            listing.hasEmptyBook()
-                                ? QStringLiteral("問題集に問題が登録されていません。\n先に問題を作成して下さい。")
-                                : QStringLiteral("問題集がありません。\n先に問題を作成して下さい。"));
-        return false;
-    }
-    return true;
 }
 
 void BookSelectDialog::selectionChanged()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "library/Library.h"
+#include "library/LibraryListing.h"
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 namespace sumire {
@@ -13,16 +15,19 @@ class PictureButton;
 class SearchDialog;
 
 // The dialog 問題集選択: the library as a tree of groups and books, in which the user chooses a book and creates,
-// deletes and searches for books and groups. The tree is listed afresh each time the dialog runs.
+// deletes and searches for books and groups. The tree is listed afresh each time the dialog runs, from `listing`
+// the first time when one is given.
 class BookSelectDialog : public QDialog {
     Q_OBJECT
 public:
-    BookSelectDialog(std::string dataDirectory, QWidget* parent);
+    BookSelectDialog(std::string dataDirectory, QWidget* parent, std::optional<LibraryListing> listing = {});
+
+    // Asked by the quiz before it builds the dialog: whether `listing` holds a book with questions; when it does
+    // not, the warning that says so, over `owner`, and the dialog is never built nor shown.
+    static bool offersQuiz(const LibraryListing& listing, QWidget* owner);
 
     // The book (or group) to show selected when the dialog opens, matched ignoring the case of A to Z.
     void setPreselectPath(const std::string& indexPath);
-    // Set by the quiz: refuse, with a warning and without showing the dialog, when no book has questions.
-    void setCheckQuestions(bool check);
 
     int exec() override;
 
@@ -34,9 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Lists the library afresh; false, with the warning shown, when the quiz needs a book with questions and
-    // there is none.
-    bool fillTree();
+    void fillTree();
     void selectionChanged();
     void createEntry(bool isBook);
     void deleteSelection();
@@ -49,7 +52,7 @@ private:
 
     Library m_library;
     std::string m_preselectPath;
-    bool m_checkQuestions = false;
+    std::optional<LibraryListing> m_listing;
     std::string m_chosenPath;
     std::string m_chosenName;
     // Set by opening the search: its first request may find the item that is already selected.

@@ -177,7 +177,6 @@ void QuestionEditor::chooseBook()
     }
     BookSelectDialog dialog(m_dataDirectory, this);
     dialog.setPreselectPath(m_session.path());
-    dialog.setCheckQuestions(false);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

@@ -65,7 +65,6 @@ WordListImport::WordListImport(std::string dataDirectory, QWidget* parent)
 void WordListImport::run()
 {
     BookSelectDialog selection(m_dataDirectory, m_parent);
-    selection.setCheckQuestions(false);
     if (selection.exec() != QDialog::Accepted) {
         return;
     }

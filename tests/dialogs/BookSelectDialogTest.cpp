@@ -136,10 +136,7 @@ TEST_F(BookSelectDialogTest, QuizRefusesWithoutShowingWhenNoBookHasQuestions)
         if (c.emptyBook != nullptr) {
             book(c.emptyBook, false);
         }
-        BookSelectDialog dialog(m_data, nullptr);
-        dialog.setCheckQuestions(true);
-        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(BookSelectDialog::offersQuiz(LibraryListing(Library(m_data)), nullptr));
         ASSERT_EQ(MessageBox::history().size(), 1u);
         EXPECT_EQ(lastBox().text, QString::fromUtf8(c.message));
         EXPECT_EQ(lastBox().icon, QMessageBox::Warning);
@@ -175,8 +172,9 @@ TEST_F(BookSelectDialogTest, PreselectedEmptyBookAmongFilledOnesIsShownSelectedI
     book("filled.idx");
     book("G/H/Empty.idx", false);
     book("G/other.IDX");
+    MessageBox::clearHistory();
+    EXPECT_TRUE(BookSelectDialog::offersQuiz(LibraryListing(Library(m_data)), nullptr));
     BookSelectDialog dialog(m_data, nullptr);
-    dialog.setCheckQuestions(true);
     // Letter case of A-Z does not matter when the caller's path is matched.
     dialog.setPreselectPath(m_data + "g/h/EMPTY.IDX");
     const int result = run(dialog, [&] {
