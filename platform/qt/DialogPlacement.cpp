@@ -24,9 +24,9 @@ bool DialogPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog != nullptr && dialog->isWindow() && dialog->parentWidget() != nullptr &&
-            !dialog->testAttribute(Qt::WA_Moved)) {
-            ScreenFit::centre(dialog, dialog->parentWidget()->window());
+        if (dialog != nullptr && dialog->isWindow() && !dialog->testAttribute(Qt::WA_Moved)) {
+            QWidget* owner = dialog->parentWidget();
+            ScreenFit::centre(dialog, owner != nullptr ? owner->window() : nullptr);
         }
     }
     return false;

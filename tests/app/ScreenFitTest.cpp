@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -157,6 +158,30 @@ TEST_F(ScreenFitTest, TheEditorFitsOrScrollsWithEveryControlAtItsUsableSize)
         }
     }
     editor.reject();
+}
+
+// Every dialog, Qt's own included, stands centred on its owner or, without one, on the screen, unless its code
+// placed it before showing it.
+TEST(DialogPlacementTest, DialogsStandCentredOnTheirOwnerOrTheScreenUnlessTheirCodePlacedThem)
+{
+    QWidget owner;
+    owner.setGeometry(60, 80, 600, 400);
+    owner.show();
+    QDialog over(&owner);
+    over.resize(200, 100);
+    over.show();
+    EXPECT_LE((over.geometry().center() - owner.geometry().center()).manhattanLength(), 1);
+
+    QDialog alone;
+    alone.resize(200, 100);
+    alone.show();
+    EXPECT_LE((alone.geometry().center() - alone.screen()->availableGeometry().center()).manhattanLength(), 1);
+
+    QDialog placed(&owner);
+    placed.resize(200, 100);
+    placed.move(20, 30);
+    placed.show();
+    EXPECT_EQ(placed.pos(), QPoint(20, 30));
 }
 
 } // namespace
