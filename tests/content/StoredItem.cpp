@@ -4,15 +4,6 @@
 
 namespace sumire::test {
 
-StoredItem::StoredItem(const Bytes& bytes)
-{
-    // A byte before the item, so that the window does not start at the beginning of the file.
-    writeFile(m_dir.file("data"), Bytes{0xEE} + bytes);
-    m_file.open(m_dir.file("data"), File::Mode::Read);
-    m_file.seek(1);
-    m_reader.Open(m_file, static_cast<std::uint32_t>(bytes.size()));
-}
-
 Bytes storedBytes(const std::function<void(DataWriter&)>& store)
 {
     MemoryWriter writer;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/posix/File.h"
 #include "storage/DataWriter.h"
-#include "storage/SegmentReader.h"
+#include "storage/MemoryReader.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -10,17 +9,18 @@
 
 namespace sumire::test {
 
-// One content item in a data file, read back through a window of exactly its size, as a book reads it.
+// One content item read back through a reader of exactly its bytes, as a book reads the segment it fetched.
 class StoredItem {
 public:
-    explicit StoredItem(const Bytes& bytes);
+    explicit StoredItem(Bytes bytes) : m_bytes(std::move(bytes)), m_reader(m_bytes) {}
     explicit StoredItem(const std::string& bytes) : StoredItem(Bytes(bytes.begin(), bytes.end())) {}
-    SegmentReader& reader() { return m_reader; }
+    StoredItem(const StoredItem&) = delete;
+    StoredItem& operator=(const StoredItem&) = delete;
+    MemoryReader& reader() { return m_reader; }
 
 private:
-    TempDir m_dir;
-    File m_file;
-    SegmentReader m_reader;
+    Bytes m_bytes;
+    MemoryReader m_reader;
 };
 
 // The bytes `store` writes into a fresh MemoryWriter.

@@ -273,8 +273,8 @@ TEST(TextTest, StreamFailuresBecomeTextErrors)
     EXPECT_STREQ(Text::Error(Text::WriteFailed).message, "データの出力に失敗しました。");
     EXPECT_TRUE(text.hasText());
 
-    StoredItem item(littleEndian(0) + std::string("abc"));
-    item.reader().Close();
+    // Shorter than its length word: the stream runs out.
+    StoredItem item(std::string("ab"));
     EXPECT_EQ(errorCode<Text::Error>([&] { text.Read(item.reader()); }), Text::ReadFailed);
     EXPECT_FALSE(text.hasText());
 }

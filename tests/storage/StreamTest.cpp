@@ -2,8 +2,6 @@
 #include "storage/FileWriter.h"
 #include "storage/MemoryReader.h"
 #include "storage/MemoryWriter.h"
-#include "storage/SegmentReader.h"
-#include "storage/SegmentWriter.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -16,8 +14,7 @@ using sumire::test::TempDir;
 
 namespace {
 
-template <typename Call>
-int streamErrorCode(Call&& call)
+template <typename Call> int streamErrorCode(Call&& call)
 {
     try {
         call();
@@ -27,78 +24,15 @@ int streamErrorCode(Call&& call)
     return -1;
 }
 
-// A data file holding `prefix` junk bytes and then `content`, positioned at the content.
-class SegmentFixture {
-public:
-    SegmentFixture(const std::string& content, std::uint32_t prefix = 5)
-    {
-        std::string bytes(prefix, 'x');
-        bytes += content;
-        test::writeFile(m_dir.file("data"), bytes);
-        m_file.open(m_dir.file("data"), File::Mode::ReadWrite);
-        m_file.seek(prefix);
-    }
-    File& file() { return m_file; }
-
-private:
-    TempDir m_dir;
-    File m_file;
-};
-
 } // namespace
-
-TEST(SegmentReaderTest, LengthZeroCoversTheRestAndOneTooManyRaisesWindowTooLong)
-{
-    SegmentFixture fixture("abcdef");
-    SegmentReader reader;
-    reader.Open(fixture.file(), 0);
-    EXPECT_EQ(reader.GetLength(), 6u);
-
-    fixture.file().seek(5);
-    EXPECT_EQ(streamErrorCode([&] { reader.Open(fixture.file(), 7); }), DataStream::WindowTooLong);
-    EXPECT_EQ(streamErrorCode([&] { reader.GetLength(); }), DataStream::NotOpen);
-}
-
-TEST(SegmentReaderTest, ReadIsClampedToTheWindow)
-{
-    SegmentFixture fixture("abcdefgh");
-    SegmentReader reader;
-    reader.Open(fixture.file(), 4);
-    char buffer[16] = {};
-    EXPECT_EQ(reader.Read(buffer, 16), 4u);
-    EXPECT_EQ(std::string(buffer, 4), "abcd");
-    EXPECT_EQ(reader.Read(buffer, 16), 0u);
-}
-
-TEST(SegmentReaderTest, SeekToTheWindowLengthRaisesSeekFailed)
-{
-    SegmentFixture fixture("abcd");
-    SegmentReader reader;
-    reader.Open(fixture.file(), 4);
-    reader.Seek(3);
-    EXPECT_EQ(reader.ReadByte(), 'd');
-    EXPECT_EQ(streamErrorCode([&] { reader.Seek(4); }), DataStream::SeekFailed);
-}
-
-TEST(SegmentReaderTest, PositionOutsideTheWindowRaisesReadFailed)
-{
-    SegmentFixture fixture("abcd");
-    SegmentReader reader;
-    reader.Open(fixture.file(), 2);
-    fixture.file().seek(0);
-    char c;
-    EXPECT_EQ(streamErrorCode([&] { reader.Read(&c, 1); }), DataStream::ReadFailed);
-}
 
 TEST(DataReaderTest, ReadLongIsLittleEndianAndNeedsFourBytes)
 {
-    SegmentFixture fixture(std::string("\x01\x02\x03\x04\x05\x06\x07", 7));
-    SegmentReader reader;
-    reader.Open(fixture.file(), 4);
+    const Bytes bytes = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
+    MemoryReader reader(std::span<const std::uint8_t>(bytes).first(4));
     EXPECT_EQ(reader.ReadLong(), 0x04030201u);
 
-    SegmentReader shortReader;
-    shortReader.Open(fixture.file(), 3);
+    MemoryReader shortReader(std::span<const std::uint8_t>(bytes).first(3));
     EXPECT_EQ(streamErrorCode([&] { shortReader.ReadLong(); }), DataStream::TooShort);
 }
 
@@ -118,9 +52,8 @@ TEST(DataReaderTest, ReadStringCases)
         {std::string("\0", 1), 0, "", true},
     };
     for (const Case& c : cases) {
-        SegmentFixture fixture(c.data + "tail");
-        SegmentReader reader;
-        reader.Open(fixture.file(), static_cast<std::uint32_t>(c.data.size()));
+        const std::string stored = c.data + "tail";
+        MemoryReader reader(std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), c.data.size()));
         char buffer[257];
         buffer[256] = '!';
         std::fill(buffer, buffer + 256, '#');
@@ -181,16 +114,12 @@ TEST(StreamTest, ClosedStreamsRaiseNotOpenAndCloseTwiceIsHarmless)
 {
     FileReader fileReader;
     FileWriter fileWriter;
-    SegmentReader segmentReader;
-    SegmentWriter segmentWriter;
     MemoryWriter memoryWriter;
     char c = 0;
     const std::function<void()> calls[] = {
-        [&] { fileReader.Read(&c, 1); },      [&] { fileReader.GetLength(); },   [&] { fileReader.Seek(0); },
-        [&] { fileReader.ReadLong(); },       [&] { fileWriter.Write(&c, 1); },  [&] { fileWriter.Flush(); },
-        [&] { fileWriter.Seek(0); },          [&] { segmentReader.Read(&c, 1); }, [&] { segmentReader.GetLength(); },
-        [&] { segmentReader.Seek(0); },       [&] { segmentWriter.Write(&c, 1); }, [&] { segmentWriter.Flush(); },
-        [&] { segmentWriter.Seek(0); },       [&] { memoryWriter.Write(&c, 1); }, [&] { memoryWriter.Flush(); },
+        [&] { fileReader.Read(&c, 1); }, [&] { fileReader.GetLength(); },    [&] { fileReader.Seek(0); },
+        [&] { fileReader.ReadLong(); },  [&] { fileWriter.Write(&c, 1); },   [&] { fileWriter.Flush(); },
+        [&] { fileWriter.Seek(0); },     [&] { memoryWriter.Write(&c, 1); }, [&] { memoryWriter.Flush(); },
         [&] { memoryWriter.Seek(0); },
     };
     for (const auto& call : calls) {
@@ -240,19 +169,4 @@ TEST(FileStreamTest, PlatformFailuresBecomeTheCodeOfTheOperation)
     FileFaults::failCall(1);
     EXPECT_EQ(streamErrorCode([&] { writer.Open(dir.file("other")); }), DataStream::OpenFailed);
     FileFaults::reset();
-}
-
-TEST(SegmentWriterTest, WritesFromTheFilePositionAndSeeksFromItsStart)
-{
-    SegmentFixture fixture("0123456789", 2);
-    SegmentWriter writer;
-    writer.Open(fixture.file());
-    writer.Write("ab", 2);
-    writer.Seek(5);
-    writer.Write("Z", 1);
-    writer.Close();
-    fixture.file().seek(0);
-    char buffer[12];
-    ASSERT_EQ(fixture.file().read(buffer, 12), 12u);
-    EXPECT_EQ(std::string(buffer, 12), "xxab234Z6789");
 }
