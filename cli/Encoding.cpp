@@ -3,8 +3,6 @@
 #include "cli/ToolError.h"
 #include "content/Cp932.h"
 
-#include <cstdio>
-
 namespace sumire::cli {
 
 std::string Encoding::toCp932(std::string_view utf8)
@@ -15,16 +13,9 @@ std::string Encoding::toCp932(std::string_view utf8)
         if (unencodable.character.empty()) {
             throw ToolError{"UTF-8 として正しくないバイト列があります。"};
         }
-        throw ToolError{characterName(unencodable.character, unencodable.codePoint) +
+        throw ToolError{Cp932::characterName(unencodable.character, unencodable.codePoint) +
                         " は問題集の文字コード (cp932) で表せない文字です。"};
     }
-}
-
-std::string Encoding::characterName(const std::string& character, char32_t codePoint)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return "「" + character + "」(" + name + ")";
 }
 
 } // namespace sumire::cli

@@ -1,7 +1,6 @@
 #include "cli/ImportText.h"
 
 #include "book/Book.h"
-#include "cli/Encoding.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
@@ -20,7 +19,7 @@ template <typename Fault> std::string reasonOf(const Fault& fault)
     if (fault.character.empty()) {
         return fault.message;
     }
-    return Encoding::characterName(fault.character, fault.codePoint) + " は" + fault.message;
+    return Cp932::characterName(fault.character, fault.codePoint) + " は" + fault.message;
 }
 
 // "FILE:LINE: SIDE-FILE: reason", as a compiler names a fault.

@@ -1,6 +1,7 @@
 #include "dialogs/WordListImport.h"
 
 #include "book/EditBook.h"
+#include "content/Cp932.h"
 #include "dialogs/BookSelectDialog.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FileReason.h"
@@ -26,10 +27,7 @@ template <typename Fault> QString reasonOf(const Fault& fault)
     if (fault.character.empty()) {
         return QString::fromUtf8(fault.message);
     }
-    return QStringLiteral("「%1」(U+%2) は%3")
-        .arg(QString::fromStdString(fault.character),
-             QString::number(static_cast<uint>(fault.codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0')),
-             QString::fromUtf8(fault.message));
+    return QString::fromStdString(Cp932::characterName(fault.character, fault.codePoint) + " は" + fault.message);
 }
 
 QString linesOf(const FirstFew<std::size_t>& lines)
@@ -126,10 +124,10 @@ bool WordListImport::refuseRows(const ImportFile::Result& result)
     if (result.refused.rest() > 0) {
         rows << QStringLiteral("ほか %1 行").arg(result.refused.rest());
     }
-    MessageBox::warning(m_parent,
-                        QStringLiteral("取り込めない行が %1 行あります。問題は追加していません。")
-                            .arg(result.refused.count()),
-                        rows.join(QLatin1Char('\n')));
+    MessageBox::warning(
+        m_parent,
+        QStringLiteral("取り込めない行が %1 行あります。問題は追加していません。").arg(result.refused.count()),
+        rows.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -33,9 +33,8 @@ QString Cp932Text::unencodableMessage(const Cp932::Unencodable& fault)
     if (fault.character.empty()) {
         return QStringLiteral("文字として読めないデータが含まれています。");
     }
-    return QStringLiteral("「%1」(U+%2) は問題集に保存できない文字です。")
-        .arg(QString::fromUtf8(fault.character.data(), static_cast<qsizetype>(fault.character.size())))
-        .arg(QString::number(static_cast<uint>(fault.codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return QString::fromStdString(Cp932::characterName(fault.character, fault.codePoint)) +
+           QStringLiteral(" は問題集に保存できない文字です。");
 }
 
 } // namespace sumire

@@ -152,5 +152,12 @@ TEST(Cp932Test, ShowsBytesThatStartNoCharacterAsReplacement)
     EXPECT_TRUE(Cp932::isCp932(""));
 }
 
+// Every message names a character the same way: the character, then its value in at least four hex digits.
+TEST(Cp932Test, CharacterNameGivesTheCharacterAndItsValue)
+{
+    EXPECT_EQ(Cp932::characterName("𠮷", 0x20BB7), "「𠮷」(U+20BB7)");
+    EXPECT_EQ(Cp932::characterName("é", 0xE9), "「é」(U+00E9)");
+}
+
 } // namespace
 } // namespace sumire
