@@ -2,6 +2,7 @@
 #include "AllocationProbe.h"
 #include "StoredItem.h"
 #include "storage/MemoryWriter.h"
+#include "support/Noise.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -45,18 +46,6 @@ Bytes oneShotItem(const std::string& text)
     }
     stream.resize(streamSize);
     return littleEndian(size) + stream;
-}
-
-// Characters drawn at random from the first `alphabet` after '!', or from every byte but zero.
-std::string noise(std::size_t size, std::uint32_t alphabet = 90)
-{
-    std::string text(size, ' ');
-    std::uint32_t seed = 1;
-    for (char& c : text) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(alphabet == 255 ? 1 + (seed >> 16) % 255 : '!' + (seed >> 16) % alphabet);
-    }
-    return text;
 }
 
 // Shift-JIS lines with CR LF, as the question editor delivers them.

@@ -4,6 +4,7 @@
 #include "content/Cp932.h"
 #include "content/Text.h"
 #include "platform/posix/File.h"
+#include "support/Noise.h"
 #include "support/TempDir.h"
 #include "support/Wav.h"
 
@@ -187,13 +188,8 @@ TEST_F(ImportAddTest, AQuestionThatCannotBeAddedNamesItsLineAndFileAndAddsNothin
 TEST_F(ImportAddTest, TheBooksOwnFailureComesOutAsTheBooksWithItsFileAndReason)
 {
     // Texts that hardly compress, so that the adds themselves fill the appender's block and write it.
-    std::string noise(700 * 1024, ' ');
-    std::uint32_t state = 1;
-    for (char& c : noise) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>('!' + (state >> 16) % 90);
-    }
-    const std::vector<ImportedQuestion> questions{question(1, noise), question(2, noise), question(3, noise)};
+    const std::string text = test::noise(700 * 1024);
+    const std::vector<ImportedQuestion> questions{question(1, text), question(2, text), question(3, text)};
     int failures = 0;
     for (std::uint64_t n = 1;; ++n) {
         SCOPED_TRACE(n);
