@@ -25,7 +25,8 @@ QString native(const std::string& text)
 } // namespace
 
 Application::Application(std::string programDirectory, std::string programName)
-    : m_programDirectory(std::move(programDirectory)), m_programName(std::move(programName))
+    : m_programDirectory(std::move(programDirectory)),
+      m_programName(std::move(programName))
 {
 }
 
@@ -46,8 +47,8 @@ bool Application::initInstance()
     }
     m_dataDirectory = dataPath + "/";
     Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    m_mainFrame = std::make_unique<MainFrame>(m_settings, m_dataDirectory, native(m_programDirectory),
-                                              native(m_programName));
+    m_mainFrame =
+        std::make_unique<MainFrame>(m_settings, m_dataDirectory, native(m_programDirectory), native(m_programName));
     m_mainFrame->show();
     return true;
 }
@@ -59,15 +60,17 @@ bool Application::makeDataDirectory(const std::string& path)
         return true;
     }
     if (status) {
-        MessageBox::error(nullptr, QStringLiteral("問題用ディレクトリと同名のファイルがあります。\n『%1』\nを削除して下さい。")
-                                       .arg(native(path)));
+        MessageBox::error(nullptr,
+                          QStringLiteral("問題用ディレクトリと同名のファイルがあります。\n『%1』\nを削除して下さい。")
+                              .arg(native(path)));
         return false;
     }
     try {
         Directory::make(path);
     } catch (const File::Failure&) {
-        MessageBox::error(nullptr, QStringLiteral("問題用ディレクトリが作成できません。\n『%1』\nを確認して下さい。")
-                                       .arg(native(path)));
+        MessageBox::error(
+            nullptr,
+            QStringLiteral("問題用ディレクトリが作成できません。\n『%1』\nを確認して下さい。").arg(native(path)));
         return false;
     }
     return true;

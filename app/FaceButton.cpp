@@ -38,7 +38,9 @@ void polyline(QPainter& painter, const QColor& colour, std::initializer_list<QPo
 } // namespace
 
 FaceButton::FaceButton(QIcon normalFace, QIcon disabledFace, QWidget* parent)
-    : QAbstractButton(parent), m_normalFace(std::move(normalFace)), m_disabledFace(std::move(disabledFace))
+    : QAbstractButton(parent),
+      m_normalFace(std::move(normalFace)),
+      m_disabledFace(std::move(disabledFace))
 {
     setFocusPolicy(Qt::NoFocus);
 }

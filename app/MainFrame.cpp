@@ -65,10 +65,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_programName(std::move(programName)),
       m_preferences(programFolderFile(m_dataDirectory, Preferences::kFileName)),
       m_screen(new QWidget(this)),
-      m_questionPanel(new QuizPanel(lookOf(Question::Side::Question).caption, lookOf(Question::Side::Question).colour,
-                                    m_screen)),
-      m_answerPanel(new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour,
-                                  m_screen)),
+      m_questionPanel(
+          new QuizPanel(lookOf(Question::Side::Question).caption, lookOf(Question::Side::Question).colour, m_screen)),
+      m_answerPanel(
+          new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour, m_screen)),
       m_bar(new AnswerBar(settings, m_screen)),
       m_record(LearningRecord::pathFor(m_dataDirectory)),
       m_recorder(m_record)
@@ -123,17 +123,16 @@ void MainFrame::buildMenus()
         }
         return menu;
     };
-    addMenu(QStringLiteral("ファイル(&F)"),
-            {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
-             {ShowStatistics, "学習の記録(&R)...", {}},
-             {0, "", {}},
-             {Exit, "終了(&X)", {}}});
+    addMenu(QStringLiteral("ファイル(&F)"), {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                             {ShowStatistics, "学習の記録(&R)...", {}},
+                                             {0, "", {}},
+                                             {Exit, "終了(&X)", {}}});
     addMenu(QStringLiteral("編集(&E)"), {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E)},
-                                        {ImportWordList, "単語リストの取り込み(&I)...", {}}});
+                                         {ImportWordList, "単語リストの取り込み(&I)...", {}}});
     addMenu(QStringLiteral("設定(&S)"), {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D)},
-                                        {0, "", {}},
-                                        {ChooseFont, "表示フォント(&F)", {}},
-                                        {OpenSettings, "設定(&S)", {}}});
+                                         {0, "", {}},
+                                         {ChooseFont, "表示フォント(&F)", {}},
+                                         {OpenSettings, "設定(&S)", {}}});
     // Help sits at the right end of the menu bar, in its own corner.
     auto* helpBar = new QMenuBar(menuBar());
     QMenu* help = helpBar->addMenu(QStringLiteral("ヘルプ(&H)"));
@@ -143,11 +142,15 @@ void MainFrame::buildMenus()
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
 
     const std::pair<Command, void (MainFrame::*)()> handlers[] = {
-        {ChooseBook, &MainFrame::chooseBook},       {EditQuestions, &MainFrame::editQuestions},
+        {ChooseBook, &MainFrame::chooseBook},
+        {EditQuestions, &MainFrame::editQuestions},
         {ImportWordList, &MainFrame::importWordList},
-        {ChooseCondition, &MainFrame::chooseCondition}, {ChooseFont, &MainFrame::chooseFont},
-        {OpenSettings, &MainFrame::openSettings},   {ShowHelp, &MainFrame::showHelp},
-        {ShowAbout, &MainFrame::showAbout},         {ShowStatistics, &MainFrame::showStatistics},
+        {ChooseCondition, &MainFrame::chooseCondition},
+        {ChooseFont, &MainFrame::chooseFont},
+        {OpenSettings, &MainFrame::openSettings},
+        {ShowHelp, &MainFrame::showHelp},
+        {ShowAbout, &MainFrame::showAbout},
+        {ShowStatistics, &MainFrame::showStatistics},
     };
     for (const auto& [command, handler] : handlers) {
         QAction* action = findChild<QAction*>(QString::number(command));

@@ -18,9 +18,9 @@ class Settings;
 
 // The program's one top-level window: the quiz screen (question panel, answer panel, answer bar) and the
 // menu bar. The question panel stands above and shows the side asked first, which in reverse is the answer
-// side; the answer panel below it shows the other side once the answer is checked. The quiz itself is its QuizSession, kept for the window's whole life so that a condition chosen
-// once holds for every book opened later in the run: clicks and keys become the session's actions, and the
-// screen shows the state they leave.
+// side; the answer panel below it shows the other side once the answer is checked. The quiz itself is its QuizSession,
+// kept for the window's whole life so that a condition chosen once holds for every book opened later in the run: clicks
+// and keys become the session's actions, and the screen shows the state they leave.
 class MainFrame : public QMainWindow {
     Q_OBJECT
 

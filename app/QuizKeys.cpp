@@ -21,7 +21,9 @@ void clickIfShown(QAbstractButton* button)
 } // namespace
 
 QuizKeys::QuizKeys(QWidget* window, AnswerBar* bar, std::function<QuizPanel*()> lastShown)
-    : QObject(window), m_bar(bar), m_lastShown(std::move(lastShown))
+    : QObject(window),
+      m_bar(bar),
+      m_lastShown(std::move(lastShown))
 {
     const std::pair<QKeySequence, int> keys[] = {
         {Qt::Key_Space, AnswerBar::AnswerCheckId}, {Qt::Key_Return, AnswerBar::AnswerCheckId},

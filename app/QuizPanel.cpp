@@ -39,7 +39,9 @@ template <typename T> T* makeChild(QWidget* parent, int id)
 } // namespace
 
 QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* parent)
-    : QFrame(parent), m_client(new QWidget(this)), m_colour(colour)
+    : QFrame(parent),
+      m_client(new QWidget(this)),
+      m_colour(colour)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);

@@ -34,7 +34,9 @@ const char* const kMessages[] = {
 } // namespace
 
 Book::Error::Error(std::int32_t code, int reason, std::string file)
-    : sumire::Error(fromTable(code, kMessages)), reason(reason), file(std::move(file))
+    : sumire::Error(fromTable(code, kMessages)),
+      reason(reason),
+      file(std::move(file))
 {
 }
 

@@ -59,7 +59,9 @@ public:
 } // namespace
 
 QuizCondition::QuizCondition(ConditionKind kind, std::uint32_t threshold, bool atMost)
-    : m_kind(kind), m_threshold(threshold), m_atMost(atMost)
+    : m_kind(kind),
+      m_threshold(threshold),
+      m_atMost(atMost)
 {
 }
 

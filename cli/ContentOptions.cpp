@@ -3,8 +3,8 @@
 #include "book/EditQuestion.h"
 #include "cli/ContentLoader.h"
 #include "cli/Encoding.h"
-#include "import/LineBreaks.h"
 #include "cli/ToolError.h"
+#include "import/LineBreaks.h"
 
 namespace sumire::cli {
 
@@ -66,8 +66,9 @@ void ContentOptions::load(const Arguments& arguments, Question::Side which, cons
             m_given |= EditQuestion::changeBit(kind, which);
         }
     };
-    given(DataFile::Texts, prefix,
-          [&](const std::string& text) { side.text = ContentLoader::text(LineBreaks::toCrLf(Encoding::toCp932(text))); });
+    given(DataFile::Texts, prefix, [&](const std::string& text) {
+        side.text = ContentLoader::text(LineBreaks::toCrLf(Encoding::toCp932(text)));
+    });
     given(DataFile::Images, prefix + "-image",
           [&](const std::string& path) { side.image = ContentLoader::image(path); });
     given(DataFile::Sounds, prefix + "-sound",

@@ -76,7 +76,8 @@ std::string statsText(const BookFigures& figures, EditBook& book)
     out += "\n日ごとの解答 (" + std::to_string(kShownDays) + " 日間、解答のあった日)\n日付\t解答数\t正解率\n";
     for (const DayFigure& day : figures.days(kShownDays)) {
         if (day.answers > 0) {
-            out += dayText(day.day) + "\t" + std::to_string(day.answers) + "\t" + percent(day.right, day.answers) + "\n";
+            out +=
+                dayText(day.day) + "\t" + std::to_string(day.answers) + "\t" + percent(day.right, day.answers) + "\n";
         }
     }
     out += "\n苦手な問題 (2回以上出題した問題のうち正解率の低い " + std::to_string(BookFigures::kWeakest) +

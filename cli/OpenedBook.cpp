@@ -64,7 +64,8 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
         const std::string journal = journalPath(path);
         std::error_code ignored;
         if (denied(error.reason) && std::filesystem::exists(journal, ignored)) {
-            throw ToolError{journal + ": 途中で止まった編集の記録がありますが、書き込めないため問題集を元に戻せません。"};
+            throw ToolError{journal +
+                            ": 途中で止まった編集の記録がありますが、書き込めないため問題集を元に戻せません。"};
         }
         const std::string file = error.code == Book::IndexNotFound
                                      ? path
@@ -88,7 +89,8 @@ std::int32_t OpenedBook::index(const std::string& number) const
         throw ToolError::usage("問題番号は 1 以上の整数で指定してください: " + number);
     }
     if (value > m_book.count()) {
-        throw ToolError{QuestionNumber::of(value - 1) + "はありません (問題数 " + std::to_string(m_book.count()) + ")。"};
+        throw ToolError{QuestionNumber::of(value - 1) + "はありません (問題数 " + std::to_string(m_book.count()) +
+                        ")。"};
     }
     return value - 1;
 }

@@ -6,7 +6,9 @@
 namespace sumire::cli {
 
 ProgressLine::ProgressLine(std::string label, std::size_t total)
-    : m_label(std::move(label)), m_total(total), m_terminal(isatty(STDERR_FILENO)),
+    : m_label(std::move(label)),
+      m_total(total),
+      m_terminal(isatty(STDERR_FILENO)),
       m_start(std::chrono::steady_clock::now())
 {
 }

@@ -1,8 +1,8 @@
 #include "cli/QuestionPrinter.h"
 
-#include "import/LineBreaks.h"
 #include "content/Cp932.h"
 #include "content/Utf8.h"
+#include "import/LineBreaks.h"
 
 #include <algorithm>
 

@@ -16,7 +16,9 @@ static_assert(Sound::kMaxSize == 128 * 1024 * 1024, "the message names the large
 } // namespace
 
 ContentFile::Error::Error(std::int32_t code, std::string file, int reason)
-    : sumire::Error(fromTable(code, kMessages)), file(std::move(file)), reason(reason)
+    : sumire::Error(fromTable(code, kMessages)),
+      file(std::move(file)),
+      reason(reason)
 {
 }
 

@@ -91,7 +91,8 @@ private:
 class LockedBlock {
 public:
     explicit LockedBlock(const ReturnedBlock& block)
-        : m_handle(block.handle()), m_data(static_cast<const std::uint8_t*>(sumireLocalLock(m_handle))),
+        : m_handle(block.handle()),
+          m_data(static_cast<const std::uint8_t*>(sumireLocalLock(m_handle))),
           m_size(m_data ? sumireLocalSize(m_handle) : 0)
     {
     }
@@ -204,7 +205,8 @@ bool ImagePlugins::TryPlugin(Image& image, const std::string& path, DataReader& 
     const LockedBlock pixels(bits);
     // A header may claim a picture far larger than the bits handed over: that is refused before the
     // picture's memory is taken.
-    if (image.height() > 0 && pixels.size() < std::uint64_t{image.stride()} * static_cast<std::uint32_t>(image.height())) {
+    if (image.height() > 0 &&
+        pixels.size() < std::uint64_t{image.stride()} * static_cast<std::uint32_t>(image.height())) {
         throw Image::Error(Image::BadData);
     }
     image.CreateBitmap(Image::Writes::EveryPixel);

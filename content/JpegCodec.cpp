@@ -47,8 +47,7 @@ ErrorManager& errorManager(j_common_ptr info)
 void silent(j_common_ptr) {}
 
 // Runs a stream call inside a library hook; a failure leaves the library by its fatal-error path.
-template <typename Call>
-void guardedHook(j_common_ptr info, Call call)
+template <typename Call> void guardedHook(j_common_ptr info, Call call)
 {
     ErrorManager& manager = errorManager(info);
     if (!runGuarded(manager.failure, call)) {
@@ -58,8 +57,7 @@ void guardedHook(j_common_ptr info, Call call)
 
 // Owns one compression or decompression object with its error manager. Every library call runs inside
 // `run`, whose frame holds the jump target; the object is destroyed with the session on every path.
-template <typename Info>
-class JpegSession {
+template <typename Info> class JpegSession {
 public:
     JpegSession()
     {
@@ -77,8 +75,7 @@ public:
 
     // A library failure arrives as the failure a hook kept; as BadData when the data had run out before, the
     // file being short; otherwise as LoadFailed.
-    template <typename Step>
-    void run(Step step)
+    template <typename Step> void run(Step step)
     {
         if (!jumpTarget(step)) {
             if (m_error.failure) {
@@ -95,8 +92,7 @@ private:
     j_common_ptr common() { return reinterpret_cast<j_common_ptr>(&m_info); }
 
     // Only trivially destructible objects live between setjmp and a jump into it.
-    template <typename Step>
-    bool jumpTarget(Step& step)
+    template <typename Step> bool jumpTarget(Step& step)
     {
         if (setjmp(m_error.jump)) {
             return false;

@@ -34,8 +34,7 @@ public:
     png_infop info() const { return m_info; }
 
     // Runs libpng calls; a libpng failure arrives as the failure a callback kept, or as Image::Error `code`.
-    template <typename Step>
-    void run(Image::Code code, Step step)
+    template <typename Step> void run(Image::Code code, Step step)
     {
         if (!jumpTarget(step)) {
             if (m_failure) {
@@ -46,8 +45,7 @@ public:
     }
 
     // For the I/O callbacks: runs our stream call and, when it throws, leaves libpng by its error path.
-    template <typename Call>
-    static void callback(png_structp png, Call call)
+    template <typename Call> static void callback(png_structp png, Call call)
     {
         auto& session = *static_cast<PngSession*>(png_get_io_ptr(png));
         if (!runGuarded(session.m_failure, call)) {
@@ -64,8 +62,7 @@ protected:
 
 private:
     // Only trivially destructible objects live between setjmp and a jump into it.
-    template <typename Step>
-    bool jumpTarget(Step& step)
+    template <typename Step> bool jumpTarget(Step& step)
     {
         if (setjmp(png_jmpbuf(m_png))) {
             return false;
@@ -130,8 +127,7 @@ private:
 };
 
 // PNG row i, counted from the top, is memory row height - 1 - i.
-template <typename Pixels>
-std::vector<png_bytep> topDownRows(Pixels& image)
+template <typename Pixels> std::vector<png_bytep> topDownRows(Pixels& image)
 {
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height()));
     for (std::size_t i = 0; i < rows.size(); ++i) {

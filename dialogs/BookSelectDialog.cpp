@@ -19,7 +19,9 @@
 namespace sumire {
 
 BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, std::optional<LibraryListing> listing)
-    : QDialog(parent), m_library(std::move(dataDirectory)), m_listing(std::move(listing)),
+    : QDialog(parent),
+      m_library(std::move(dataDirectory)),
+      m_listing(std::move(listing)),
       m_tree(new LibraryTree(this)),
       m_ok(new PictureButton(QStringLiteral("OK"), QStringLiteral(":/images/OKU.png"),
                              QStringLiteral(":/images/OKD.png"), QStringLiteral(":/images/OKX.png"), this)),

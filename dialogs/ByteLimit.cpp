@@ -3,7 +3,9 @@
 namespace sumire {
 
 ByteLimit::ByteLimit(qsizetype limit, Measure measure, QObject* parent)
-    : QValidator(parent), m_limit(limit), m_measure(std::move(measure))
+    : QValidator(parent),
+      m_limit(limit),
+      m_measure(std::move(measure))
 {
 }
 

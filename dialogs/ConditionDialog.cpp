@@ -39,7 +39,10 @@ QString id(int number)
 } // namespace
 
 ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bool atMost, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_threshold(threshold), m_atMost(atMost)
+    : QDialog(parent),
+      m_kind(kind),
+      m_threshold(threshold),
+      m_atMost(atMost)
 {
     setObjectName(QStringLiteral("108"));
     setWindowTitle(QStringLiteral("出題条件"));

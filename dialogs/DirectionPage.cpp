@@ -9,8 +9,7 @@
 
 namespace sumire {
 
-DirectionPage::DirectionPage(Preferences& preferences, QWidget* parent)
-    : QWidget(parent), m_preferences(preferences)
+DirectionPage::DirectionPage(Preferences& preferences, QWidget* parent) : QWidget(parent), m_preferences(preferences)
 {
     auto* forward = new QRadioButton(QStringLiteral("問題→答え (問題を見て答える)"), this);
     forward->setObjectName(QString::number(ForwardId));

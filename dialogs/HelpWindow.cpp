@@ -18,7 +18,8 @@ QString HelpWindow::helpFile(const QString& programDirectory, const QString& pro
 }
 
 HelpWindow::HelpWindow(const QString& file, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_browser(new QTextBrowser(this))
+    : QWidget(owner, Qt::Window),
+      m_browser(new QTextBrowser(this))
 {
     setWindowTitle(QStringLiteral("すみれ舎 ヘルプ"));
     // Links are followed here, so that none is handed to a viewer unasked.

@@ -22,7 +22,9 @@
 namespace sumire {
 
 ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
-    : QDialog(parent), m_book(book), m_list(new QListWidget(this))
+    : QDialog(parent),
+      m_book(book),
+      m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("120"));
     setWindowTitle(QStringLiteral("問題管理"));

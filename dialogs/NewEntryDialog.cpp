@@ -20,8 +20,12 @@
 namespace sumire {
 
 NewEntryDialog::NewEntryDialog(const Library& library, std::string parentPath, bool isBook, QWidget* parent)
-    : QDialog(parent), m_library(library), m_parentPath(std::move(parentPath)), m_isBook(isBook),
-      m_name(new QLineEdit(this)), m_book(new QRadioButton(QStringLiteral("問題集(&B)"), this)),
+    : QDialog(parent),
+      m_library(library),
+      m_parentPath(std::move(parentPath)),
+      m_isBook(isBook),
+      m_name(new QLineEdit(this)),
+      m_book(new QRadioButton(QStringLiteral("問題集(&B)"), this)),
       m_group(new QRadioButton(QStringLiteral("グループ(&G)"), this)),
       m_create(new QPushButton(QStringLiteral("作成(&O)"), this))
 {

@@ -16,7 +16,9 @@
 namespace sumire {
 
 PasswordDialog::PasswordDialog(const Settings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_entry(new QLineEdit(this))
+    : QDialog(parent),
+      m_settings(settings),
+      m_entry(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("119"));
     setWindowTitle(QStringLiteral("パスワード入力"));

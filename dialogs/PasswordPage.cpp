@@ -22,7 +22,10 @@ constexpr qsizetype kPasswordBytes = 250;
 } // namespace
 
 PasswordPage::PasswordPage(Settings& settings, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_current(new QLineEdit(this)), m_next(new QLineEdit(this)),
+    : QWidget(parent),
+      m_settings(settings),
+      m_current(new QLineEdit(this)),
+      m_next(new QLineEdit(this)),
       m_confirmation(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("117"));

@@ -24,8 +24,11 @@ QIcon loadPicture(const QString& name)
 
 PictureButton::PictureButton(const QString& text, const QString& up, const QString& pressed, const QString& disabled,
                              QWidget* parent)
-    : QAbstractButton(parent), m_up(loadPicture(up)), m_pressed(loadPicture(pressed)),
-      m_disabled(loadPicture(disabled)), m_size(m_up.isNull() ? QSize(kWidth, kHeight) : QImageReader(up).size())
+    : QAbstractButton(parent),
+      m_up(loadPicture(up)),
+      m_pressed(loadPicture(pressed)),
+      m_disabled(loadPicture(disabled)),
+      m_size(m_up.isNull() ? QSize(kWidth, kHeight) : QImageReader(up).size())
 {
     setText(text);
     setFocusPolicy(Qt::StrongFocus);

@@ -51,7 +51,9 @@ void showError(QWidget* parent, const Error& error)
 } // namespace
 
 QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_dataDirectory(std::move(dataDirectory))
+    : QDialog(parent),
+      m_settings(settings),
+      m_dataDirectory(std::move(dataDirectory))
 {
     setObjectName(QStringLiteral("104"));
     setWindowTitle(QStringLiteral("問題編集"));
@@ -309,8 +311,8 @@ void QuestionEditor::showStatistics()
         return;
     }
     LearningRecord record(LearningRecord::pathFor(m_dataDirectory));
-    const std::optional<std::int32_t> chosen = StatisticsLoader::run(
-        m_session.book(), record, BookKey::of(m_dataDirectory, m_session.path()), this);
+    const std::optional<std::int32_t> chosen =
+        StatisticsLoader::run(m_session.book(), record, BookKey::of(m_dataDirectory, m_session.path()), this);
     if (chosen) {
         openStored(*chosen);
     }

@@ -20,9 +20,15 @@
 namespace sumire {
 
 RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, std::int32_t total, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_first(first), m_last(last),
-      m_counting(counting), m_total(total), m_firstEdit(new QLineEdit(this)), m_lastEdit(new QLineEdit(this)),
-      m_firstUpDown(new UpDown(m_firstEdit, this)), m_lastUpDown(new UpDown(m_lastEdit, this)),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_first(first),
+      m_last(last),
+      m_counting(counting),
+      m_total(total),
+      m_firstEdit(new QLineEdit(this)),
+      m_lastEdit(new QLineEdit(this)),
+      m_firstUpDown(new UpDown(m_firstEdit, this)),
+      m_lastUpDown(new UpDown(m_lastEdit, this)),
       m_countingBox(new QCheckBox(QStringLiteral("出題数/正解数のカウントを行う。"), this))
 {
     setObjectName(QStringLiteral("121"));

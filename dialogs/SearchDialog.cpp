@@ -20,7 +20,9 @@
 namespace sumire {
 
 SearchDialog::SearchDialog(QWidget* owner)
-    : QDialog(owner), m_name(new QLineEdit(this)), m_search(new QPushButton(QStringLiteral("検索(&F)"), this)),
+    : QDialog(owner),
+      m_name(new QLineEdit(this)),
+      m_search(new QPushButton(QStringLiteral("検索(&F)"), this)),
       m_forward(new QRadioButton(QStringLiteral("前方検索(&N)"), this)),
       m_backward(new QRadioButton(QStringLiteral("後方検索(&P)"), this))
 {

@@ -10,8 +10,8 @@ class Preferences;
 class Settings;
 class SoundPage;
 
-// The sheet 設定 with the pages パスワード, サウンド and 出題方向. OK applies each page that was shown, in page order, and
-// closes the sheet whatever the password change came to; Cancel discards the entries.
+// The sheet 設定 with the pages パスワード, サウンド and 出題方向. OK applies each page that was shown, in page order,
+// and closes the sheet whatever the password change came to; Cancel discards the entries.
 class SettingsSheet : public QDialog {
     Q_OBJECT
 public:

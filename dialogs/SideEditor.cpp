@@ -63,7 +63,11 @@ DataFile kindOf(bool picture)
 } // namespace
 
 SideEditor::SideEditor(EditSession& session, Question::Side which, SideFields& fields, QWidget* window)
-    : QObject(window), m_session(session), m_which(which), m_fields(fields), m_window(window)
+    : QObject(window),
+      m_session(session),
+      m_which(which),
+      m_fields(fields),
+      m_window(window)
 {
     connect(&fields, &SideFields::textEdited, this, [this](bool empty) {
         m_session.editText(m_which, empty);

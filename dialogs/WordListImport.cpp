@@ -56,7 +56,8 @@ QString doneMessage(const ImportFile::Result& result)
 } // namespace
 
 WordListImport::WordListImport(std::string dataDirectory, QWidget* parent)
-    : m_dataDirectory(std::move(dataDirectory)), m_parent(parent)
+    : m_dataDirectory(std::move(dataDirectory)),
+      m_parent(parent)
 {
 }
 

@@ -33,7 +33,7 @@ const std::string& layDown(const std::uint8_t* data, std::size_t size)
 void readQuestions(EditBook& book)
 {
     constexpr std::array<Book::Pictures, 3> kPictures = {Book::Pictures::Decode, Book::Pictures::Stored,
-                                                          Book::Pictures::Measured};
+                                                         Book::Pictures::Measured};
     constexpr std::int32_t kQuestionsRead = 8;
     for (std::int32_t i = 0; i < std::min(book.count(), kQuestionsRead); ++i) {
         try {

@@ -70,7 +70,8 @@ void fill(QuestionSide& side, const ImportedSide& imported)
 ImportFile::Error::Error(std::int32_t code, int reason) : sumire::Error(fromTable(code, kMessages)), reason(reason) {}
 
 ImportFile::Error::Error(std::int32_t code, const sumire::Error& cause, std::size_t line)
-    : sumire::Error{code, cause.message}, line(line)
+    : sumire::Error{code, cause.message},
+      line(line)
 {
 }
 

@@ -44,9 +44,8 @@ TextDecoder::Rewind ImportSource::rewind()
 
 std::size_t ImportSource::read(char* buffer, std::size_t size)
 {
-    const std::size_t got = inputCall([&] {
-        return m_standardInput ? File::readStandardInput(buffer, size) : m_file.read(buffer, size);
-    });
+    const std::size_t got =
+        inputCall([&] { return m_standardInput ? File::readStandardInput(buffer, size) : m_file.read(buffer, size); });
     m_given += got;
     if (m_given > ImportFile::kMaxBytes) {
         throw ImportFile::Error(ImportFile::TooLarge);

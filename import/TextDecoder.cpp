@@ -125,7 +125,9 @@ TextDecoder::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(f
 }
 
 TextDecoder::TextDecoder(Source source, Encoding encoding, Rewind rewind)
-    : m_source(std::move(source)), m_rewind(std::move(rewind)), m_encoding(encoding),
+    : m_source(std::move(source)),
+      m_rewind(std::move(rewind)),
+      m_encoding(encoding),
       m_detecting(encoding == Encoding::Detect)
 {
 }
@@ -424,9 +426,9 @@ TextDecoder::Result TextDecoder::decode(std::string_view bytes, Encoding encodin
 std::optional<TextDecoder::Encoding> TextDecoder::encodingFromName(std::string_view name)
 {
     const std::pair<std::string_view, Encoding> names[] = {
-        {"utf-8", Encoding::Utf8},        {"utf8", Encoding::Utf8},          {"utf-16", Encoding::Utf16},
-        {"utf16", Encoding::Utf16},       {"cp932", Encoding::Cp932},        {"shift_jis", Encoding::Cp932},
-        {"sjis", Encoding::Cp932},        {"windows-31j", Encoding::Cp932}, {"euc-jp", Encoding::EucJp},
+        {"utf-8", Encoding::Utf8},  {"utf8", Encoding::Utf8},         {"utf-16", Encoding::Utf16},
+        {"utf16", Encoding::Utf16}, {"cp932", Encoding::Cp932},       {"shift_jis", Encoding::Cp932},
+        {"sjis", Encoding::Cp932},  {"windows-31j", Encoding::Cp932}, {"euc-jp", Encoding::EucJp},
         {"eucjp", Encoding::EucJp},
     };
     for (const auto& [known, encoding] : names) {

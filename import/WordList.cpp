@@ -62,7 +62,9 @@ WordList::Separator WordList::detect(std::string_view cp932)
 }
 
 WordList::WordList(TextDecoder& decoder, Separator separator, std::size_t capacity)
-    : m_decoder(decoder), m_separator(separator), m_capacity(capacity)
+    : m_decoder(decoder),
+      m_separator(separator),
+      m_capacity(capacity)
 {
 }
 

@@ -16,9 +16,8 @@ constexpr const char* kGoingOn = "\nこれからの解答は記録せずに、�
 
 AnswerRecorder::AnswerRecorder(LearningRecord& record) : m_record(record) {}
 
-std::optional<std::string> AnswerRecorder::record(const std::string& key, std::int32_t index,
-                                                  const Question& question, QuizDirection direction,
-                                                  bool right) noexcept
+std::optional<std::string> AnswerRecorder::record(const std::string& key, std::int32_t index, const Question& question,
+                                                  QuizDirection direction, bool right) noexcept
 {
     if (m_stopped) {
         return std::nullopt;

@@ -70,7 +70,8 @@ LearningRecord::Code codeFor(int result, LearningRecord::Code fallback)
 // A prepared statement, finalised when it goes.
 class Statement {
 public:
-    Statement(sqlite3* database, const char* sql) : m_result(sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr))
+    Statement(sqlite3* database, const char* sql)
+        : m_result(sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr))
     {
     }
     ~Statement() { sqlite3_finalize(m_statement); }
@@ -143,9 +144,9 @@ sqlite3* LearningRecord::database()
     if (m_database) {
         return m_database;
     }
-    const int result = sqlite3_open_v2(m_path.c_str(), &m_database,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                       m_vfs.empty() ? nullptr : m_vfs.c_str());
+    const int result =
+        sqlite3_open_v2(m_path.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        m_vfs.empty() ? nullptr : m_vfs.c_str());
     if (result != SQLITE_OK) {
         fail(CannotOpen);
     }
@@ -286,8 +287,9 @@ std::vector<RecordedQuestion> LearningRecord::questions(const std::string& book)
 {
     std::vector<RecordedQuestion> questions;
     if (!absent()) {
-        select("SELECT question, digest FROM answered_questions WHERE book = ?", book, {},
-               [&](sqlite3_stmt* row) { questions.push_back({int32At(row, 0), digestAt(row, 1)}); });
+        select("SELECT question, digest FROM answered_questions WHERE book = ?", book, {}, [&](sqlite3_stmt* row) {
+            questions.push_back({int32At(row, 0), digestAt(row, 1)});
+        });
     }
     return questions;
 }

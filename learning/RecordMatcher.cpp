@@ -5,7 +5,9 @@
 namespace sumire {
 
 RecordMatcher::RecordMatcher(std::int32_t count, std::function<std::uint64_t(std::int32_t)> digestAt)
-    : m_count(std::max(count, 0)), m_digestAt(std::move(digestAt)), m_digests(static_cast<std::size_t>(m_count))
+    : m_count(std::max(count, 0)),
+      m_digestAt(std::move(digestAt)),
+      m_digests(static_cast<std::size_t>(m_count))
 {
 }
 

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <new>
 #include <optional>
 #include <sodium.h>
+#include <span>
 
 namespace sumire {
 
@@ -82,7 +82,8 @@ bool sodiumReady()
 // libsodium's interactive cost; a fuzz build hashes at the least cost the library accepts.
 constexpr unsigned long long kHashPasses =
     unlessFuzzing<unsigned long long>(crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_OPSLIMIT_MIN);
-constexpr std::size_t kHashMemory = unlessFuzzing<std::size_t>(crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_MIN);
+constexpr std::size_t kHashMemory =
+    unlessFuzzing<std::size_t>(crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_MIN);
 
 // Throws std::bad_alloc: the library fails only when it cannot get the memory the hash needs.
 std::string hashPassword(const std::string& password)

@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsodium-dev libicu-dev libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   # the tests and the fuzz targets
-  googletest libgtest-dev clang libclang-rt-14-dev
+  googletest libgtest-dev clang libclang-rt-14-dev clang-format git
   # the running program: its Japanese font, Qt's own Japanese texts, and the desktop's opener of URLs
   fonts-ipafont-gothic qt6-translations-l10n xdg-utils
 )

@@ -26,8 +26,7 @@ public:
 
 protected:
     // Runs one platform file call and turns its failure into the stream error of the operation.
-    template <typename Call>
-    static auto platformCall(Code code, Call&& call) -> decltype(call())
+    template <typename Call> static auto platformCall(Code code, Call&& call) -> decltype(call())
     {
         try {
             return call();

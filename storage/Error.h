@@ -12,8 +12,7 @@ struct Error {
     const char* message = "";
 
     // The nested error types build themselves through this, from their own table.
-    template <std::size_t N>
-    static Error fromTable(std::int32_t code, const char* const (&table)[N])
+    template <std::size_t N> static Error fromTable(std::int32_t code, const char* const (&table)[N])
     {
         return Error{code, lookUp(code, table, N)};
     }

@@ -81,8 +81,8 @@ void fillRecord(const std::string& path)
 {
     {
         LearningRecord record(path);
-        record.add({now(), today(), "big.IDX", 0, QuestionDigest::of(questionText(0), "answer"),
-                    QuizDirection::Forward, true});
+        record.add({now(), today(), "big.IDX", 0, QuestionDigest::of(questionText(0), "answer"), QuizDirection::Forward,
+                    true});
     }
     sqlite3* database = nullptr;
     sqlite3_open(path.c_str(), &database);
@@ -99,8 +99,7 @@ void fillRecord(const std::string& path)
         sqlite3_bind_int64(insert, 1, time);
         sqlite3_bind_int(insert, 2, localDay(time));
         sqlite3_bind_int(insert, 3, question);
-        sqlite3_bind_int64(insert, 4,
-                           static_cast<sqlite3_int64>(QuestionDigest::of(questionText(question), "answer")));
+        sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(QuestionDigest::of(questionText(question), "answer")));
         sqlite3_bind_int(insert, 5, i % 3 != 0);
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -122,8 +121,12 @@ void timeRecording(const std::string& path)
     std::vector<double> milliseconds;
     for (int i = 0; i < kTimedAnswers; ++i) {
         const std::int32_t question = (i * 31) % kQuestions;
-        const RecordedAnswer answer{now(), today(), "big.IDX", question,
-                                    QuestionDigest::of(questionText(question), "answer"), QuizDirection::Forward,
+        const RecordedAnswer answer{now(),
+                                    today(),
+                                    "big.IDX",
+                                    question,
+                                    QuestionDigest::of(questionText(question), "answer"),
+                                    QuizDirection::Forward,
                                     i % 2 == 0};
         const auto begin = Clock::now();
         record.add(answer);

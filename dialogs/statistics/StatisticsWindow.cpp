@@ -98,7 +98,8 @@ QChartView* chartView(QChart* chart, int id)
 
 StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> weakTexts, const QString& bookName,
                                    const QString& recordFault, QWidget* parent)
-    : QDialog(parent), m_figures(std::move(figures))
+    : QDialog(parent),
+      m_figures(std::move(figures))
 {
     setWindowTitle(QStringLiteral("学習の記録 - ") + bookName);
     setFont(parent ? parent->font() : JapaneseFonts::pointFont(9));

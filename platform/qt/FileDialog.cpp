@@ -75,8 +75,7 @@ QString FileDialog::openFile(QWidget* parent, const QString& title, const QStrin
     return run(parent, title, filter, false, QString());
 }
 
-QString FileDialog::saveFile(QWidget* parent, const QString& title, const QString& filter,
-                             const QString& defaultSuffix)
+QString FileDialog::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix)
 {
     return run(parent, title, filter, true, defaultSuffix);
 }

@@ -43,7 +43,10 @@ QString textOf(const QListWidget* list)
 } // namespace
 
 FontChooser::FontChooser(const QFont& initial, QWidget* parent)
-    : QDialog(parent), m_families(list(FamilyId, this)), m_styles(list(StyleId, this)), m_sizes(list(SizeId, this)),
+    : QDialog(parent),
+      m_families(list(FamilyId, this)),
+      m_styles(list(StyleId, this)),
+      m_sizes(list(SizeId, this)),
       m_sample(new QLabel(kSampleText, this))
 {
     setWindowTitle(QStringLiteral("フォントの指定"));

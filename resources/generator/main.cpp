@@ -41,9 +41,8 @@ int main(int argc, char** argv)
     // by itself where the screen wants it.
     for (const int scale : {1, 2}) {
         const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
-        for (const Pictures& part :
-             {drawAnswerFaces(scale), drawTreeIcons(scale), drawPictureButtons(scale), drawProgramIcon(scale),
-              drawEditorIcons(scale)}) {
+        for (const Pictures& part : {drawAnswerFaces(scale), drawTreeIcons(scale), drawPictureButtons(scale),
+                                     drawProgramIcon(scale), drawEditorIcons(scale)}) {
             for (const Picture& picture : part) {
                 QString name = picture.fileName;
                 name.replace(QStringLiteral(".png"), suffix);

@@ -53,8 +53,8 @@ TEST(ImageViewTest, PicturesShrinkToFitAndAreCentredButNeverEnlarged)
         {{0, 0}, {50, 50}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ImageView::placement(c.client, c.picture), c.expected) << c.picture.width() << "x"
-                                                                          << c.picture.height();
+        EXPECT_EQ(ImageView::placement(c.client, c.picture), c.expected)
+            << c.picture.width() << "x" << c.picture.height();
     }
 }
 
@@ -71,10 +71,7 @@ TEST(ImageViewTest, DrawsTheBottomUpPictureTheRightWayUp)
 
 class QuizPanelTest : public ::testing::Test {
 protected:
-    QuizPanelTest() : panel(QStringLiteral("問題"), QColor(200, 200, 255))
-    {
-        panel.setActive(true);
-    }
+    QuizPanelTest() : panel(QStringLiteral("問題"), QColor(200, 200, 255)) { panel.setActive(true); }
 
     QRect geometryOf(int id) const { return control(&panel, id)->geometry(); }
 

@@ -116,8 +116,8 @@ TEST_P(BookKindTest, BrokenOrIncompleteBooksFailWithTheirCodeAndReleaseEverythin
         // One record more than a book may hold, and a sparse gigabyte: neither is ever allocated.
         {"index of 32767 records",
          [](BookFiles& files) { std::filesystem::resize_file(files.index(), 32767 * IndexRecord::kSize); }, 5},
-        {"index of a gigabyte",
-         [](BookFiles& files) { std::filesystem::resize_file(files.index(), 1000000000ull); }, 5},
+        {"index of a gigabyte", [](BookFiles& files) { std::filesystem::resize_file(files.index(), 1000000000ull); },
+         5},
         {"questionText 4", firstRecordWith(DataFile::Texts, 4), 6},
         {"questionImage 12", firstRecordWith(DataFile::Images, 12), 6},
         {"questionSound 8", firstRecordWith(DataFile::Sounds, 8), 6},

@@ -592,16 +592,17 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
     const auto keep = [&](int step) {
         for (const std::string& path : bookPaths(work.index())) {
             if (fileExists(path)) {
-                std::filesystem::copy_file(path, states.file(std::to_string(step) + "_" +
-                                                             std::filesystem::path(path).filename().string()),
-                                           std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy_file(
+                    path, states.file(std::to_string(step) + "_" + std::filesystem::path(path).filename().string()),
+                    std::filesystem::copy_options::overwrite_existing);
             }
         }
     };
     const auto restore = [&](int step) {
         for (const std::string& path : bookPaths(work.index())) {
             std::filesystem::remove(path);
-            const std::string kept = states.file(std::to_string(step) + "_" + std::filesystem::path(path).filename().string());
+            const std::string kept =
+                states.file(std::to_string(step) + "_" + std::filesystem::path(path).filename().string());
             if (fileExists(kept)) {
                 std::filesystem::copy_file(kept, path);
             }
@@ -609,7 +610,8 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
     };
     const auto sameAs = [&](int step) {
         for (const std::string& path : bookPaths(work.index())) {
-            const std::string kept = states.file(std::to_string(step) + "_" + std::filesystem::path(path).filename().string());
+            const std::string kept =
+                states.file(std::to_string(step) + "_" + std::filesystem::path(path).filename().string());
             if (fileExists(kept) != fileExists(path) ||
                 (fileExists(path) && (std::filesystem::file_size(kept) != std::filesystem::file_size(path) ||
                                       readFile(kept) != readFile(path)))) {
@@ -677,6 +679,7 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
             ++outcomes[static_cast<std::size_t>(matched)];
         }
     }
-    std::cout << "kill trials: " << kTrials << ", books as before the change / after it / after the remove / after the add: "
-              << outcomes[0] << " / " << outcomes[1] << " / " << outcomes[2] << " / " << outcomes[3] << "\n";
+    std::cout << "kill trials: " << kTrials
+              << ", books as before the change / after it / after the remove / after the add: " << outcomes[0] << " / "
+              << outcomes[1] << " / " << outcomes[2] << " / " << outcomes[3] << "\n";
 }

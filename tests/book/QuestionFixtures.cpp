@@ -1,6 +1,5 @@
 #include "QuestionFixtures.h"
 
-
 #include <cstdlib>
 
 namespace sumire::test {

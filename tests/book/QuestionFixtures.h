@@ -18,7 +18,6 @@ Question fullQuestion(const std::string& tag, std::int32_t size = 1);
 // A question with a text on each side and nothing else.
 Question textQuestion(const std::string& question, const std::string& answer);
 
-
 // Points the system's temporary directory (TMPDIR) at `path` while it lives, so that a test can see what
 // a rewrite leaves there, or make temporary files impossible.
 class ScopedTmpDir {

@@ -4,10 +4,10 @@
 #include "book/EditBook.h"
 #include "book/QuizBook.h"
 
-#include <filesystem>
 #include <cstdio>
-#include <gtest/gtest.h>
+#include <filesystem>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>

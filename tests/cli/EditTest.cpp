@@ -55,8 +55,9 @@ TEST(EditTest, ListShowsEachQuestionOnOneLineAndNoControlCharacters)
     fixture.ok({"add", book, "--question", "あいうえおかきくけこ\tさしすせそたちつてと\nなにぬねのはひふへほまみむめも",
                 "--answer", ""});
     fixture.ok({"add", book, "--question", "\x1B[2Jcleared\rback", "--answer", "\x1B[31mred"});
-    EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tあいうえおかきくけこ さしすせそたちつてと なにぬねのはひふ…\n"
-                                          "2\t0\t0\t\uFFFD[2Jcleared back\n");
+    EXPECT_EQ(fixture.ok({"list", book}), kListHeader +
+                                              "1\t0\t0\tあいうえおかきくけこ さしすせそたちつてと なにぬねのはひふ…\n"
+                                              "2\t0\t0\t\uFFFD[2Jcleared back\n");
     EXPECT_NE(fixture.ok({"show", book, "2"}).find("【答え】\n\uFFFD[31mred\n"), std::string::npos);
 }
 
@@ -66,9 +67,9 @@ TEST(EditTest, ImagesComeInEveryFormatTheProgramReadsPlugInsIncluded)
     const std::string book = fixture.newBook("B");
     // One white pixel, through the GIF plug-in beside the tool.
     const std::string gif = fixture.path("dot.gif");
-    writeFile(gif, Bytes{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
-                         0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02,
-                         0x02, 0x44, 0x01, 0x00, 0x3B});
+    writeFile(gif, Bytes{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                         0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                         0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B});
     fixture.ok({"add", book, "--question", "gif", "--answer", "", "--question-image", gif});
     EXPECT_NE(fixture.ok({"show", book, "1"}).find("画像: 1 x 1\n"), std::string::npos);
 

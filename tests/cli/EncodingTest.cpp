@@ -30,8 +30,7 @@ TEST(ImportTextTest, NamesTheLineOfWhatCannotBeRead)
     };
     for (const auto& [bytes, expected] : cases) {
         sumire::test::writeFile(path, bytes);
-        const std::string message =
-            errorOf([&] { ImportText::read(path, TextDecoder::Encoding::Detect, SIZE_MAX); });
+        const std::string message = errorOf([&] { ImportText::read(path, TextDecoder::Encoding::Detect, SIZE_MAX); });
         EXPECT_TRUE(message.starts_with(expected)) << message;
     }
 }

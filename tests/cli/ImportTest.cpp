@@ -112,7 +112,10 @@ TEST(ImportTest, NamesEveryRowThatCannotBeImported)
     const auto before = fixture.bookFiles(book);
     std::string list;
     for (int i = 1; i <= 1000; ++i) {
-        list += i == 7 ? "𠮷\tx\n" : i == 500 ? "\"\"\t\" \"\n" : i == 998 ? "a\tb\tc\n" : "q" + std::to_string(i) + "\ta\n";
+        list += i == 7     ? "𠮷\tx\n"
+                : i == 500 ? "\"\"\t\" \"\n"
+                : i == 998 ? "a\tb\tc\n"
+                           : "q" + std::to_string(i) + "\ta\n";
     }
     writeFile(fixture.path("words.tsv"), list);
     const std::string name = "sumire-book: " + fixture.path("words.tsv");
@@ -132,7 +135,8 @@ TEST(ImportTest, NamesEveryRowThatCannotBeImported)
     const ToolResult counted = runTool({"import", book, fixture.path("many.tsv")});
     EXPECT_NE(counted.err.find("many.tsv:20: "), std::string::npos) << counted.err;
     EXPECT_EQ(counted.err.find("many.tsv:21: "), std::string::npos) << counted.err;
-    EXPECT_NE(counted.err.find("many.tsv: ほか 10 行。取り込めない行が 30 行あるため"), std::string::npos) << counted.err;
+    EXPECT_NE(counted.err.find("many.tsv: ほか 10 行。取り込めない行が 30 行あるため"), std::string::npos)
+        << counted.err;
 }
 
 TEST(ImportTest, ALoneQuoteInATsvIsTextAndItsLineIsNoted)

@@ -94,8 +94,7 @@ TEST_F(LearningCommandsTest, ADamagedRecordFailsWithItsMessage)
     sumire::test::writeFile(m_home + "/" + LearningRecord::kFileName, std::string(4096, 'x'));
     const ToolResult result = runTool({"stats", m_book, "--home", m_home});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(LearningRecord::Error(LearningRecord::Damaged).message), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find(LearningRecord::Error(LearningRecord::Damaged).message), std::string::npos) << result.err;
 }
 
 } // namespace

@@ -58,9 +58,9 @@ TEST(RoundTripTest, ABookExportedImportedAndExportedAgainGivesTheSameFiles)
     for (const std::string& book : {first, second}) {
         EXPECT_EQ(fixture.ok({"check", book}), "誤りはありません (問題数 4)。\n");
         EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tりんご～  三行目\n"
-                                              "2\t0\t0\t（問題文なし）\n"
-                                              "3\t0\t0\t犬\n"
-                                              "4\t0\t0\t猫\n");
+                                                            "2\t0\t0\t（問題文なし）\n"
+                                                            "3\t0\t0\t犬\n"
+                                                            "4\t0\t0\t猫\n");
     }
     EXPECT_EQ(fixture.ok({"show", second, "1", "--json"}), R"({
   "number": 1,

@@ -23,7 +23,7 @@ Cp932::Unencodable unencodableOf(std::string_view utf8)
 TEST(Cp932Test, EncodesAndDecodesTheCharactersWhoseMappingDiffersBetweenTables)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"～", "\x81\x60"}, {"\\", "\x5C"},  {"~", "\x7E"},           {"①", "\x87\x40"},
+        {"～", "\x81\x60"}, {"\\", "\x5C"},     {"~", "\x7E"},          {"①", "\x87\x40"},
         {"ｱ", "\xB1"},      {"￢", "\x81\xCA"}, {"abc\r\n", "abc\r\n"}, {"髙", "\xFB\xFC"},
     };
     for (const auto& [utf8, cp932] : cases) {
@@ -36,9 +36,18 @@ TEST(Cp932Test, MapsWhatJapaneseInputProducesForACharacterItHolds)
 {
     // One way only: the bytes read back as the character cp932 holds.
     const std::tuple<std::string, std::string, std::string> cases[] = {
-        {"〜", "\x81\x60", "～"}, {"−", "\x81\x7C", "－"}, {"‖", "\x81\x61", "∥"}, {"—", "\x81\x5C", "―"},
-        {"¢", "\x81\x91", "￠"},  {"£", "\x81\x92", "￡"},  {"¬", "\x81\xCA", "￢"}, {"¥100", "\x81\x8F" "100", "￥100"},
-        {"\xC3\x85", "\x81\xF0", "\xE2\x84\xAB"}, // Å U+00C5, shown back as the Angstrom sign U+212B
+        {"〜", "\x81\x60", "～"},
+        {"−", "\x81\x7C", "－"},
+        {"‖", "\x81\x61", "∥"},
+        {"—", "\x81\x5C", "―"},
+        {"¢", "\x81\x91", "￠"},
+        {"£", "\x81\x92", "￡"},
+        {"¬", "\x81\xCA", "￢"},
+        {"¥100",
+         "\x81\x8F"
+         "100",
+         "￥100"},
+        {"\xC3\x85", "\x81\xF0", "\xE2\x84\xAB"},  // Å U+00C5, shown back as the Angstrom sign U+212B
         {"A\xCC\x8A", "\x81\xF0", "\xE2\x84\xAB"}, // A with a combining ring, composed to Å
     };
     for (const auto& [utf8, cp932, back] : cases) {
@@ -61,23 +70,35 @@ TEST(Cp932Test, ComposesOnlyARunThatCannotBeEncodedAsItStands)
 TEST(Cp932Test, KeepsTheCharactersThatNormalisingWouldChange)
 {
     const std::pair<char32_t, std::vector<std::string>> cases[] = {
-        {U'\u212B', {"\x81\xF0"}},           {U'\uFA10', {"\xED\x80", "\xFA\x9C"}},
-        {U'\uFA12', {"\xED\xBC", "\xFA\xD8"}}, {U'\uF929', {"\xED\xC4", "\xFA\xE0"}},
-        {U'\uFA15', {"\xED\xF9", "\xFB\x58"}}, {U'\uFA16', {"\xEE\x42", "\xFB\x5E"}},
-        {U'\uFA17', {"\xEE\x59", "\xFB\x75"}}, {U'\uFA18', {"\xEE\x61", "\xFB\x7D"}},
-        {U'\uFA19', {"\xEE\x62", "\xFB\x7E"}}, {U'\uFA1A', {"\xEE\x63", "\xFB\x80"}},
-        {U'\uFA1B', {"\xEE\x65", "\xFB\x82"}}, {U'\uFA1C', {"\xEE\x69", "\xFB\x86"}},
-        {U'\uFA1D', {"\xEE\x6C", "\xFB\x89"}}, {U'\uFA1E', {"\xEE\x75", "\xFB\x92"}},
-        {U'\uFA20', {"\xEE\x83", "\xFB\x9F"}}, {U'\uFA22', {"\xEE\x8D", "\xFB\xA9"}},
-        {U'\uFA25', {"\xEE\x98", "\xFB\xB4"}}, {U'\uFA26', {"\xEE\x9B", "\xFB\xB7"}},
-        {U'\uF9DC', {"\xEE\xCD", "\xFB\xE9"}}, {U'\uFA2A', {"\xEE\xDA", "\xFB\xF6"}},
-        {U'\uFA2B', {"\xEE\xDB", "\xFB\xF7"}}, {U'\uFA2C', {"\xEE\xDD", "\xFB\xF9"}},
+        {U'\u212B', {"\x81\xF0"}},
+        {U'\uFA10', {"\xED\x80", "\xFA\x9C"}},
+        {U'\uFA12', {"\xED\xBC", "\xFA\xD8"}},
+        {U'\uF929', {"\xED\xC4", "\xFA\xE0"}},
+        {U'\uFA15', {"\xED\xF9", "\xFB\x58"}},
+        {U'\uFA16', {"\xEE\x42", "\xFB\x5E"}},
+        {U'\uFA17', {"\xEE\x59", "\xFB\x75"}},
+        {U'\uFA18', {"\xEE\x61", "\xFB\x7D"}},
+        {U'\uFA19', {"\xEE\x62", "\xFB\x7E"}},
+        {U'\uFA1A', {"\xEE\x63", "\xFB\x80"}},
+        {U'\uFA1B', {"\xEE\x65", "\xFB\x82"}},
+        {U'\uFA1C', {"\xEE\x69", "\xFB\x86"}},
+        {U'\uFA1D', {"\xEE\x6C", "\xFB\x89"}},
+        {U'\uFA1E', {"\xEE\x75", "\xFB\x92"}},
+        {U'\uFA20', {"\xEE\x83", "\xFB\x9F"}},
+        {U'\uFA22', {"\xEE\x8D", "\xFB\xA9"}},
+        {U'\uFA25', {"\xEE\x98", "\xFB\xB4"}},
+        {U'\uFA26', {"\xEE\x9B", "\xFB\xB7"}},
+        {U'\uF9DC', {"\xEE\xCD", "\xFB\xE9"}},
+        {U'\uFA2A', {"\xEE\xDA", "\xFB\xF6"}},
+        {U'\uFA2B', {"\xEE\xDB", "\xFB\xF7"}},
+        {U'\uFA2C', {"\xEE\xDD", "\xFB\xF9"}},
         {U'\uFA2D', {"\xEE\xEA", "\xFC\x49"}},
     };
     for (const auto& [codePoint, codes] : cases) {
         const std::string utf8 = Cp932::toUtf8(codes.front());
         const std::string stored = Cp932::fromUtf8(utf8);
-        EXPECT_NE(std::find(codes.begin(), codes.end(), stored), codes.end()) << std::hex << static_cast<std::uint32_t>(codePoint);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), stored), codes.end())
+            << std::hex << static_cast<std::uint32_t>(codePoint);
         EXPECT_EQ(Cp932::toUtf8(stored), utf8) << std::hex << static_cast<std::uint32_t>(codePoint);
         for (const std::string& code : codes) {
             EXPECT_EQ(Cp932::toUtf8(code), utf8) << std::hex << static_cast<std::uint32_t>(codePoint);

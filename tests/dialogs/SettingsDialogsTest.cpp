@@ -1,8 +1,8 @@
 // The settings sheet, the password dialog and the about box, shown offscreen and driven by their control ids.
 #include "dialogs/AboutDialog.h"
+#include "dialogs/DirectionPage.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/QtPrinting.h"
-#include "dialogs/DirectionPage.h"
 #include "dialogs/SettingsSheet.h"
 #include "library/Preferences.h"
 #include "library/Settings.h"

@@ -66,8 +66,7 @@ Question EditorFixture::readQuestion(const std::string& book, int index)
     return question;
 }
 
-void EditorFixture::changeQuestion(const std::string& book, int index,
-                                   const std::function<void(EditQuestion&)>& edit)
+void EditorFixture::changeQuestion(const std::string& book, int index, const std::function<void(EditQuestion&)>& edit)
 {
     EditBook opened;
     opened.open(book);

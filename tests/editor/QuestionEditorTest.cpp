@@ -89,9 +89,9 @@ TEST_F(QuestionEditorTest, TabWalksEveryEnabledControlInReadingOrderAndCtrlTabWr
     EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("a\t"));
 
     // Each side row by row, then the list and the buttons beside them from the top.
-    const int readingOrder[] = {1027, 1031, 1033, 1047, 1037, 1035, 1039, 1049, 1051, 1053,
-                                1028, 1032, 1034, 1048, 1038, 1036, 1040, 1050, 1052, 1054,
-                                1026, 1044, 1042, 1046, 1041, 1045, 1043, 1000, 1065, 1064, 1};
+    const int readingOrder[] = {1027, 1031, 1033, 1047, 1037, 1035, 1039, 1049, 1051, 1053, 1028,
+                                1032, 1034, 1048, 1038, 1036, 1040, 1050, 1052, 1054, 1026, 1044,
+                                1042, 1046, 1041, 1045, 1043, 1000, 1065, 1064, 1};
     QList<int> expected;
     for (const int id : readingOrder) {
         if (at(id)->isEnabled() && at(id)->isVisible()) {

@@ -130,8 +130,9 @@ TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
     makeBook("本", 1);
     const std::string list = dir.file("gone.txt");
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(ImportFile::Error(ImportFile::Unreadable).message) +
-                                        QStringLiteral("\n%1 (ファイルがありません)").arg(QString::fromStdString(list))});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QString::fromUtf8(ImportFile::Error(ImportFile::Unreadable).message) +
+                          QStringLiteral("\n%1 (ファイルがありません)").arg(QString::fromStdString(list))});
 }
 
 // The book's own message says only that its index was not found: the window names the file and why.

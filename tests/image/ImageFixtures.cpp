@@ -175,7 +175,8 @@ Bytes makeBmp24(int width, int height, const PixelFunction& pixels, bool topDown
 
 Bytes makeWideBmp24(int width)
 {
-    Bytes file = makeBmp24(1, 1, [](int, int) { return Rgb{}; }, false);
+    Bytes file = makeBmp24(
+        1, 1, [](int, int) { return Rgb{}; }, false);
     putLe32(file, 18, static_cast<std::uint32_t>(width));
     file.resize(54 + (3 * static_cast<std::size_t>(width) + 3) / 4 * 4);
     putLe32(file, 2, static_cast<std::uint32_t>(file.size()));

@@ -168,8 +168,7 @@ PngCase transparentPaletteCase()
         return Rgb{static_cast<std::uint8_t>(i * 30), static_cast<std::uint8_t>(255 - i * 30), 99};
     };
     PngCase c{"palette with transparency",
-              PngSpec{.width = 7, .height = 5, .bitDepth = 8, .colorType = PNG_COLOR_TYPE_PALETTE},
-              [=](int x, int y) {
+              PngSpec{.width = 7, .height = 5, .bitDepth = 8, .colorType = PNG_COLOR_TYPE_PALETTE}, [=](int x, int y) {
                   const int index = (x + 2 * y) % 8;
                   const Rgb colour = entry(index);
                   const auto a = static_cast<std::uint8_t>(index * 255 / 7);

@@ -79,7 +79,8 @@ TEST(TextDecoderTest, ReadsTheSameWhateverTheSizeOfTheReads)
 {
     // 😀 is no cp932 character: its line holds '?' in its place.
     const std::tuple<std::string, Encoding, std::string> cases[] = {
-        {"\xEF\xBB\xBFりんご\tapple\r\n〜\r\r\nx", Encoding::Detect, "\x82\xE8\x82\xF1\x82\xB2\tapple\r\n\x81\x60\r\r\nx"},
+        {"\xEF\xBB\xBFりんご\tapple\r\n〜\r\r\nx", Encoding::Detect,
+         "\x82\xE8\x82\xF1\x82\xB2\tapple\r\n\x81\x60\r\r\nx"},
         {utf16(u"りんご\t\U0001F600\r\n〜\rx", false), Encoding::Detect, "\x82\xE8\x82\xF1\x82\xB2\t?\r\n\x81\x60\rx"},
         {utf16(u"a\r\nb", true), Encoding::Detect, "a\r\nb"},
         {"\x82\xE8\r\n\x81\x60\r", Encoding::Detect, "\x82\xE8\r\n\x81\x60\r"},

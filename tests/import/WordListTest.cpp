@@ -107,8 +107,7 @@ TEST(WordListTest, ReadsALoneQuoteInATsvAsTextAndNotesItsLine)
     for (const ImportedQuestion& question : result.questions) {
         read.push_back({Cp932::toUtf8(question.question.text), Cp932::toUtf8(question.answer.text), question.line});
     }
-    expectRows(read,
-               {{"a", "b", 1}, {"\"", "″、“、”", 2}, {"c", "d", 3}, {"\"x", "y", 4}, {"q\"", "two\r\nlines", 5}},
+    expectRows(read, {{"a", "b", 1}, {"\"", "″、“、”", 2}, {"c", "d", 3}, {"\"x", "y", 4}, {"q\"", "two\r\nlines", 5}},
                "TSV");
     EXPECT_EQ(result.literalQuotes.items(), (std::vector<std::size_t>{2, 4}));
 

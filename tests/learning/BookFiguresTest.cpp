@@ -1,6 +1,6 @@
+#include "learning/BookFigures.h"
 #include "book/EditBook.h"
 #include "book/Question.h"
-#include "learning/BookFigures.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "learning/RecordMatcher.h"
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace sumire;
-using sumire::test::TempDir;
 using sumire::test::counts;
+using sumire::test::TempDir;
 
 namespace {
 
@@ -26,15 +26,11 @@ TEST(RecordMatcherTest, FindsTheQuestionAtItsIndexOrTheNearestWithItsDigest)
         std::optional<std::int32_t> found;
     };
     const Case cases[] = {
-        {0, 10, 0},
-        {3, 10, 3},
-        {1, 10, 0},             // questions before it were added or deleted: the nearer one
-        {2, 10, 3},
-        {3, 20, 1},             // as near on both sides: the earlier one
-        {5, 30, 2},
-        {9, 40, 4},             // past the end of a book that lost questions
-        {-1, 10, 0},
-        {2, 99, std::nullopt},  // the question is gone
+        {0, 10, 0},  {3, 10, 3},
+        {1, 10, 0},                         // questions before it were added or deleted: the nearer one
+        {2, 10, 3},  {3, 20, 1},            // as near on both sides: the earlier one
+        {5, 30, 2},  {9, 40, 4},            // past the end of a book that lost questions
+        {-1, 10, 0}, {2, 99, std::nullopt}, // the question is gone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.digest);
@@ -93,8 +89,8 @@ TEST(BookFiguresTest, FiguresOfDaysComeFromTheRecord)
 {
     const std::int32_t today = 20000;
     const std::vector<DayFigure> days = {
-        {today, 3, 2},     {today, 1, 1},     {today - 6, 4, 0},
-        {today - 7, 5, 5}, {today + 3, 9, 9}, // a clock set ahead: never shown
+        {today, 3, 2},      {today, 1, 1},     {today - 6, 4, 0},
+        {today - 7, 5, 5},  {today + 3, 9, 9}, // a clock set ahead: never shown
         {today - 40, 2, 1},
     };
     const BookFigures figures({}, days, today);

@@ -1,6 +1,6 @@
+#include "learning/LearningRecord.h"
 #include "learning/AnswerRecorder.h"
 #include "learning/FaultyVfs.h"
-#include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "support/Contents.h"
 #include "support/TempDir.h"
@@ -20,8 +20,9 @@ namespace {
 RecordedAnswer answer(const std::string& book, std::int32_t index, bool right, std::int64_t time = 1700000000)
 {
     // A digest with its top bit set, which SQLite holds as a negative number.
-    return {time, static_cast<std::int32_t>(time / 86400), book, index, 0x8000000000000001ULL + index,
-            index % 2 ? QuizDirection::Reverse : QuizDirection::Forward, right};
+    return {time,  static_cast<std::int32_t>(time / 86400), book,
+            index, 0x8000000000000001ULL + index,           index % 2 ? QuizDirection::Reverse : QuizDirection::Forward,
+            right};
 }
 
 std::vector<RecordedAnswer> answersOf(LearningRecord& record, const std::string& book)
@@ -61,8 +62,7 @@ protected:
         EXPECT_EQ(record.days("英単語/基本.IDX"), (std::vector<DayFigure>{{day, 3, 1}, {day + 1, 1, 1}}));
         std::vector<RecordedQuestion> questions = record.questions("英単語/基本.IDX");
         std::ranges::sort(questions, {}, &RecordedQuestion::index);
-        ASSERT_EQ(questions,
-                  (std::vector<RecordedQuestion>{{1, 0x8000000000000002ULL}, {2, 0x8000000000000003ULL}}));
+        ASSERT_EQ(questions, (std::vector<RecordedQuestion>{{1, 0x8000000000000002ULL}, {2, 0x8000000000000003ULL}}));
         EXPECT_EQ(record.days("英単語/基本.IDX", questions[1]), (std::vector<DayFigure>{{day, 2, 1}, {day + 1, 1, 1}}));
         EXPECT_EQ(record.days("英単語/基本.IDX", {2, 1}), std::vector<DayFigure>());
     }
@@ -113,9 +113,9 @@ TEST_F(LearningRecordTest, ARecordOfTheFirstFormatIsSummedWhenOpened)
     };
     {
         OtherConnection first(m_path);
-        for (const RecordedAnswer& a : {answer("英単語/基本.IDX", 2, true, 1700000000), answer("他.IDX", 0, false),
-                                        answer("英単語/基本.IDX", 1, false, 1700000100),
-                                        answer("英単語/基本.IDX", 2, false, 1700000200)}) {
+        for (const RecordedAnswer& a :
+             {answer("英単語/基本.IDX", 2, true, 1700000000), answer("他.IDX", 0, false),
+              answer("英単語/基本.IDX", 1, false, 1700000100), answer("英単語/基本.IDX", 2, false, 1700000200)}) {
             ASSERT_EQ(first.exec(insert(a).c_str()), SQLITE_OK);
         }
     }

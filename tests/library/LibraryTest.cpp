@@ -113,7 +113,9 @@ TEST(EntryOrderTest, NamesOrderByTheirCodeTableBytesAndThoseOutsideItComeLast)
         // セ 0x835A has a second byte in A-Z, taken as 0x7A: after チ 0x8360, before ボ 0x837B.
         {"fold of a second byte", {"ボ", "セ", "チ"}, {"チ", "セ", "ボ"}},
         // 😀 and 𠀋 have no cp932 form: after every name that has one, then by UTF-8 (F0 9F before F0 A0).
-        {"outside cp932", {"\xF0\xA0\x80\x8B", "ん", "\xF0\x9F\x98\x80", "Z"}, {"Z", "ん", "\xF0\x9F\x98\x80", "\xF0\xA0\x80\x8B"}},
+        {"outside cp932",
+         {"\xF0\xA0\x80\x8B", "ん", "\xF0\x9F\x98\x80", "Z"},
+         {"Z", "ん", "\xF0\x9F\x98\x80", "\xF0\xA0\x80\x8B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -18,7 +18,7 @@ TEST(ErrorTest, NestedTypeIsCaughtAsErrorWithItsTableText)
 TEST(ErrorTest, EveryStreamCodeHasItsOwnMessage)
 {
     const char* expected[] = {
-        "ストリームが設定されていません。",       "ストリームのオープンに失敗しました。",
+        "ストリームが設定されていません。",         "ストリームのオープンに失敗しました。",
         "ストリームからの読み込みに失敗しました。", "ストリームに必要なデータ量がありません。",
         "ストリームのシークに失敗しました。",       "ストリームへの出力に失敗しました。",
         "ストリームの長さが要求値に足りません。",
