@@ -1,8 +1,8 @@
 #pragma once
 
 #include "book/QuizBook.h"
+#include "book/QuizDirection.h"
 #include "content/UrlOpener.h"
-#include "learning/QuizDirection.h"
 
 #include <optional>
 #include <string>

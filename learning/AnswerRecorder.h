@@ -1,6 +1,6 @@
 #pragma once
 
-#include "learning/QuizDirection.h"
+#include "book/QuizDirection.h"
 
 #include <cstdint>
 #include <optional>
