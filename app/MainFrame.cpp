@@ -19,6 +19,7 @@
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/NamedControl.h"
 #include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
 
@@ -37,6 +38,7 @@ struct MenuItem {
     int command; // 0 for a separator
     const char* text;
     QKeySequence shortcut;
+    void (MainFrame::*handler)();
 };
 
 // Each side of a question keeps its caption and colour on whichever panel shows it.
@@ -110,56 +112,50 @@ MainFrame::~MainFrame()
 
 void MainFrame::buildMenus()
 {
-    const auto addMenu = [this](const QString& title, std::initializer_list<MenuItem> items) {
+    const auto addAction = [this](QMenu* menu, const MenuItem& item) {
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        NamedControl::name(action, item.command);
+        action->setShortcut(item.shortcut);
+        connect(action, &QAction::triggered, this, item.handler);
+        return action;
+    };
+    const auto addMenu = [this, addAction](const QString& title, std::initializer_list<MenuItem> items) {
         QMenu* menu = menuBar()->addMenu(title);
         for (const MenuItem& item : items) {
             if (item.command == 0) {
                 menu->addSeparator();
-                continue;
+            } else {
+                m_actions[item.command] = addAction(menu, item);
             }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
-            action->setObjectName(QString::number(item.command));
-            action->setShortcut(item.shortcut);
         }
-        return menu;
     };
-    addMenu(QStringLiteral("ファイル(&F)"), {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
-                                             {ShowStatistics, "学習の記録(&R)...", {}},
-                                             {0, "", {}},
-                                             {Exit, "終了(&X)", {}}});
-    addMenu(QStringLiteral("編集(&E)"), {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E)},
-                                         {ImportWordList, "単語リストの取り込み(&I)...", {}}});
-    addMenu(QStringLiteral("設定(&S)"), {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D)},
-                                         {0, "", {}},
-                                         {ChooseFont, "表示フォント(&F)", {}},
-                                         {OpenSettings, "設定(&S)", {}}});
+    addMenu(QStringLiteral("ファイル(&F)"),
+            {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N), &MainFrame::chooseBook},
+             {ShowStatistics, "学習の記録(&R)...", {}, &MainFrame::showStatistics},
+             {0, "", {}, nullptr},
+             {Exit, "終了(&X)", {}, &MainFrame::requestClose}});
+    addMenu(QStringLiteral("編集(&E)"),
+            {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E), &MainFrame::editQuestions},
+             {ImportWordList, "単語リストの取り込み(&I)...", {}, &MainFrame::importWordList}});
+    addMenu(QStringLiteral("設定(&S)"),
+            {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D), &MainFrame::chooseCondition},
+             {0, "", {}, nullptr},
+             {ChooseFont, "表示フォント(&F)", {}, &MainFrame::chooseFont},
+             {OpenSettings, "設定(&S)", {}, &MainFrame::openSettings}});
     // Help sits at the right end of the menu bar, in its own corner.
     auto* helpBar = new QMenuBar(menuBar());
     QMenu* help = helpBar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->addAction(QStringLiteral("目次の表示(&H)"))->setObjectName(QString::number(ShowHelp));
+    m_actions[ShowHelp] = addAction(help, {ShowHelp, "目次の表示(&H)", {}, &MainFrame::showHelp});
     help->addSeparator();
-    help->addAction(QStringLiteral("バージョン情報(&A)"))->setObjectName(QString::number(ShowAbout));
+    m_actions[ShowAbout] = addAction(help, {ShowAbout, "バージョン情報(&A)", {}, &MainFrame::showAbout});
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    m_actions[ShowStatistics]->setEnabled(false);
+}
 
-    const std::pair<Command, void (MainFrame::*)()> handlers[] = {
-        {ChooseBook, &MainFrame::chooseBook},
-        {EditQuestions, &MainFrame::editQuestions},
-        {ImportWordList, &MainFrame::importWordList},
-        {ChooseCondition, &MainFrame::chooseCondition},
-        {ChooseFont, &MainFrame::chooseFont},
-        {OpenSettings, &MainFrame::openSettings},
-        {ShowHelp, &MainFrame::showHelp},
-        {ShowAbout, &MainFrame::showAbout},
-        {ShowStatistics, &MainFrame::showStatistics},
-    };
-    for (const auto& [command, handler] : handlers) {
-        QAction* action = findChild<QAction*>(QString::number(command));
-        connect(action, &QAction::triggered, this, handler);
-    }
-    // A posted close request: the window closes once the menu's own handling has returned.
-    connect(findChild<QAction*>(QString::number(Exit)), &QAction::triggered, this,
-            [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
-    findChild<QAction*>(QString::number(ShowStatistics))->setEnabled(false);
+// A posted close request: the window closes once the menu's own handling has returned.
+void MainFrame::requestClose()
+{
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 QuizPanel* MainFrame::panelOf(Question::Side side) const
@@ -199,7 +195,7 @@ void MainFrame::setBookActive(bool active)
     m_questionPanel->setActive(active);
     m_answerPanel->setActive(active);
     m_bar->setActive(active);
-    findChild<QAction*>(QString::number(ShowStatistics))->setEnabled(active);
+    m_actions[ShowStatistics]->setEnabled(active);
 }
 
 void MainFrame::showQuestion()

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <map>
 #include <string>
 
 namespace sumire {
@@ -51,6 +52,9 @@ public:
     bool answerShown() const { return m_session.answerShown(); }
     const std::string& bookPath() const { return m_bookPath; }
 
+    // The menu's action of `command`.
+    QAction* action(Command command) const { return m_actions.at(command); }
+
     // Places the quiz screen's children in a client area of `width` × `height`.
     void layoutChildren(int width, int height);
 
@@ -70,6 +74,7 @@ protected:
 
 private:
     void buildMenus();
+    void requestClose();
     void setBookActive(bool active);
     // Shows what the book had to tell since last asked: a call on it has just returned or raised.
     void showBookNotices();
@@ -99,6 +104,7 @@ private:
     // The open book's name in the learning record.
     std::string m_bookKey;
     QuizSession m_session;
+    std::map<int, QAction*> m_actions;
     // Opened with the first answer recorded or the first statistics shown, not at start.
     LearningRecord m_record;
     AnswerRecorder m_recorder;

@@ -11,7 +11,7 @@ namespace sumire {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("122"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("すみれ舎のバージョン情報"));
     setFont(JapaneseFonts::pointFont(9));
 
@@ -20,7 +20,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     auto* name = new QLabel(QStringLiteral("すみれ舎 バージョン 1.0"), this);
     auto* copyright = new QLabel(QStringLiteral("Copyright © 2026 すみれ舎の開発者"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(OkId));
     ok->setDefault(true);
 
     auto* layout = new QGridLayout(this);

@@ -8,6 +8,8 @@ namespace sumire {
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { DialogId = 122, OkId = 1 };
     explicit AboutDialog(QWidget* parent);
 };
 

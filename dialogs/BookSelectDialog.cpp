@@ -27,17 +27,17 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, s
                              QStringLiteral(":/images/OKD.png"), QStringLiteral(":/images/OKX.png"), this)),
       m_search(new SearchDialog(this))
 {
-    setObjectName(QStringLiteral("102"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題集選択"));
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
 
-    m_tree->setObjectName(QStringLiteral("1000"));
-    m_ok->setObjectName(QStringLiteral("1"));
+    m_tree->setObjectName(QString::number(TreeId));
+    m_ok->setObjectName(QString::number(OkId));
     m_ok->setEnabled(false);
     auto* cancel = new PictureButton(QStringLiteral("CANCEL"), QStringLiteral(":/images/CANCELU.png"),
                                      QStringLiteral(":/images/CANCELD.png"), QString(), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QString::number(CancelId));
 
     auto* menuBar = new QMenuBar(this);
     QMenu* edit = menuBar->addMenu(QStringLiteral("編集(&E)"));
@@ -47,10 +47,10 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, s
     QAction* remove = edit->addAction(QStringLiteral("問題集削除(&D)"));
     QMenu* view = menuBar->addMenu(QStringLiteral("表示(&V)"));
     QAction* find = view->addAction(QStringLiteral("検索(&F)"));
-    createBook->setObjectName(QStringLiteral("40004"));
-    createGroup->setObjectName(QStringLiteral("40005"));
-    remove->setObjectName(QStringLiteral("40006"));
-    find->setObjectName(QStringLiteral("40007"));
+    createBook->setObjectName(QString::number(CreateBookId));
+    createGroup->setObjectName(QString::number(CreateGroupId));
+    remove->setObjectName(QString::number(RemoveId));
+    find->setObjectName(QString::number(FindId));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_ok);

@@ -20,6 +20,17 @@ class SearchDialog;
 class BookSelectDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId {
+        DialogId = 102,
+        TreeId = 1000,
+        OkId = 1,
+        CancelId = 2,
+        CreateBookId = 40004,
+        CreateGroupId = 40005,
+        RemoveId = 40006,
+        FindId = 40007
+    };
     BookSelectDialog(std::string dataDirectory, QWidget* parent, std::optional<LibraryListing> listing = {});
 
     // Asked by the quiz before it builds the dialog: whether `listing` holds a book with questions; when it does

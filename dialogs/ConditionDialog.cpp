@@ -19,10 +19,6 @@ namespace sumire {
 
 namespace {
 
-constexpr int kFirstButton = 1006;
-constexpr int kFirstThreshold = 1011;
-constexpr int kFirstUnit = 1016;
-constexpr int kFirstComparison = 1021;
 // A rate is a percentage below 100.
 constexpr int kRateDigits = 2;
 
@@ -44,7 +40,7 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
       m_threshold(threshold),
       m_atMost(atMost)
 {
-    setObjectName(QStringLiteral("108"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("出題条件"));
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
@@ -60,17 +56,17 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
     auto* grid = new QGridLayout;
     for (int row = 0; row < kKinds; ++row) {
         m_buttons[row] = new QRadioButton(names[row], this);
-        m_buttons[row]->setObjectName(id(kFirstButton + row));
+        m_buttons[row]->setObjectName(id(FirstButtonId + row));
         m_thresholds[row] = new QLineEdit(QStringLiteral("0"), this);
-        m_thresholds[row]->setObjectName(id(kFirstThreshold + row));
+        m_thresholds[row]->setObjectName(id(FirstThresholdId + row));
         m_thresholds[row]->setValidator(new QRegularExpressionValidator(digits, m_thresholds[row]));
         m_thresholds[row]->setAlignment(Qt::AlignRight);
         m_thresholds[row]->setFixedWidth(units.x(40));
         m_units[row] =
             new QLabel(row == rowOf(ConditionKind::RightRate) ? QStringLiteral("％") : QStringLiteral("回"), this);
-        m_units[row]->setObjectName(id(kFirstUnit + row));
+        m_units[row]->setObjectName(id(FirstUnitId + row));
         m_comparisons[row] = new QComboBox(this);
-        m_comparisons[row]->setObjectName(id(kFirstComparison + row));
+        m_comparisons[row]->setObjectName(id(FirstComparisonId + row));
         m_comparisons[row]->addItems({QStringLiteral("以下"), QStringLiteral("より上")});
         m_thresholds[row]->setEnabled(false);
         m_units[row]->setEnabled(false);
@@ -105,10 +101,10 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
     m_comparisons[current]->setCurrentIndex(atMost ? 0 : 1);
 
     auto* decide = new QPushButton(QStringLiteral("決定(&O)"), this);
-    decide->setObjectName(QStringLiteral("1"));
+    decide->setObjectName(QString::number(DecideId));
     decide->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QString::number(CancelId));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(decide);
     buttons->addWidget(cancel);

@@ -19,6 +19,16 @@ namespace sumire {
 class ConditionDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId {
+        DialogId = 108,
+        DecideId = 1,
+        CancelId = 2,
+        FirstButtonId = 1006,
+        FirstThresholdId = 1011,
+        FirstUnitId = 1016,
+        FirstComparisonId = 1021
+    };
     ConditionDialog(ConditionKind kind, std::uint32_t threshold, bool atMost, QWidget* parent);
 
     // Valid after 決定.

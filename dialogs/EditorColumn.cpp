@@ -1,10 +1,10 @@
 #include "dialogs/EditorColumn.h"
 
-#include "dialogs/NamedControl.h"
 #include "dialogs/PictureButton.h"
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/QuestionListModel.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/NamedControl.h"
 
 #include <QHeaderView>
 #include <QPushButton>

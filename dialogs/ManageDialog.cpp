@@ -2,11 +2,11 @@
 
 #include "book/EditBook.h"
 #include "book/TextExport.h"
-#include "dialogs/NamedControl.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/NamedControl.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QFile>
@@ -26,12 +26,12 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
       m_book(book),
       m_list(new QListWidget(this))
 {
-    setObjectName(QStringLiteral("120"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題管理"));
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
 
-    m_list->setObjectName(QStringLiteral("1026"));
+    m_list->setObjectName(QString::number(ListId));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setUniformItemSizes(true);
     QStringList numbers;
@@ -41,12 +41,12 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     }
     m_list->addItems(numbers);
 
-    auto* close = NamedControl::button(QStringLiteral("閉じる(&C)"), 1, this);
+    auto* close = NamedControl::button(QStringLiteral("閉じる(&C)"), CloseId, this);
     close->setDefault(true);
-    auto* all = NamedControl::button(QStringLiteral("全選択"), 1066, this);
-    auto* none = NamedControl::button(QStringLiteral("クリア"), 1041, this);
-    auto* reset = NamedControl::button(QStringLiteral("出題カウントをリセット(&R)"), 1067, this);
-    auto* exportButton = NamedControl::button(QStringLiteral("問題をテキストで出力(&O)"), 1068, this);
+    auto* all = NamedControl::button(QStringLiteral("全選択"), SelectAllId, this);
+    auto* none = NamedControl::button(QStringLiteral("クリア"), ClearId, this);
+    auto* reset = NamedControl::button(QStringLiteral("出題カウントをリセット(&R)"), ResetId, this);
+    auto* exportButton = NamedControl::button(QStringLiteral("問題をテキストで出力(&O)"), ExportId, this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(all, &QPushButton::clicked, m_list, &QListWidget::selectAll);
     connect(none, &QPushButton::clicked, m_list, &QListWidget::clearSelection);

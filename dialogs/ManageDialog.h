@@ -16,6 +16,16 @@ class EditBook;
 class ManageDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId {
+        DialogId = 120,
+        ListId = 1026,
+        CloseId = 1,
+        SelectAllId = 1066,
+        ClearId = 1041,
+        ResetId = 1067,
+        ExportId = 1068
+    };
     // An export of more questions than this shows its progress and can be cancelled.
     static constexpr std::size_t kQuietExport = 50;
 

@@ -29,23 +29,23 @@ NewEntryDialog::NewEntryDialog(const Library& library, std::string parentPath, b
       m_group(new QRadioButton(QStringLiteral("グループ(&G)"), this)),
       m_create(new QPushButton(QStringLiteral("作成(&O)"), this))
 {
-    setObjectName(QStringLiteral("106"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題集の新規作成"));
     setFont(JapaneseFonts::pointFont(12));
     const DialogUnits units(font());
 
     auto* label = new QLabel(QStringLiteral("名前(&N)："), this);
     label->setBuddy(m_name);
-    m_name->setObjectName(QStringLiteral("1001"));
-    m_book->setObjectName(QStringLiteral("1002"));
-    m_group->setObjectName(QStringLiteral("1003"));
+    m_name->setObjectName(QString::number(NameId));
+    m_book->setObjectName(QString::number(BookId));
+    m_group->setObjectName(QString::number(GroupId));
     (isBook ? m_book : m_group)->setChecked(true);
     RadioTabStop::placeAtChecked(std::array{m_book, m_group});
-    m_create->setObjectName(QStringLiteral("1"));
+    m_create->setObjectName(QString::number(CreateId));
     m_create->setDefault(true);
     m_create->setEnabled(false);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QString::number(CancelId));
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(label);

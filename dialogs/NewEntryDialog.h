@@ -17,6 +17,8 @@ class Library;
 class NewEntryDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { DialogId = 106, NameId = 1001, BookId = 1002, GroupId = 1003, CreateId = 1, CancelId = 2 };
     NewEntryDialog(const Library& library, std::string parentPath, bool isBook, QWidget* parent);
 
     // Valid after OK: the kind chosen when 作成 was pressed, the trimmed name (UTF-8) and the new entry's library

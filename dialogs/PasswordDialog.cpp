@@ -20,18 +20,18 @@ PasswordDialog::PasswordDialog(const Settings& settings, QWidget* parent)
       m_settings(settings),
       m_entry(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("119"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("パスワード入力"));
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
 
-    m_entry->setObjectName(QStringLiteral("1065"));
+    m_entry->setObjectName(QString::number(PasswordId));
     m_entry->setEchoMode(QLineEdit::Password);
     auto* ok = new QPushButton(QStringLiteral("OK(&O)"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(OkId));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QString::number(CancelId));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);

@@ -13,6 +13,8 @@ class Settings;
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { DialogId = 119, PasswordId = 1065, OkId = 1, CancelId = 2 };
     PasswordDialog(const Settings& settings, QWidget* parent);
 
 private:

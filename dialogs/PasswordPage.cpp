@@ -28,7 +28,7 @@ PasswordPage::PasswordPage(Settings& settings, QWidget* parent)
       m_next(new QLineEdit(this)),
       m_confirmation(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("117"));
+    setObjectName(QString::number(PageId));
     const DialogUnits units(font());
     auto* grid = new QGridLayout(this);
     const std::array<std::pair<QLineEdit*, QString>, 3> rows{
@@ -36,7 +36,7 @@ PasswordPage::PasswordPage(Settings& settings, QWidget* parent)
         std::pair{m_confirmation, QStringLiteral("確認用パスワード")}};
     int row = 0;
     for (const auto& [entry, text] : rows) {
-        entry->setObjectName(QString::number(1055 + row));
+        entry->setObjectName(QString::number(FirstEntryId + row));
         entry->setEchoMode(QLineEdit::Password);
         entry->setValidator(new ByteLimit(kPasswordBytes, ByteLimit::cp932Bytes, entry));
         entry->setMinimumWidth(units.x(139));

@@ -13,6 +13,8 @@ class Settings;
 class PasswordPage : public QWidget {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { PageId = 117, FirstEntryId = 1055 };
     PasswordPage(Settings& settings, QWidget* parent);
 
     // Changes the password as the entries say and shows the outcome; a page never shown changes nothing.

@@ -55,7 +55,7 @@ QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirecto
       m_settings(settings),
       m_dataDirectory(std::move(dataDirectory))
 {
-    setObjectName(QStringLiteral("104"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題編集"));
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());

@@ -24,6 +24,7 @@ class QuestionEditor : public QDialog {
 public:
     enum ControlId {
         CloseId = 1,
+        DialogId = 104,
         ChooseBookId = 1000,
         ListId = 1026,
         QuestionTextId = 1027,

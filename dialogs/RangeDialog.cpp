@@ -31,7 +31,7 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
       m_lastUpDown(new UpDown(m_lastEdit, this)),
       m_countingBox(new QCheckBox(QStringLiteral("出題数/正解数のカウントを行う。"), this))
 {
-    setObjectName(QStringLiteral("121"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("出題範囲選択"));
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
@@ -44,15 +44,15 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(units.x(36));
     }
-    m_firstEdit->setObjectName(QStringLiteral("1070"));
-    m_lastEdit->setObjectName(QStringLiteral("1071"));
-    m_firstUpDown->setObjectName(QStringLiteral("1072"));
-    m_lastUpDown->setObjectName(QStringLiteral("1073"));
+    m_firstEdit->setObjectName(QString::number(FirstId));
+    m_lastEdit->setObjectName(QString::number(LastId));
+    m_firstUpDown->setObjectName(QString::number(FirstUpDownId));
+    m_lastUpDown->setObjectName(QString::number(LastUpDownId));
     m_firstUpDown->setRange(1, highest);
     m_firstUpDown->setPosition(first + 1);
     m_lastUpDown->setRange(1, highest);
     m_lastUpDown->setPosition(last + 1);
-    m_countingBox->setObjectName(QStringLiteral("1074"));
+    m_countingBox->setObjectName(QString::number(CountingId));
     m_countingBox->setChecked(counting);
 
     // The two numbers never pass each other by stepping: the step is cut to land on the other number.
@@ -81,9 +81,9 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
 
     auto* prompt = new QLabel(QStringLiteral("出題範囲を選択して下さい。"), this);
     auto* offered = new QLabel(QStringLiteral("(%1 ～ %2)").arg(first + 1).arg(last + 1), this);
-    offered->setObjectName(QStringLiteral("1069"));
+    offered->setObjectName(QString::number(OfferedId));
     auto* decide = new QPushButton(QStringLiteral("決定(&O)"), this);
-    decide->setObjectName(QStringLiteral("1"));
+    decide->setObjectName(QString::number(DecideId));
     decide->setDefault(true);
 
     // Each up-down sits against its buddy's right edge.

@@ -16,6 +16,17 @@ class UpDown;
 class RangeDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId {
+        DialogId = 121,
+        FirstId = 1070,
+        LastId = 1071,
+        FirstUpDownId = 1072,
+        LastUpDownId = 1073,
+        CountingId = 1074,
+        OfferedId = 1069,
+        DecideId = 1
+    };
     // `first` and `last` are 0-based question indices; `total` is the number of questions.
     RangeDialog(std::int32_t first, std::int32_t last, bool counting, std::int32_t total, QWidget* parent);
 

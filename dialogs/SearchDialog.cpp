@@ -26,7 +26,7 @@ SearchDialog::SearchDialog(QWidget* owner)
       m_forward(new QRadioButton(QStringLiteral("前方検索(&N)"), this)),
       m_backward(new QRadioButton(QStringLiteral("後方検索(&P)"), this))
 {
-    setObjectName(QStringLiteral("107"));
+    setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題集の検索"));
     setFont(JapaneseFonts::pointFont(9));
     setModal(false);
@@ -34,14 +34,14 @@ SearchDialog::SearchDialog(QWidget* owner)
 
     auto* label = new QLabel(QStringLiteral("検索名(&B)："), this);
     label->setBuddy(m_name);
-    m_name->setObjectName(QStringLiteral("1001"));
-    m_search->setObjectName(QStringLiteral("1"));
+    m_name->setObjectName(QString::number(NameId));
+    m_search->setObjectName(QString::number(SearchId));
     m_search->setDefault(true);
     m_search->setEnabled(false);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    m_forward->setObjectName(QStringLiteral("1004"));
-    m_backward->setObjectName(QStringLiteral("1005"));
+    cancel->setObjectName(QString::number(CancelId));
+    m_forward->setObjectName(QString::number(ForwardId));
+    m_backward->setObjectName(QString::number(BackwardId));
     m_forward->setChecked(true);
     RadioTabStop::placeAtChecked(std::array{m_forward, m_backward});
 

@@ -13,6 +13,8 @@ namespace sumire {
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { DialogId = 107, NameId = 1001, SearchId = 1, CancelId = 2, ForwardId = 1004, BackwardId = 1005 };
     explicit SearchDialog(QWidget* owner);
 
     // Shows the dialog afresh: an empty name, searching down.

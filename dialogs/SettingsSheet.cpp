@@ -32,8 +32,8 @@ SettingsSheet::SettingsSheet(Settings& settings, Preferences& preferences, QWidg
     m_passwordPage->setFocus();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(OkId));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(CancelId));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);

@@ -15,6 +15,8 @@ class SoundPage;
 class SettingsSheet : public QDialog {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { OkId = 1, CancelId = 2 };
     SettingsSheet(Settings& settings, Preferences& preferences, QWidget* parent);
 
 private:

@@ -2,10 +2,10 @@
 
 #include "book/QuestionSide.h"
 #include "dialogs/ByteLimit.h"
-#include "dialogs/NamedControl.h"
 #include "dialogs/TypedText.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/NamedControl.h"
 #include "widgets/ImageView.h"
 
 #include <QDir>

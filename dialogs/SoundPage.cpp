@@ -19,14 +19,12 @@ namespace sumire {
 namespace {
 
 constexpr qsizetype kPathBytes = 250;
-constexpr int kFirstEntry = 1058;
-constexpr int kFirstBrowse = 1061;
 
 } // namespace
 
 SoundPage::SoundPage(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
-    setObjectName(QStringLiteral("118"));
+    setObjectName(QString::number(PageId));
     const DialogUnits units(font());
     const std::array<QString, kCues> labels{QStringLiteral("『答え合わせ』音声ファイル"),
                                             QStringLiteral("『正解』音声ファイル"),
@@ -34,7 +32,7 @@ SoundPage::SoundPage(Settings& settings, QWidget* parent) : QWidget(parent), m_s
     auto* grid = new QGridLayout(this);
     for (int row = 0; row < kCues; ++row) {
         auto* entry = new QLineEdit(this);
-        entry->setObjectName(QString::number(kFirstEntry + row));
+        entry->setObjectName(QString::number(FirstEntryId + row));
         m_filled[row] = QString::fromUtf8(settings.cueSoundPath(static_cast<CueSound>(row)));
         // A longer path from the settings file stays editable: the limit never refuses shortening it.
         const qsizetype limit = std::max(kPathBytes, ByteLimit::utf8Bytes(m_filled[row]));
@@ -43,7 +41,7 @@ SoundPage::SoundPage(Settings& settings, QWidget* parent) : QWidget(parent), m_s
         entry->setText(m_filled[row]);
         m_entries[row] = entry;
         auto* button = new QPushButton(QStringLiteral("参照"), this);
-        button->setObjectName(QString::number(kFirstBrowse + row));
+        button->setObjectName(QString::number(FirstBrowseId + row));
         grid->addWidget(new QLabel(labels[row], this), 2 * row, 0, 1, 2);
         grid->addWidget(entry, 2 * row + 1, 0);
         grid->addWidget(button, 2 * row + 1, 1);

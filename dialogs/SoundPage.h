@@ -15,6 +15,8 @@ class Settings;
 class SoundPage : public QWidget {
     Q_OBJECT
 public:
+    // The controls' ids, which are their object names.
+    enum ControlId { PageId = 118, FirstEntryId = 1058, FirstBrowseId = 1061 };
     SoundPage(Settings& settings, QWidget* parent);
 
     // Stores the three paths, trimmed; a page never shown changes nothing.

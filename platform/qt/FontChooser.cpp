@@ -62,8 +62,8 @@ FontChooser::FontChooser(const QFont& initial, QWidget* parent)
     sampleLayout->addWidget(m_sample);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(OkId));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(CancelId));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
 
     const auto label = [this](const QString& text, QWidget* buddy) {

@@ -14,7 +14,7 @@ namespace sumire {
 class FontChooser : public QDialog {
     Q_OBJECT
 public:
-    enum ControlId { FamilyId = 1136, StyleId = 1137, SizeId = 1138, SampleId = 1092 };
+    enum ControlId { FamilyId = 1136, StyleId = 1137, SizeId = 1138, SampleId = 1092, OkId = 1, CancelId = 2 };
 
     // Opens at the font `initial` really draws with: a substituted family shows as the family behind it.
     FontChooser(const QFont& initial, QWidget* parent);

@@ -101,7 +101,7 @@ protected:
         MessageBox::clearHistory();
     }
 
-    void trigger(int command) { frame->findChild<QAction*>(QString::number(command))->trigger(); }
+    void trigger(MainFrame::Command command) { frame->action(command)->trigger(); }
 
     QFont panelFont() const { return control<QPlainTextEdit>(&frame->questionPanel(), QuizPanel::TextId)->font(); }
 

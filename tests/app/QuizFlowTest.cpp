@@ -8,7 +8,9 @@
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
+#include "dialogs/BookSelectDialog.h"
 #include "dialogs/QuestionEditor.h"
+#include "dialogs/RangeDialog.h"
 #include "dialogs/statistics/StatisticsWindow.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
@@ -75,11 +77,11 @@ protected:
             }
             if (withRange) {
                 onNextModal([counting](QWidget* range) {
-                    control<QCheckBox>(range, 1074)->setChecked(counting);
-                    click(control(range, 1));
+                    control<QCheckBox>(range, RangeDialog::CountingId)->setChecked(counting);
+                    click(control(range, RangeDialog::DecideId));
                 });
             }
-            click(control(dialog, 1));
+            click(control(dialog, BookSelectDialog::OkId));
         });
     }
 
@@ -351,10 +353,10 @@ TEST_F(QuizFlowTest, TheOpenBooksStatisticsOpenAWeakQuestionInTheEditor)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     });
-    frame->findChild<QAction*>(QString::number(MainFrame::ShowStatistics))->trigger();
+    frame->action(MainFrame::ShowStatistics)->trigger();
     EXPECT_EQ(edited, QStringLiteral("問題1"));
     EXPECT_FALSE(frame->book().isOpen());
-    EXPECT_FALSE(frame->findChild<QAction*>(QString::number(MainFrame::ShowStatistics))->isEnabled());
+    EXPECT_FALSE(frame->action(MainFrame::ShowStatistics)->isEnabled());
 }
 
 // A question too long for its panel, and an answer with a URL that is no web page, so that opening it says so.
@@ -433,14 +435,14 @@ TEST_F(QuizFlowTest, OnABookThatCannotBeWrittenTheRangeKeepsCountingTickedAndFix
                 QStringLiteral(
                     "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、問題集には保存しません。"));
             EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Information);
-            auto* counting = control<QCheckBox>(range, 1074);
+            auto* counting = control<QCheckBox>(range, RangeDialog::CountingId);
             EXPECT_TRUE(counting->isChecked());
             EXPECT_FALSE(counting->isEnabled());
             EXPECT_TRUE(counting->toolTip().contains(QStringLiteral("この間だけ")))
                 << counting->toolTip().toStdString();
-            click(control(range, 1));
+            click(control(range, RangeDialog::DecideId));
         });
-        click(control(dialog, 1));
+        click(control(dialog, BookSelectDialog::OkId));
     });
     frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
     frame->show();
@@ -536,16 +538,17 @@ TEST_F(QuizFlowTest, TheEditorCommandEndsTheQuiz)
     answer->setInterval(0);
     QObject::connect(answer, &QTimer::timeout, [&selectionSeen, answer] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->objectName() == QStringLiteral("102")) {
+        if (modal != nullptr && modal->objectName() == QString::number(BookSelectDialog::DialogId)) {
             selectionSeen = true;
-            click(control(modal, 2));
-        } else if (modal != nullptr && modal->objectName() == QStringLiteral("104") && selectionSeen) {
+            click(control(modal, BookSelectDialog::CancelId));
+        } else if (modal != nullptr && modal->objectName() == QString::number(QuestionEditor::DialogId) &&
+                   selectionSeen) {
             answer->stop();
-            click(control(modal, 1));
+            click(control(modal, QuestionEditor::CloseId));
         }
     });
     answer->start();
-    frame->findChild<QAction*>(QString::number(MainFrame::EditQuestions))->trigger();
+    frame->action(MainFrame::EditQuestions)->trigger();
     EXPECT_TRUE(selectionSeen);
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));

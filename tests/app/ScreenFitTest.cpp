@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "book/EditBook.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/ManageDialog.h"
@@ -85,7 +86,7 @@ protected:
         onNextModal([this](QWidget* selection) {
             expectInside(selection);
             expectCentredOn(selection, frame.get());
-            click(control(selection, 2));
+            click(control(selection, BookSelectDialog::CancelId));
         });
         frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
         frame->show();
@@ -141,7 +142,7 @@ TEST_F(ScreenFitTest, TheEditorFitsOrScrollsWithEveryControlAtItsUsableSize)
     startMainWindow();
     onNextModal([](QWidget* selection) {
         expectInside(selection);
-        click(control(selection, 2));
+        click(control(selection, BookSelectDialog::CancelId));
     });
     QuestionEditor editor(settings, data, frame.get());
     editor.show();

@@ -1,7 +1,9 @@
 // The book selection driven as the user does: menu commands, clicks in the tree, names typed into the new entry
 // and search dialogs; message boxes answered through the program's wrapper.
 #include "dialogs/BookSelectDialog.h"
+#include "dialogs/NewEntryDialog.h"
 #include "dialogs/QtPrinting.h"
+#include "dialogs/SearchDialog.h"
 #include "learning/LearningRecord.h"
 #include "library/Library.h"
 #include "platform/qt/MessageBox.h"
@@ -151,8 +153,8 @@ TEST_F(BookSelectDialogTest, TheEditorGetsAnEmptyLibraryAndCreatesItsFirstBookAt
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(treeOf(&dialog)->topLevelItemCount(), 0);
         command(&dialog, kCreateBook, [](QDialog& entry) {
-            type(control(&entry, 1001), QStringLiteral("最初"));
-            click(control(&entry, 1));
+            type(control(&entry, NewEntryDialog::NameId), QStringLiteral("最初"));
+            click(control(&entry, NewEntryDialog::CreateId));
         });
         EXPECT_EQ(outline(&dialog), QStringList({"最初"}));
         // The new book is not selected: OK waits for the user's choice.
@@ -333,7 +335,7 @@ TEST_F(BookSelectDialogTest, TabGoesRoundTheEnabledControlsWithTheFocusDrawn)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         // OK is disabled until a book is selected, so Tab passes it.
         key(Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), control(&dialog, 2));
+        EXPECT_EQ(QApplication::focusWidget(), control(&dialog, BookSelectDialog::CancelId));
         key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), treeOf(&dialog));
         key(Qt::Key_Space);
@@ -354,11 +356,11 @@ TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndK
     run(dialog, [&] {
         // Nothing selected: the new book goes to the top level; only single-byte blanks are trimmed.
         command(&dialog, kCreateBook, [](QDialog& entry) {
-            QLineEdit* name = control<QLineEdit>(&entry, 1001);
+            QLineEdit* name = control<QLineEdit>(&entry, NewEntryDialog::NameId);
             type(name, QStringLiteral(" \t "));
-            EXPECT_FALSE(control(&entry, 1)->isEnabled());
+            EXPECT_FALSE(control(&entry, NewEntryDialog::CreateId)->isEnabled());
             type(name, QStringLiteral("　新しい本 "));
-            click(control(&entry, 1));
+            click(control(&entry, NewEntryDialog::CreateId));
         });
         EXPECT_TRUE(fs::exists(m_data + "　新しい本.IDX"));
 
@@ -366,10 +368,10 @@ TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndK
         clickItem(&dialog, item(&dialog, QStringLiteral("G")));
         clickItem(&dialog, item(&dialog, QStringLiteral("b")));
         command(&dialog, kCreateBook, [](QDialog& entry) {
-            EXPECT_TRUE(control<QAbstractButton>(&entry, 1002)->isChecked());
-            click(control(&entry, 1003));
-            type(control(&entry, 1001), QStringLiteral("z"));
-            click(control(&entry, 1));
+            EXPECT_TRUE(control<QAbstractButton>(&entry, NewEntryDialog::BookId)->isChecked());
+            click(control(&entry, NewEntryDialog::GroupId));
+            type(control(&entry, NewEntryDialog::NameId), QStringLiteral("z"));
+            click(control(&entry, NewEntryDialog::CreateId));
         });
         EXPECT_TRUE(fs::is_directory(m_data + "G/z"));
         EXPECT_EQ(outline(&dialog), QStringList({"G", " z", " b", "　新しい本"}));
@@ -379,8 +381,8 @@ TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndK
         clickItem(&dialog, item(&dialog, QStringLiteral("z")));
         EXPECT_FALSE(control(&dialog, kOk)->isEnabled());
         command(&dialog, kCreateBook, [](QDialog& entry) {
-            type(control(&entry, 1001), QStringLiteral("a"));
-            click(control(&entry, 1));
+            type(control(&entry, NewEntryDialog::NameId), QStringLiteral("a"));
+            click(control(&entry, NewEntryDialog::CreateId));
         });
         EXPECT_TRUE(fs::exists(m_data + "G/z/a.IDX"));
         EXPECT_EQ(outline(&dialog), QStringList({"G", " z", "  a", " b", "　新しい本"}));
@@ -394,15 +396,15 @@ TEST_F(BookSelectDialogTest, ADuplicateNameIsRefusedAndTheNameDialogStaysOpen)
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
         command(&dialog, kCreateBook, [](QDialog& entry) {
-            type(control(&entry, 1001), QStringLiteral("same"));
-            click(control(&entry, 1));
+            type(control(&entry, NewEntryDialog::NameId), QStringLiteral("same"));
+            click(control(&entry, NewEntryDialog::CreateId));
             EXPECT_TRUE(entry.isVisible());
             ASSERT_EQ(MessageBox::history().size(), 1u);
             EXPECT_EQ(lastBox().text, QString::fromUtf8(Library::Error(Library::AlreadyExists).message));
             EXPECT_EQ(lastBox().icon, QMessageBox::Warning);
             // A name the file system cannot take as one component fails as a creation failure.
-            retype(control(&entry, 1001), QStringLiteral("a/b"));
-            click(control(&entry, 1));
+            retype(control(&entry, NewEntryDialog::NameId), QStringLiteral("a/b"));
+            click(control(&entry, NewEntryDialog::CreateId));
             EXPECT_TRUE(entry.isVisible());
             EXPECT_EQ(lastBox().text, QString::fromUtf8(Library::Error(Library::BookNotCreated).message));
         });
@@ -510,7 +512,7 @@ protected:
     QDialog* openSearch(const BookSelectDialog& dialog, bool forward)
     {
         control<QAction>(&dialog, kSearch)->trigger();
-        auto* search = dialog.findChild<QDialog*>(QStringLiteral("107"));
+        auto* search = dialog.findChild<QDialog*>(QString::number(SearchDialog::DialogId));
         EXPECT_TRUE(search->isVisible());
         click(control(search, forward ? 1004 : 1005));
         return search;
@@ -520,7 +522,7 @@ protected:
     QString press(QDialog* search)
     {
         MessageBox::clearHistory();
-        click(control(search, 1));
+        click(control(search, SearchDialog::SearchId));
         QApplication::processEvents();
         if (!MessageBox::history().empty()) {
             return lastBox().text;
@@ -535,8 +537,8 @@ TEST_F(BookSearchTest, ForwardFromNothingFindsEachMatchInDisplayOrderThenSaysNoM
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
         QDialog* search = openSearch(dialog, true);
-        EXPECT_FALSE(control(search, 1)->isEnabled());
-        type(control(search, 1001), QStringLiteral(" AB "));
+        EXPECT_FALSE(control(search, SearchDialog::SearchId)->isEnabled());
+        type(control(search, SearchDialog::NameId), QStringLiteral(" AB "));
         EXPECT_EQ(press(search), QStringLiteral("xab"));
         EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
         EXPECT_TRUE(control(&dialog, kOk)->isEnabled());
@@ -548,9 +550,9 @@ TEST_F(BookSearchTest, ForwardFromNothingFindsEachMatchInDisplayOrderThenSaysNoM
         EXPECT_TRUE(search->isVisible());
 
         // Full-width letters match only themselves, whole characters, in the same case.
-        retype(control(search, 1001), QStringLiteral("ＡＢ"));
+        retype(control(search, SearchDialog::NameId), QStringLiteral("ＡＢ"));
         EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
-        click(control(search, 2));
+        click(control(search, SearchDialog::CancelId));
         EXPECT_FALSE(search->isVisible());
     });
 }
@@ -563,7 +565,7 @@ TEST_F(BookSearchTest, TheSearchDialogNeverCoversTheItemItFound)
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
         QDialog* search = openSearch(dialog, true);
-        type(control(search, 1001), QStringLiteral("m"));
+        type(control(search, SearchDialog::NameId), QStringLiteral("m"));
         QTreeWidget* tree = treeOf(&dialog);
         for (int found = 0; found < 20; ++found) {
             const QString name = press(search);
@@ -581,7 +583,7 @@ TEST_F(BookSearchTest, TheFirstSearchAfterOpeningMayFindTheSelectedItemAndLaterO
     run(dialog, [&] {
         clickItem(&dialog, item(&dialog, QStringLiteral("ab2")));
         QDialog* search = openSearch(dialog, false);
-        type(control(search, 1001), QStringLiteral("ab"));
+        type(control(search, SearchDialog::NameId), QStringLiteral("ab"));
         EXPECT_EQ(press(search), QStringLiteral("ab2"));
         EXPECT_EQ(press(search), QStringLiteral("Ab"));
         EXPECT_EQ(press(search), QStringLiteral("xab"));
@@ -590,9 +592,9 @@ TEST_F(BookSearchTest, TheFirstSearchAfterOpeningMayFindTheSelectedItemAndLaterO
         // Opening again empties the name and goes down; searching up from a group starts at its last item.
         clickItem(&dialog, item(&dialog, QStringLiteral("G")));
         search = openSearch(dialog, true);
-        EXPECT_TRUE(control<QLineEdit>(search, 1001)->text().isEmpty());
-        click(control(search, 1005));
-        type(control(search, 1001), QStringLiteral("z"));
+        EXPECT_TRUE(control<QLineEdit>(search, SearchDialog::NameId)->text().isEmpty());
+        click(control(search, SearchDialog::BackwardId));
+        type(control(search, SearchDialog::NameId), QStringLiteral("z"));
         EXPECT_EQ(press(search), QStringLiteral("zz"));
     });
 }
@@ -602,7 +604,7 @@ TEST_F(BookSearchTest, UpFromNothingStartsAtTheLastItemOfTheWholeTree)
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
         QDialog* search = openSearch(dialog, false);
-        type(control(search, 1001), QStringLiteral("Ｂ"));
+        type(control(search, SearchDialog::NameId), QStringLiteral("Ｂ"));
         EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
         EXPECT_EQ(press(search), QStringLiteral("該当データが見つかりませんでした"));
         // With nothing selected there is no earlier match to pass over: a later search tests the last item too.

@@ -7,6 +7,7 @@
 #include "dialogs/ManageDialog.h"
 #include "dialogs/NewEntryDialog.h"
 #include "dialogs/PasswordDialog.h"
+#include "dialogs/PasswordPage.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SearchDialog.h"
 #include "dialogs/SettingsSheet.h"
@@ -126,9 +127,12 @@ TEST_F(KeyboardTest, EnterOnCancelCancels)
     ConditionDialog condition(ConditionKind::All, 0, true, nullptr);
     NewEntryDialog entry(library, data, true, nullptr);
     PasswordDialog password(settings, nullptr);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&condition, &entry, &password}) {
+    const std::pair<QDialog*, int> dialogs[] = {{&condition, ConditionDialog::CancelId},
+                                                {&entry, NewEntryDialog::CancelId},
+                                                {&password, PasswordDialog::CancelId}};
+    for (const auto& [dialog, cancelId] : dialogs) {
         SCOPED_TRACE(dialog->metaObject()->className());
-        QWidget* cancel = control(dialog, 2);
+        QWidget* cancel = control(dialog, cancelId);
         onNextModal([&](QWidget*) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             // A name, so that 作成 could be pressed.
@@ -159,7 +163,7 @@ TEST_F(KeyboardTest, TheSettingsOpenInTheFirstPasswordField)
         sheet.reject();
     });
     sheet.exec();
-    EXPECT_EQ(control<QLineEdit>(&sheet, 1055)->text(), QStringLiteral("pass"));
+    EXPECT_EQ(control<QLineEdit>(&sheet, PasswordPage::FirstEntryId)->text(), QStringLiteral("pass"));
 }
 
 } // namespace

@@ -45,26 +45,30 @@ TEST_F(QuizDialogsTest, ConditionOpensOnTheStartUpConditionAndChoosingARateEnabl
 {
     ConditionDialog dialog(ConditionKind::NotYetRight, 0, true, nullptr);
     dialog.show();
-    EXPECT_TRUE(control<QAbstractButton>(&dialog, 1007)->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>(&dialog, ConditionDialog::FirstButtonId + 1)->isChecked());
     for (int kind = 2; kind <= 4; ++kind) {
         EXPECT_EQ(rowEnabled(&dialog, kind), kOff) << kind;
         EXPECT_TRUE(control(&dialog, 1011 + kind)->isVisible());
     }
     // The kinds without a threshold show no row.
-    for (int id : {1011, 1012, 1016, 1017, 1021, 1022}) {
+    for (const int id :
+         std::initializer_list<int>{ConditionDialog::FirstThresholdId, ConditionDialog::FirstThresholdId + 1,
+                                    ConditionDialog::FirstUnitId, ConditionDialog::FirstUnitId + 1,
+                                    ConditionDialog::FirstComparisonId, ConditionDialog::FirstComparisonId + 1}) {
         EXPECT_FALSE(control(&dialog, id)->isVisible()) << id;
     }
 
-    click(control(&dialog, 1008));
-    EXPECT_EQ(rowEnabled(&dialog, 2), kOn);
-    EXPECT_EQ(edit(&dialog, 1013)->text(), QStringLiteral("0"));
-    EXPECT_EQ(control<QLabel>(&dialog, 1018)->text(), QStringLiteral("％"));
-    EXPECT_EQ(control<QComboBox>(&dialog, 1023)->currentText(), QStringLiteral("以下"));
+    click(control(&dialog, ConditionDialog::FirstButtonId + 2));
+    EXPECT_EQ(rowEnabled(&dialog, ConditionDialog::CancelId), kOn);
+    EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 2)->text(), QStringLiteral("0"));
+    EXPECT_EQ(control<QLabel>(&dialog, ConditionDialog::FirstUnitId + 2)->text(), QStringLiteral("％"));
+    EXPECT_EQ(control<QComboBox>(&dialog, ConditionDialog::FirstComparisonId + 2)->currentText(),
+              QStringLiteral("以下"));
 
     // A rate takes two digits at most.
-    retype(edit(&dialog, 1013), QStringLiteral("100"));
-    EXPECT_EQ(edit(&dialog, 1013)->text(), QStringLiteral("10"));
-    click(control(&dialog, 1));
+    retype(edit(&dialog, ConditionDialog::FirstThresholdId + 2), QStringLiteral("100"));
+    EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 2)->text(), QStringLiteral("10"));
+    click(control(&dialog, ConditionDialog::DecideId));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.kind(), ConditionKind::RightRate);
     EXPECT_EQ(dialog.threshold(), 10u);
@@ -75,21 +79,22 @@ TEST_F(QuizDialogsTest, ConditionRowsKeepWhatWasTypedButOnlyTheCheckedRowCounts)
 {
     ConditionDialog dialog(ConditionKind::AskedCount, 7, false, nullptr);
     dialog.show();
-    EXPECT_EQ(edit(&dialog, 1015)->text(), QStringLiteral("7"));
-    EXPECT_EQ(control<QComboBox>(&dialog, 1025)->currentText(), QStringLiteral("より上"));
-    EXPECT_EQ(edit(&dialog, 1014)->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 4)->text(), QStringLiteral("7"));
+    EXPECT_EQ(control<QComboBox>(&dialog, ConditionDialog::FirstComparisonId + 4)->currentText(),
+              QStringLiteral("より上"));
+    EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 3)->text(), QStringLiteral("0"));
 
-    click(control(&dialog, 1009));
+    click(control(&dialog, ConditionDialog::FirstButtonId + 3));
     EXPECT_EQ(rowEnabled(&dialog, 4), kOff);
     EXPECT_EQ(rowEnabled(&dialog, 3), kOn);
-    retype(edit(&dialog, 1014), QStringLiteral("5"));
-    click(control(&dialog, 1010));
-    click(control(&dialog, 1009));
-    EXPECT_EQ(edit(&dialog, 1014)->text(), QStringLiteral("5"));
-    EXPECT_EQ(edit(&dialog, 1015)->text(), QStringLiteral("7"));
+    retype(edit(&dialog, ConditionDialog::FirstThresholdId + 3), QStringLiteral("5"));
+    click(control(&dialog, ConditionDialog::FirstButtonId + 4));
+    click(control(&dialog, ConditionDialog::FirstButtonId + 3));
+    EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 3)->text(), QStringLiteral("5"));
+    EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 4)->text(), QStringLiteral("7"));
 
-    click(control(&dialog, 1010));
-    click(control(&dialog, 1));
+    click(control(&dialog, ConditionDialog::FirstButtonId + 4));
+    click(control(&dialog, ConditionDialog::DecideId));
     EXPECT_EQ(dialog.kind(), ConditionKind::AskedCount);
     EXPECT_EQ(dialog.threshold(), 7u);
     EXPECT_FALSE(dialog.atMost());
@@ -111,9 +116,9 @@ TEST_F(QuizDialogsTest, ConditionThresholdTakesDigitsOnlyAndReadsZeroWhenItIsNoN
         SCOPED_TRACE(c.typed.toStdString());
         ConditionDialog dialog(ConditionKind::RightCount, 3, true, nullptr);
         dialog.show();
-        retype(edit(&dialog, 1014), c.typed);
-        EXPECT_EQ(edit(&dialog, 1014)->text(), c.shown);
-        click(control(&dialog, 1));
+        retype(edit(&dialog, ConditionDialog::FirstThresholdId + 3), c.typed);
+        EXPECT_EQ(edit(&dialog, ConditionDialog::FirstThresholdId + 3)->text(), c.shown);
+        click(control(&dialog, ConditionDialog::DecideId));
         EXPECT_EQ(dialog.threshold(), c.threshold);
     }
 }
@@ -122,17 +127,17 @@ TEST_F(QuizDialogsTest, ConditionOfAnUnknownKindOpensAsNotYetRightAndCancelEndsW
 {
     ConditionDialog dialog(static_cast<ConditionKind>(9), 4, true, nullptr);
     dialog.show();
-    EXPECT_TRUE(control<QAbstractButton>(&dialog, 1007)->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>(&dialog, ConditionDialog::FirstButtonId + 1)->isChecked());
     for (int kind = 2; kind <= 4; ++kind) {
         EXPECT_EQ(rowEnabled(&dialog, kind), kOff) << kind;
     }
     // The arrow keys move the check as a click does.
     QApplication::setActiveWindow(&dialog);
-    control(&dialog, 1007)->setFocus();
-    QTest::keyClick(control(&dialog, 1007), Qt::Key_Down);
-    EXPECT_TRUE(control<QAbstractButton>(&dialog, 1008)->isChecked());
-    EXPECT_EQ(rowEnabled(&dialog, 2), kOn);
-    click(control(&dialog, 2));
+    control(&dialog, ConditionDialog::FirstButtonId + 1)->setFocus();
+    QTest::keyClick(control(&dialog, ConditionDialog::FirstButtonId + 1), Qt::Key_Down);
+    EXPECT_TRUE(control<QAbstractButton>(&dialog, ConditionDialog::FirstButtonId + 2)->isChecked());
+    EXPECT_EQ(rowEnabled(&dialog, ConditionDialog::CancelId), kOn);
+    click(control(&dialog, ConditionDialog::CancelId));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -141,11 +146,11 @@ TEST_F(QuizDialogsTest, RangeOpensOnTheWholeBookWithCounting)
 {
     RangeDialog dialog(0, 119, true, 120, nullptr);
     dialog.show();
-    EXPECT_EQ(edit(&dialog, 1070)->text(), QStringLiteral("1"));
-    EXPECT_EQ(edit(&dialog, 1071)->text(), QStringLiteral("120"));
-    EXPECT_EQ(control<QLabel>(&dialog, 1069)->text(), QStringLiteral("(1 ～ 120)"));
-    EXPECT_TRUE(control<QCheckBox>(&dialog, 1074)->isChecked());
-    click(control(&dialog, 1));
+    EXPECT_EQ(edit(&dialog, RangeDialog::FirstId)->text(), QStringLiteral("1"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::LastId)->text(), QStringLiteral("120"));
+    EXPECT_EQ(control<QLabel>(&dialog, RangeDialog::OfferedId)->text(), QStringLiteral("(1 ～ 120)"));
+    EXPECT_TRUE(control<QCheckBox>(&dialog, RangeDialog::CountingId)->isChecked());
+    click(control(&dialog, RangeDialog::DecideId));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.first(), 0);
     EXPECT_EQ(dialog.last(), 119);
@@ -164,12 +169,13 @@ TEST_F(QuizDialogsTest, RangeNumbersAreCheckedWhenDecidedAndAReversedRangeIsTheL
     } cases[] = {
         {QStringLiteral("30"), QStringLiteral("10"), nullptr, 0, 9, 9},
         {QStringLiteral("120"), QStringLiteral("120"), nullptr, 0, 119, 119},
-        {QStringLiteral("0"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070, 0, 0},
-        {QStringLiteral("121"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070, 0, 0},
-        {QString(), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", 1070, 0, 0},
-        {QStringLiteral("1"), QStringLiteral("0"), "出題範囲の末尾番号が異常です。", 1071, 0, 0},
-        {QStringLiteral("1"), QStringLiteral("121"), "出題範囲の末尾番号が異常です。", 1071, 0, 0},
-        {QStringLiteral("1"), QStringLiteral("99999999999"), "出題範囲の末尾番号が異常です。", 1071, 0, 0},
+        {QStringLiteral("0"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", RangeDialog::FirstId, 0, 0},
+        {QStringLiteral("121"), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", RangeDialog::FirstId, 0, 0},
+        {QString(), QStringLiteral("10"), "出題範囲の先頭番号が異常です。", RangeDialog::FirstId, 0, 0},
+        {QStringLiteral("1"), QStringLiteral("0"), "出題範囲の末尾番号が異常です。", RangeDialog::LastId, 0, 0},
+        {QStringLiteral("1"), QStringLiteral("121"), "出題範囲の末尾番号が異常です。", RangeDialog::LastId, 0, 0},
+        {QStringLiteral("1"), QStringLiteral("99999999999"), "出題範囲の末尾番号が異常です。", RangeDialog::LastId, 0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.first + QStringLiteral(" to ") + c.last).toStdString());
@@ -177,9 +183,9 @@ TEST_F(QuizDialogsTest, RangeNumbersAreCheckedWhenDecidedAndAReversedRangeIsTheL
         RangeDialog dialog(0, 119, true, 120, nullptr);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        retype(edit(&dialog, 1070), c.first);
-        retype(edit(&dialog, 1071), c.last);
-        click(control(&dialog, 1));
+        retype(edit(&dialog, RangeDialog::FirstId), c.first);
+        retype(edit(&dialog, RangeDialog::LastId), c.last);
+        click(control(&dialog, RangeDialog::DecideId));
         if (c.warning == nullptr) {
             EXPECT_TRUE(MessageBox::history().empty());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -193,8 +199,8 @@ TEST_F(QuizDialogsTest, RangeNumbersAreCheckedWhenDecidedAndAReversedRangeIsTheL
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), control(&dialog, c.focus));
         // What was typed stays for the user to correct.
-        EXPECT_EQ(edit(&dialog, 1070)->text(), c.first);
-        EXPECT_EQ(edit(&dialog, 1071)->text(), c.last);
+        EXPECT_EQ(edit(&dialog, RangeDialog::FirstId)->text(), c.first);
+        EXPECT_EQ(edit(&dialog, RangeDialog::LastId)->text(), c.last);
     }
 }
 
@@ -202,16 +208,16 @@ TEST_F(QuizDialogsTest, RangeEscapeDecidesAsTheButtonDoesAndNeverEndsWithoutARan
 {
     RangeDialog dialog(0, 119, true, 120, nullptr);
     dialog.show();
-    retype(edit(&dialog, 1070), QStringLiteral("0"));
+    retype(edit(&dialog, RangeDialog::FirstId), QStringLiteral("0"));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(MessageBox::history().size(), 1u);
     dialog.close();
     EXPECT_TRUE(dialog.isVisible());
 
-    retype(edit(&dialog, 1070), QStringLiteral("5"));
-    retype(edit(&dialog, 1071), QStringLiteral("20"));
-    click(control(&dialog, 1074));
+    retype(edit(&dialog, RangeDialog::FirstId), QStringLiteral("5"));
+    retype(edit(&dialog, RangeDialog::LastId), QStringLiteral("20"));
+    click(control(&dialog, RangeDialog::CountingId));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -227,28 +233,28 @@ TEST_F(QuizDialogsTest, RangeUpDownsStopWhereTheOtherNumberIs)
     const auto arrow = [&](int upDown, const char* which) {
         click(control(&dialog, upDown)->findChild<QWidget*>(QString::fromLatin1(which)));
     };
-    retype(edit(&dialog, 1070), QStringLiteral("50"));
-    retype(edit(&dialog, 1071), QStringLiteral("50"));
+    retype(edit(&dialog, RangeDialog::FirstId), QStringLiteral("50"));
+    retype(edit(&dialog, RangeDialog::LastId), QStringLiteral("50"));
     arrow(1072, "up");
     arrow(1073, "down");
-    EXPECT_EQ(edit(&dialog, 1070)->text(), QStringLiteral("50"));
-    EXPECT_EQ(edit(&dialog, 1071)->text(), QStringLiteral("50"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::FirstId)->text(), QStringLiteral("50"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::LastId)->text(), QStringLiteral("50"));
     // The arrow keys in an edit step its number the same way.
-    QTest::keyClick(edit(&dialog, 1070), Qt::Key_Up);
-    QTest::keyClick(edit(&dialog, 1071), Qt::Key_Down);
-    EXPECT_EQ(edit(&dialog, 1070)->text(), QStringLiteral("50"));
-    EXPECT_EQ(edit(&dialog, 1071)->text(), QStringLiteral("50"));
+    QTest::keyClick(edit(&dialog, RangeDialog::FirstId), Qt::Key_Up);
+    QTest::keyClick(edit(&dialog, RangeDialog::LastId), Qt::Key_Down);
+    EXPECT_EQ(edit(&dialog, RangeDialog::FirstId)->text(), QStringLiteral("50"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::LastId)->text(), QStringLiteral("50"));
 
     // Away from each other only the ends of the book stop them.
-    QTest::keyClick(edit(&dialog, 1071), Qt::Key_Up);
-    EXPECT_EQ(edit(&dialog, 1071)->text(), QStringLiteral("51"));
-    retype(edit(&dialog, 1070), QStringLiteral("1"));
+    QTest::keyClick(edit(&dialog, RangeDialog::LastId), Qt::Key_Up);
+    EXPECT_EQ(edit(&dialog, RangeDialog::LastId)->text(), QStringLiteral("51"));
+    retype(edit(&dialog, RangeDialog::FirstId), QStringLiteral("1"));
     arrow(1072, "down");
-    EXPECT_EQ(edit(&dialog, 1070)->text(), QStringLiteral("1"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::FirstId)->text(), QStringLiteral("1"));
 
     // Stepping the first number with no valid last number takes the end of the book as the last.
-    retype(edit(&dialog, 1071), QString());
+    retype(edit(&dialog, RangeDialog::LastId), QString());
     arrow(1072, "up");
-    EXPECT_EQ(edit(&dialog, 1070)->text(), QStringLiteral("2"));
-    EXPECT_EQ(edit(&dialog, 1071)->text(), QStringLiteral("120"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::FirstId)->text(), QStringLiteral("2"));
+    EXPECT_EQ(edit(&dialog, RangeDialog::LastId)->text(), QStringLiteral("120"));
 }

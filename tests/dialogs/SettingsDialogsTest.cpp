@@ -2,8 +2,10 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/DirectionPage.h"
 #include "dialogs/PasswordDialog.h"
+#include "dialogs/PasswordPage.h"
 #include "dialogs/QtPrinting.h"
 #include "dialogs/SettingsSheet.h"
+#include "dialogs/SoundPage.h"
 #include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/Cp932Text.h"
@@ -80,7 +82,7 @@ TEST_F(SettingsDialogsTest, OkWithoutTouchingAnythingChangesAndShowsNothing)
     showSoundPage(&sheet);
     EXPECT_EQ(edit(&sheet, kAnswerCheckPath)->text(), QStringLiteral("/sounds/check.wav"));
     EXPECT_EQ(edit(&sheet, kWrongPath)->text(), QString());
-    click(control(&sheet, 1));
+    click(control(&sheet, SettingsSheet::OkId));
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_TRUE(MessageBox::history().empty());
     EXPECT_TRUE(passwordIs(QStringLiteral("key")));
@@ -115,11 +117,11 @@ TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
         MessageBox::clearHistory();
         SettingsSheet sheet(m_settings, m_preferences, nullptr);
         sheet.show();
-        type(edit(&sheet, 1055), c.current);
-        type(edit(&sheet, 1056), c.next);
-        type(edit(&sheet, 1057), c.confirmation);
-        EXPECT_EQ(edit(&sheet, 1055)->echoMode(), QLineEdit::Password);
-        click(control(&sheet, 1));
+        type(edit(&sheet, PasswordPage::FirstEntryId), c.current);
+        type(edit(&sheet, PasswordPage::FirstEntryId + 1), c.next);
+        type(edit(&sheet, PasswordPage::FirstEntryId + 2), c.confirmation);
+        EXPECT_EQ(edit(&sheet, PasswordPage::FirstEntryId)->echoMode(), QLineEdit::Password);
+        click(control(&sheet, SettingsSheet::OkId));
         EXPECT_FALSE(sheet.isVisible());
         ASSERT_EQ(MessageBox::history().size(), 1u);
         EXPECT_EQ(MessageBox::history().back().text, QString::fromUtf8(c.message));
@@ -146,10 +148,10 @@ TEST_F(SettingsDialogsTest, TheDirectionChosenIsKeptInOurOwnFileOnOkOnly)
 
     SettingsSheet again(m_settings, m_preferences, nullptr);
     again.show();
-    showPage(&again, 2);
+    showPage(&again, SettingsSheet::CancelId);
     EXPECT_TRUE(control<QAbstractButton>(&again, DirectionPage::ReverseId)->isChecked());
     click(control(&again, DirectionPage::ForwardId));
-    click(control(&again, 2));
+    click(control(&again, SettingsSheet::CancelId));
     EXPECT_EQ(m_preferences.direction(), QuizDirection::Reverse);
 }
 
@@ -157,9 +159,9 @@ TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)
 {
     SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
-    type(edit(&sheet, 1056), QStringLiteral("한"));
-    type(edit(&sheet, 1057), QStringLiteral("한"));
-    click(control(&sheet, 1));
+    type(edit(&sheet, PasswordPage::FirstEntryId + 1), QStringLiteral("한"));
+    type(edit(&sheet, PasswordPage::FirstEntryId + 2), QStringLiteral("한"));
+    click(control(&sheet, SettingsSheet::OkId));
     ASSERT_EQ(MessageBox::history().size(), 1u);
     EXPECT_TRUE(MessageBox::history().back().text.contains(QStringLiteral("한")));
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
@@ -171,13 +173,13 @@ TEST_F(SettingsDialogsTest, ARefusedPasswordChangeStillStoresTheTrimmedCuePaths)
     setPassword(QStringLiteral("key"));
     SettingsSheet sheet(m_settings, m_preferences, nullptr);
     sheet.show();
-    type(edit(&sheet, 1055), QStringLiteral("wrong"));
-    type(edit(&sheet, 1056), QStringLiteral("new"));
-    type(edit(&sheet, 1057), QStringLiteral("new"));
+    type(edit(&sheet, PasswordPage::FirstEntryId), QStringLiteral("wrong"));
+    type(edit(&sheet, PasswordPage::FirstEntryId + 1), QStringLiteral("new"));
+    type(edit(&sheet, PasswordPage::FirstEntryId + 2), QStringLiteral("new"));
     showSoundPage(&sheet);
     retype(edit(&sheet, kRightPath), QStringLiteral(" \t/音/正解.wav　 "));
     type(edit(&sheet, kWrongPath), QStringLiteral("  "));
-    click(control(&sheet, 1));
+    click(control(&sheet, SettingsSheet::OkId));
     EXPECT_FALSE(sheet.isVisible());
     ASSERT_EQ(MessageBox::history().size(), 1u);
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
@@ -197,14 +199,14 @@ TEST_F(SettingsDialogsTest, BrowseFillsTheEntryOfItsRowAndOnlyOkStoresIt)
         sheet.show();
         showSoundPage(&sheet);
         FileDialog::setNextFileName(QStringLiteral("/chosen/正解.WAV"));
-        click(control(&sheet, 1062));
+        click(control(&sheet, SoundPage::FirstBrowseId + 1));
         EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("音声ファイル設定"));
         EXPECT_EQ(FileDialog::lastFilter(), QStringLiteral("音声ファイル|*.WAV|全てのファイル(*.*)|*.*||"));
         EXPECT_EQ(edit(&sheet, kRightPath)->text(), QStringLiteral("/chosen/正解.WAV"));
         EXPECT_EQ(edit(&sheet, kAnswerCheckPath)->text(), QStringLiteral("/sounds/check.wav"));
         // Cancelling the file dialog leaves the entry as it was.
         FileDialog::setNextFileName(QString());
-        click(control(&sheet, 1061));
+        click(control(&sheet, SoundPage::FirstBrowseId));
         EXPECT_EQ(edit(&sheet, kAnswerCheckPath)->text(), QStringLiteral("/sounds/check.wav"));
         click(control(&sheet, confirm ? 1 : 2));
         EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), confirm ? "/chosen/正解.WAV" : "/sounds/right.wav");
@@ -217,9 +219,9 @@ TEST_F(SettingsDialogsTest, EntriesKeepWithinWhatTheSettingsFileHolds)
     sheet.show();
     // A password counts in cp932 bytes: 125 kanji are 250 bytes.
     const QString longestPassword(125, QChar(0x9375));
-    type(edit(&sheet, 1056), longestPassword + QStringLiteral("k"));
-    EXPECT_EQ(edit(&sheet, 1056)->text(), longestPassword);
-    retype(edit(&sheet, 1056), QString());
+    type(edit(&sheet, PasswordPage::FirstEntryId + 1), longestPassword + QStringLiteral("k"));
+    EXPECT_EQ(edit(&sheet, PasswordPage::FirstEntryId + 1)->text(), longestPassword);
+    retype(edit(&sheet, PasswordPage::FirstEntryId + 1), QString());
 
     showSoundPage(&sheet);
     // 250 bytes are typed; the next character, or a chosen file with a longer path, is refused.
@@ -227,11 +229,11 @@ TEST_F(SettingsDialogsTest, EntriesKeepWithinWhatTheSettingsFileHolds)
     retype(edit(&sheet, kWrongPath), longest + QStringLiteral("x"));
     EXPECT_EQ(edit(&sheet, kWrongPath)->text(), longest);
     FileDialog::setNextFileName(longest + QStringLiteral("x"));
-    click(control(&sheet, 1063));
+    click(control(&sheet, SoundPage::FirstBrowseId + 2));
     ASSERT_EQ(MessageBox::history().size(), 1u);
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
     EXPECT_EQ(edit(&sheet, kWrongPath)->text(), longest);
-    click(control(&sheet, 1));
+    click(control(&sheet, SettingsSheet::OkId));
     EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong).size(), 250u);
 }
 
@@ -247,7 +249,7 @@ TEST_F(SettingsDialogsTest, AStoredPathLongerThanTheEntryTakesCanStillBeShortene
     entry->end(false);
     QTest::keyClick(entry, Qt::Key_Backspace);
     EXPECT_EQ(entry->text().size(), 254);
-    click(control(&sheet, 1));
+    click(control(&sheet, SettingsSheet::OkId));
     EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), "/" + std::string(253, 'a'));
 }
 
@@ -262,7 +264,7 @@ TEST_F(SettingsDialogsTest, StoredPathsTheSheetCannotShowSurviveItUnchanged)
         if (visitSounds) {
             showSoundPage(&sheet);
         }
-        click(control(&sheet, 1));
+        click(control(&sheet, SettingsSheet::OkId));
         EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong), foreign);
     }
 }
@@ -275,17 +277,17 @@ TEST_F(SettingsDialogsTest, PasswordDialogAcceptsOnlyTheRightPasswordAndEmptiesA
     QApplication::setActiveWindow(&dialog);
     for (const QString& wrong : {QString(), QStringLiteral("鍵KEY"), QStringLiteral("한")}) {
         MessageBox::clearHistory();
-        type(edit(&dialog, 1065), wrong);
-        click(control(&dialog, 1));
+        type(edit(&dialog, PasswordDialog::PasswordId), wrong);
+        click(control(&dialog, PasswordDialog::OkId));
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_TRUE(edit(&dialog, 1065)->text().isEmpty());
-        EXPECT_EQ(QApplication::focusWidget(), edit(&dialog, 1065));
+        EXPECT_TRUE(edit(&dialog, PasswordDialog::PasswordId)->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), edit(&dialog, PasswordDialog::PasswordId));
         ASSERT_EQ(MessageBox::history().size(), 1u);
         EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
     }
     EXPECT_EQ(MessageBox::history().back().text.contains(QStringLiteral("한")), true);
-    type(edit(&dialog, 1065), QStringLiteral("鍵key"));
-    QTest::keyClick(edit(&dialog, 1065), Qt::Key_Return);
+    type(edit(&dialog, PasswordDialog::PasswordId), QStringLiteral("鍵key"));
+    QTest::keyClick(edit(&dialog, PasswordDialog::PasswordId), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -293,11 +295,11 @@ TEST_F(SettingsDialogsTest, PasswordDialogWithNoPasswordSetPassesTheEmptyEntryAn
 {
     PasswordDialog dialog(m_settings, nullptr);
     dialog.show();
-    type(edit(&dialog, 1065), QStringLiteral("x"));
-    click(control(&dialog, 1));
+    type(edit(&dialog, PasswordDialog::PasswordId), QStringLiteral("x"));
+    click(control(&dialog, PasswordDialog::OkId));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("パスワードが違います。"));
-    click(control(&dialog, 1));
+    click(control(&dialog, PasswordDialog::OkId));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     PasswordDialog cancelled(m_settings, nullptr);
@@ -318,6 +320,6 @@ TEST_F(SettingsDialogsTest, AboutBoxNamesTheProgramAndClosesWithOk)
     EXPECT_TRUE(all.contains(QStringLiteral("すみれ舎")));
     EXPECT_TRUE(all.contains(QStringLiteral("1.0")));
     EXPECT_TRUE(all.contains(QStringLiteral("Copyright")));
-    click(control(&about, 1));
+    click(control(&about, AboutDialog::OkId));
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }

@@ -1,6 +1,9 @@
 // From the main window's 問題の作成 to the quiz: Japanese typed as an input method commits it reaches the book as
 // code page 932 and comes back unchanged in the question panel.
 #include "EditorFixture.h"
+#include "dialogs/BookSelectDialog.h"
+#include "dialogs/QuestionEditor.h"
+#include "dialogs/RangeDialog.h"
 
 #include "app/MainFrame.h"
 #include "app/QuizPanel.h"
@@ -38,9 +41,9 @@ void whenModal(const QString& name, std::function<void(QWidget*)> interaction)
 
 void chooseBook(QWidget* selection, const QString& name)
 {
-    auto* tree = control<QTreeWidget>(selection, 1000);
+    auto* tree = control<QTreeWidget>(selection, BookSelectDialog::TreeId);
     tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).constFirst());
-    click(control(selection, 1));
+    click(control(selection, BookSelectDialog::OkId));
 }
 
 class EditAndQuizTest : public EditorFixture {};
@@ -54,8 +57,8 @@ TEST_F(EditAndQuizTest, JapaneseTypedInTheEditorIsStoredAsCodePage932AndQuizzedU
     // The quiz's own book selection finds no book with questions and says so.
     ASSERT_TRUE(QTest::qWaitFor([] { return !MessageBox::history().empty(); }));
 
-    whenModal(QStringLiteral("102"), [&](QWidget* selection) {
-        whenModal(QStringLiteral("104"), [&](QWidget* editor) {
+    whenModal(QString::number(BookSelectDialog::DialogId), [&](QWidget* selection) {
+        whenModal(QString::number(QuestionEditor::DialogId), [&](QWidget* editor) {
             typeLines(control(editor, Id::QuestionTextId), question);
             type(control(editor, Id::AnswerTextId), QStringLiteral("かんじ"));
             click(control(editor, Id::SaveNewId));
@@ -63,12 +66,12 @@ TEST_F(EditAndQuizTest, JapaneseTypedInTheEditorIsStoredAsCodePage932AndQuizzedU
         });
         chooseBook(selection, QStringLiteral("日本語"));
     });
-    frame.findChild<QAction*>(QString::number(MainFrame::EditQuestions))->trigger();
+    frame.action(MainFrame::EditQuestions)->trigger();
     EXPECT_EQ(readQuestion(book, 0).questionSide.text->text(),
               std::string("\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8\x81\x60\r\n\xB6\xC0\xB6\xC5\x87\x40"));
 
-    whenModal(QStringLiteral("102"), [](QWidget* selection) {
-        onNextModal([](QWidget* range) { click(control(range, 1)); });
+    whenModal(QString::number(BookSelectDialog::DialogId), [](QWidget* selection) {
+        onNextModal([](QWidget* range) { click(control(range, RangeDialog::DecideId)); });
         chooseBook(selection, QStringLiteral("日本語"));
     });
     frame.chooseBook();

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "dialogs/BookSelectDialog.h"
 
 #include "content/Cp932.h"
 #include "platform/qt/FileDialog.h"
@@ -40,7 +41,7 @@ void EditorFixture::openEditor(const QString& book)
 {
     onNextModal([book](QWidget* dialog) {
         if (selectInBookSelection(dialog, book)) {
-            click(control(dialog, 1));
+            click(control(dialog, BookSelectDialog::OkId));
         }
     });
     editor = std::make_unique<QuestionEditor>(settings, data, nullptr);

@@ -1,5 +1,6 @@
 // The question management behind the editor's key button: the password, resetting counts and the text export.
 #include "EditorFixture.h"
+#include "dialogs/PasswordDialog.h"
 
 #include "content/Cp932.h"
 #include "dialogs/ManageDialog.h"
@@ -27,19 +28,19 @@ protected:
     void manage(const QString& password, std::function<void(QWidget*)> inside)
     {
         onNextModal([password, inside = std::move(inside)](QWidget* dialog) {
-            retype(control(dialog, 1065), password);
+            retype(control(dialog, PasswordDialog::PasswordId), password);
             onNextModal([inside](QWidget* manage) {
                 inside(manage);
-                click(control(manage, 1));
+                click(control(manage, ManageDialog::CloseId));
             });
-            click(control(dialog, 1));
+            click(control(dialog, PasswordDialog::OkId));
         });
         click(at(Id::ManageId));
     }
 
     static void selectEntries(QWidget* manage, std::initializer_list<int> rows)
     {
-        auto* list = control<QListWidget>(manage, 1026);
+        auto* list = control<QListWidget>(manage, ManageDialog::ListId);
         for (const int row : rows) {
             list->item(row)->setSelected(true);
         }
@@ -52,10 +53,10 @@ TEST_F(ManageTest, AWrongPasswordIsRefusedUntilCancel)
     makeBook("本", 1);
     openEditor(QStringLiteral("本"));
     onNextModal([&](QWidget* dialog) {
-        retype(control(dialog, 1065), QStringLiteral("wrong"));
-        click(control(dialog, 1));
+        retype(control(dialog, PasswordDialog::PasswordId), QStringLiteral("wrong"));
+        click(control(dialog, PasswordDialog::OkId));
         EXPECT_TRUE(dialog->isVisible());
-        click(control(dialog, 2));
+        click(control(dialog, PasswordDialog::CancelId));
     });
     // A management dialog opened after all would wait here for an answer that never comes.
     click(at(Id::ManageId));
@@ -70,13 +71,13 @@ TEST_F(ManageTest, ResetCountsAsksAndTheListShowsTheNewCounts)
     setCounts(book, 2, 3, 4);
     openEditor(QStringLiteral("本"));
     manage(QString(), [](QWidget* manage) {
-        click(control(manage, 1067));
+        click(control(manage, ManageDialog::ResetId));
         EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("問題が選択されていません。"));
         selectEntries(manage, {2});
-        click(control(manage, 1067)); // the confirmation answered with its default, Cancel
+        click(control(manage, ManageDialog::ResetId)); // the confirmation answered with its default, Cancel
         EXPECT_EQ(MessageBox::history().back().caption, QStringLiteral("確認"));
         MessageBox::setNextAnswer(QMessageBox::Ok);
-        click(control(manage, 1067));
+        click(control(manage, ManageDialog::ResetId));
         EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("出題/正解数を0にリセットしました。"));
     });
     EXPECT_EQ(row(0), (QStringList{"1", "1", "2"}));
@@ -93,7 +94,7 @@ TEST_F(ManageTest, ACancelledPasswordOrAResetNotConfirmedLeavesTheCounts)
     openEditor(QStringLiteral("本"));
     manage(QString(), [](QWidget* manage) {
         selectEntries(manage, {0});
-        click(control(manage, 1067));
+        click(control(manage, ManageDialog::ResetId));
     });
     EXPECT_EQ(row(0), (QStringList{"1", "1", "2"}));
     closeEditor();
@@ -115,11 +116,11 @@ TEST_F(ManageTest, ExportWritesTheTextAndSideFiles)
     const std::string out = dir.file("A.B/LIST");
     openEditor(QStringLiteral("本"));
     manage(QString(), [&](QWidget* manage) {
-        click(control(manage, 1068));
+        click(control(manage, ManageDialog::ExportId));
         EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("ファイル出力する問題が選択されていません。"));
         selectEntries(manage, {1, 0});
         FileDialog::setNextFileName(QString::fromStdString(out));
-        click(control(manage, 1068));
+        click(control(manage, ManageDialog::ExportId));
         EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("問題ファイル選択"));
         EXPECT_EQ(MessageBox::history().back().text, QStringLiteral("ファイルへの出力が完了しました。"));
     });
@@ -153,7 +154,7 @@ TEST_F(ManageTest, ASideFileThatCannotBeWrittenIsWarnedOfAndTheExportCompletes)
         selectEntries(manage, {0});
         FileDialog::setNextFileName(QString::fromStdString(out));
         MessageBox::clearHistory();
-        click(control(manage, 1068));
+        click(control(manage, ManageDialog::ExportId));
         const auto& shown = MessageBox::history();
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[0].text, QString::fromStdString("問題番号1の答え用画像の出力に失敗しました。\n(" +
@@ -173,7 +174,7 @@ TEST_F(ManageTest, ALongExportShowsItsProgressAndACancelLeavesNoTextFile)
     openEditor(QStringLiteral("本"));
     bool progressShown = false;
     manage(QString(), [&](QWidget* manage) {
-        click(control(manage, 1066));
+        click(control(manage, ManageDialog::SelectAllId));
         FileDialog::setNextFileName(QString::fromStdString(out));
         // The progress dialog is cancelled as soon as it turns up.
         auto* watch = new QTimer(manage);
@@ -186,7 +187,7 @@ TEST_F(ManageTest, ALongExportShowsItsProgressAndACancelLeavesNoTextFile)
             }
         });
         watch->start();
-        click(control(manage, 1068));
+        click(control(manage, ManageDialog::ExportId));
     });
     EXPECT_TRUE(progressShown);
     EXPECT_FALSE(fileExists(out));

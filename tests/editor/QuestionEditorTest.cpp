@@ -62,13 +62,32 @@ TEST_F(QuestionEditorTest, WithoutABookOnlyTheBookSelectionAndCloseWork)
     makeBook("本", 1);
     openEditor(QStringLiteral("ない"));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("問題編集"));
-    for (const int id : {1026, 1027, 1028, 1033, 1034, 1035, 1036, 1039, 1040, 1041, 1042,
-                         1044, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1064}) {
+    for (const int id : {Id::ListId,
+                         Id::QuestionTextId,
+                         Id::AnswerTextId,
+                         Id::QuestionImageId,
+                         Id::AnswerImageId,
+                         Id::QuestionPlayId,
+                         Id::AnswerPlayId,
+                         Id::QuestionSoundId,
+                         Id::AnswerSoundId,
+                         Id::UndoId,
+                         Id::SaveNewId,
+                         Id::OpenStoredId,
+                         Id::QuestionImageRemoveId,
+                         Id::AnswerImageRemoveId,
+                         Id::QuestionSoundRemoveId,
+                         Id::AnswerSoundRemoveId,
+                         Id::QuestionUrlId,
+                         Id::AnswerUrlId,
+                         Id::QuestionOpenUrlId,
+                         Id::AnswerOpenUrlId,
+                         Id::ManageId}) {
         EXPECT_FALSE(enabled(id)) << id;
     }
     EXPECT_TRUE(enabled(Id::ChooseBookId));
     EXPECT_TRUE(enabled(Id::CloseId));
-    for (const int id : {1043, 1045, 1046}) {
+    for (const int id : {Id::DeleteId, Id::CancelChangeId, Id::SaveChangeId}) {
         EXPECT_FALSE(shown(id)) << id;
     }
 }
@@ -89,9 +108,37 @@ TEST_F(QuestionEditorTest, TabWalksEveryEnabledControlInReadingOrderAndCtrlTabWr
     EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("a\t"));
 
     // Each side row by row, then the list and the buttons beside them from the top.
-    const int readingOrder[] = {1027, 1031, 1033, 1047, 1037, 1035, 1039, 1049, 1051, 1053, 1028,
-                                1032, 1034, 1048, 1038, 1036, 1040, 1050, 1052, 1054, 1026, 1044,
-                                1042, 1046, 1041, 1045, 1043, 1000, 1065, 1064, 1};
+    const int readingOrder[] = {Id::QuestionTextId,
+                                Id::QuestionImageNameId,
+                                Id::QuestionImageId,
+                                Id::QuestionImageRemoveId,
+                                Id::QuestionSoundNameId,
+                                Id::QuestionPlayId,
+                                Id::QuestionSoundId,
+                                Id::QuestionSoundRemoveId,
+                                Id::QuestionUrlId,
+                                Id::QuestionOpenUrlId,
+                                Id::AnswerTextId,
+                                Id::AnswerImageNameId,
+                                Id::AnswerImageId,
+                                Id::AnswerImageRemoveId,
+                                Id::AnswerSoundNameId,
+                                Id::AnswerPlayId,
+                                Id::AnswerSoundId,
+                                Id::AnswerSoundRemoveId,
+                                Id::AnswerUrlId,
+                                Id::AnswerOpenUrlId,
+                                Id::ListId,
+                                Id::OpenStoredId,
+                                Id::SaveNewId,
+                                Id::SaveChangeId,
+                                Id::UndoId,
+                                Id::CancelChangeId,
+                                Id::DeleteId,
+                                Id::ChooseBookId,
+                                Id::StatisticsId,
+                                Id::ManageId,
+                                Id::CloseId};
     QList<int> expected;
     for (const int id : readingOrder) {
         if (at(id)->isEnabled() && at(id)->isVisible()) {
@@ -198,7 +245,7 @@ TEST_F(QuestionEditorTest, ASavedQuestionIsAppendedAsTypedInCodePage932)
     EXPECT_TRUE(shownTexts().isEmpty());
     ASSERT_EQ(rowCount(), 3);
     EXPECT_EQ(row(2), (QStringList{"3", "0", "0"}));
-    for (const int id : {1027, 1028, 1051, 1052}) {
+    for (const int id : {Id::QuestionTextId, Id::AnswerTextId, Id::QuestionUrlId, Id::AnswerUrlId}) {
         EXPECT_TRUE(fieldText(id).isEmpty()) << id;
     }
     EXPECT_FALSE(enabled(Id::SaveNewId));
@@ -240,7 +287,8 @@ TEST_F(QuestionEditorTest, AStoredQuestionOpensWithItsContentsAndNoFileNames)
     EXPECT_EQ(fieldText(Id::AnswerTextId), QStringLiteral("答え2"));
     EXPECT_EQ(fieldText(Id::QuestionUrlId), QStringLiteral("http://example.com/q"));
     EXPECT_TRUE(fieldText(Id::AnswerUrlId).isEmpty());
-    for (const int id : {1031, 1032, 1037, 1038}) {
+    for (const int id :
+         {Id::QuestionImageNameId, Id::AnswerImageNameId, Id::QuestionSoundNameId, Id::AnswerSoundNameId}) {
         EXPECT_TRUE(fieldText(id).isEmpty()) << id;
     }
     ASSERT_NE(at<ImageView>(Id::QuestionPreviewId)->image(), nullptr);

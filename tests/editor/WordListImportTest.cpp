@@ -2,6 +2,7 @@
 // tab-separated list with a lone quote, the separator a file's extension names, a list that may be EUC-JP, a
 // file that cannot be read, and the program's own export file with its side pictures.
 #include "EditorFixture.h"
+#include "dialogs/BookSelectDialog.h"
 
 #include "app/MainFrame.h"
 #include "book/TextExport.h"
@@ -28,7 +29,7 @@ protected:
     {
         MainFrame frame(settings, data, QString::fromStdString(dir.path()), QStringLiteral("sumire"));
         // The quiz's own book selection at start is answered first, by cancelling it.
-        onNextModal([](QWidget* selection) { click(control(selection, 2)); });
+        onNextModal([](QWidget* selection) { click(control(selection, BookSelectDialog::CancelId)); });
         QTest::qWait(0);
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
         MessageBox::clearHistory();
@@ -36,12 +37,12 @@ protected:
             MessageBox::setNextAnswer(answer);
         }
         onNextModal([book](QWidget* selection) {
-            auto* tree = control<QTreeWidget>(selection, 1000);
+            auto* tree = control<QTreeWidget>(selection, BookSelectDialog::TreeId);
             tree->setCurrentItem(tree->findItems(book, Qt::MatchExactly).constFirst());
-            click(control(selection, 1));
+            click(control(selection, BookSelectDialog::OkId));
         });
         FileDialog::setNextFileName(QString::fromStdString(list));
-        frame.findChild<QAction*>(QString::number(MainFrame::ImportWordList))->trigger();
+        frame.action(MainFrame::ImportWordList)->trigger();
         EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("単語リストの取り込み"));
     }
 };

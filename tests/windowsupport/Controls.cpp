@@ -1,4 +1,5 @@
 #include "windowsupport/Controls.h"
+#include "dialogs/BookSelectDialog.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -55,10 +56,10 @@ void retype(QWidget* widget, const QString& text)
 
 bool selectInBookSelection(QWidget* dialog, const QString& name)
 {
-    auto* tree = control<QTreeWidget>(dialog, 1000);
+    auto* tree = control<QTreeWidget>(dialog, BookSelectDialog::TreeId);
     const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty()) {
-        click(control(dialog, 2));
+        click(control(dialog, BookSelectDialog::CancelId));
         return false;
     }
     tree->setCurrentItem(found.constFirst());

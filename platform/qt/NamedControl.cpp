@@ -1,4 +1,4 @@
-#include "dialogs/NamedControl.h"
+#include "platform/qt/NamedControl.h"
 
 #include <QPushButton>
 
