@@ -1,6 +1,6 @@
 #include "cli/LearningCommands.h"
 
-#include "cli/JsonWriter.h"
+#include "storage/JsonWriter.h"
 #include "cli/OpenedBook.h"
 #include "cli/QuestionPrinter.h"
 #include "learning/BookFigures.h"

@@ -2,7 +2,7 @@
 
 #include "book/IndexRecord.h"
 #include "book/Question.h"
-#include "cli/JsonWriter.h"
+#include "storage/JsonWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "cli/ViewCommands.h"
 
 #include "book/QuestionNumber.h"
-#include "cli/JsonWriter.h"
+#include "storage/JsonWriter.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
 #include "cli/QuestionPrinter.h"

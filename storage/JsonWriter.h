@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sumire::cli {
+namespace sumire {
 
 // Writes JSON, indented by two spaces, into a string. Strings must be UTF-8; they are escaped as JSON
 // requires. The caller pairs the begin and end calls and puts a key before each value in an object.
@@ -41,4 +41,4 @@ private:
     bool m_afterKey = false;
 };
 
-} // namespace sumire::cli
+} // namespace sumire

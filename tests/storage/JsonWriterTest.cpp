@@ -1,8 +1,8 @@
-#include "cli/JsonWriter.h"
+#include "storage/JsonWriter.h"
 
 #include <gtest/gtest.h>
 
-namespace sumire::cli {
+namespace sumire {
 namespace {
 
 TEST(JsonWriterTest, EscapesWhatJsonRequires)
@@ -29,4 +29,4 @@ TEST(JsonWriterTest, NestsAndIndents)
 }
 
 } // namespace
-} // namespace sumire::cli
+} // namespace sumire

@@ -1,8 +1,8 @@
-#include "cli/JsonWriter.h"
+#include "storage/JsonWriter.h"
 
 #include <cstdio>
 
-namespace sumire::cli {
+namespace sumire {
 
 void JsonWriter::beginObject()
 {
@@ -131,4 +131,4 @@ void JsonWriter::end(char bracket)
     }
 }
 
-} // namespace sumire::cli
+} // namespace sumire
