@@ -1,6 +1,5 @@
 #include "cli/LearningCommands.h"
 
-#include "storage/JsonWriter.h"
 #include "cli/OpenedBook.h"
 #include "cli/QuestionPrinter.h"
 #include "learning/BookFigures.h"
@@ -9,6 +8,7 @@
 #include "learning/LocalDay.h"
 #include "learning/RecordMatcher.h"
 #include "platform/posix/ProgramDirectory.h"
+#include "storage/JsonWriter.h"
 
 #include <cstdio>
 

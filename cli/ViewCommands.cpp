@@ -1,11 +1,11 @@
 #include "cli/ViewCommands.h"
 
 #include "book/QuestionNumber.h"
-#include "storage/JsonWriter.h"
 #include "cli/OpenedBook.h"
 #include "cli/ProgressLine.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/ToolError.h"
+#include "storage/JsonWriter.h"
 
 #include <cstdio>
 
