@@ -54,27 +54,39 @@ void PasswordPage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void PasswordPage::apply()
+bool PasswordPage::apply()
 {
     if (!m_shown) {
-        return;
+        return true;
     }
-    std::string current;
-    std::string next;
-    std::string confirmation;
-    try {
-        current = Cp932Text::encode(m_current->text());
-        next = Cp932Text::encode(m_next->text());
-        confirmation = Cp932Text::encode(m_confirmation->text());
-    } catch (const Cp932::Unencodable& fault) {
-        MessageBox::warning(this, Cp932Text::unencodableMessage(fault));
-        return;
+    std::array<std::string, 3> typed;
+    const std::array<QLineEdit*, 3> entries{m_current, m_next, m_confirmation};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        try {
+            typed[i] = Cp932Text::encode(entries[i]->text());
+        } catch (const Cp932::Unencodable& fault) {
+            MessageBox::warning(this, Cp932Text::unencodableMessage(fault));
+            entries[i]->setFocus();
+            return false;
+        }
     }
-    const PasswordChange result = m_settings.changePassword(current, next, confirmation);
+    const PasswordChange result = m_settings.changePassword(typed[0], typed[1], typed[2]);
     if (const char* message = Settings::message(result)) {
         MessageBox::show(this, QString::fromUtf8(message),
                          result == PasswordChange::Changed ? QMessageBox::Information : QMessageBox::Warning);
     }
+    switch (result) {
+    case PasswordChange::WrongPassword:
+        m_current->setFocus();
+        return false;
+    case PasswordChange::Mismatch:
+        m_confirmation->setFocus();
+        return false;
+    case PasswordChange::NothingToDo:
+    case PasswordChange::Changed:
+        break;
+    }
+    return true;
 }
 
 } // namespace sumire

@@ -17,8 +17,10 @@ public:
     enum ControlId { PageId = 117, FirstEntryId = 1055 };
     PasswordPage(Settings& settings, QWidget* parent);
 
-    // Changes the password as the entries say and shows the outcome; a page never shown changes nothing.
-    void apply();
+    // Changes the password as the entries say and shows the outcome; a page never shown changes nothing. False
+    // when the entries are refused (a wrong current password, a confirmation that differs, a character cp932
+    // cannot hold): they stay as typed, with the focus in the one to mend.
+    bool apply();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,7 +19,7 @@ SettingsSheet::SettingsSheet(Settings& settings, Preferences& preferences, QWidg
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
 
-    auto* tabs = new QTabWidget(this);
+    auto* tabs = m_tabs = new QTabWidget(this);
     m_passwordPage = new PasswordPage(settings, tabs);
     m_soundPage = new SoundPage(settings, tabs);
     m_directionPage = new DirectionPage(preferences, tabs);
@@ -45,7 +45,12 @@ SettingsSheet::SettingsSheet(Settings& settings, Preferences& preferences, QWidg
 
 void SettingsSheet::confirm()
 {
-    m_passwordPage->apply();
+    // A refused password keeps the sheet, and every page's entries, as they were, so that nothing is applied
+    // twice and nothing must be typed again.
+    if (!m_passwordPage->apply()) {
+        m_tabs->setCurrentWidget(m_passwordPage);
+        return;
+    }
     m_soundPage->apply();
     m_directionPage->apply();
     accept();

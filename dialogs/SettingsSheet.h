@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QTabWidget;
+
 namespace sumire {
 
 class DirectionPage;
@@ -11,7 +13,8 @@ class Settings;
 class SoundPage;
 
 // The sheet 設定 with the pages パスワード, サウンド and 出題方向. OK applies each page that was shown, in page order,
-// and closes the sheet whatever the password change came to; Cancel discards the entries.
+// and closes the sheet, unless the password page refuses its entries: the sheet then stays open with them as typed.
+// Cancel discards the entries.
 class SettingsSheet : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +25,7 @@ public:
 private:
     void confirm();
 
+    QTabWidget* m_tabs;
     PasswordPage* m_passwordPage;
     SoundPage* m_soundPage;
     DirectionPage* m_directionPage;

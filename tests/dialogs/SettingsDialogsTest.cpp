@@ -15,6 +15,7 @@
 #include "windowsupport/Controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -59,6 +60,14 @@ QLineEdit* edit(const QWidget* dialog, int id)
     return control<QLineEdit>(dialog, id);
 }
 
+// Shows `sheet` as the active window, where the focus is what a user sees.
+void showActive(QWidget* sheet)
+{
+    sheet->show();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+}
+
 void showPage(const QWidget* sheet, int page)
 {
     QTabBar* tabs = sheet->findChild<QTabWidget*>()->tabBar();
@@ -92,6 +101,7 @@ TEST_F(SettingsDialogsTest, OkWithoutTouchingAnythingChangesAndShowsNothing)
 
 TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
 {
+    constexpr int kNone = 0;
     const struct {
         QString current;
         QString next;
@@ -99,16 +109,19 @@ TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
         const char* message;
         MessageBox::Icon icon;
         QString passwordAfter;
+        // The entry in the focus of the sheet that stays open, or kNone when it closes.
+        int focused;
     } cases[] = {
         {QStringLiteral("wrong"), QStringLiteral("new"), QStringLiteral("new"),
-         "パスワードが違います。\nパスワードの変更は行われません。", QMessageBox::Warning, QStringLiteral("鍵key")},
+         "パスワードが違います。\nパスワードの変更は行われません。", QMessageBox::Warning, QStringLiteral("鍵key"),
+         PasswordPage::FirstEntryId},
         {QStringLiteral("鍵key"), QStringLiteral("new"), QStringLiteral("neW"),
          "新しいパスワードが確認用と一致しません。\nパスワードの変更はキャンセルされます。", QMessageBox::Warning,
-         QStringLiteral("鍵key")},
+         QStringLiteral("鍵key"), PasswordPage::FirstEntryId + 2},
         {QStringLiteral("鍵key"), QStringLiteral("新しい"), QStringLiteral("新しい"), "パスワードを変更しました",
-         QMessageBox::Information, QStringLiteral("新しい")},
-        {QStringLiteral("鍵key"), QString(), QString(), "パスワードを変更しました", QMessageBox::Information,
-         QString()},
+         QMessageBox::Information, QStringLiteral("新しい"), kNone},
+        {QStringLiteral("鍵key"), QString(), QString(), "パスワードを変更しました", QMessageBox::Information, QString(),
+         kNone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -116,17 +129,23 @@ TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
         setPassword(QStringLiteral("鍵key"));
         MessageBox::clearHistory();
         SettingsSheet sheet(m_settings, m_preferences, nullptr);
-        sheet.show();
+        showActive(&sheet);
         type(edit(&sheet, PasswordPage::FirstEntryId), c.current);
         type(edit(&sheet, PasswordPage::FirstEntryId + 1), c.next);
         type(edit(&sheet, PasswordPage::FirstEntryId + 2), c.confirmation);
         EXPECT_EQ(edit(&sheet, PasswordPage::FirstEntryId)->echoMode(), QLineEdit::Password);
         click(control(&sheet, SettingsSheet::OkId));
-        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(sheet.isVisible(), c.focused != kNone);
         ASSERT_EQ(MessageBox::history().size(), 1u);
         EXPECT_EQ(MessageBox::history().back().text, QString::fromUtf8(c.message));
         EXPECT_EQ(MessageBox::history().back().icon, c.icon);
         EXPECT_TRUE(passwordIs(c.passwordAfter));
+        if (c.focused != kNone) {
+            EXPECT_EQ(QApplication::focusWidget(), edit(&sheet, c.focused));
+            EXPECT_EQ(edit(&sheet, PasswordPage::FirstEntryId)->text(), c.current);
+            EXPECT_EQ(edit(&sheet, PasswordPage::FirstEntryId + 1)->text(), c.next);
+            EXPECT_EQ(edit(&sheet, PasswordPage::FirstEntryId + 2)->text(), c.confirmation);
+        }
     }
 }
 
@@ -158,7 +177,7 @@ TEST_F(SettingsDialogsTest, TheDirectionChosenIsKeptInOurOwnFileOnOkOnly)
 TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)
 {
     SettingsSheet sheet(m_settings, m_preferences, nullptr);
-    sheet.show();
+    showActive(&sheet);
     type(edit(&sheet, PasswordPage::FirstEntryId + 1), QStringLiteral("한"));
     type(edit(&sheet, PasswordPage::FirstEntryId + 2), QStringLiteral("한"));
     click(control(&sheet, SettingsSheet::OkId));
@@ -166,13 +185,15 @@ TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)
     EXPECT_TRUE(MessageBox::history().back().text.contains(QStringLiteral("한")));
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
     EXPECT_FALSE(m_settings.hasPassword());
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit(&sheet, PasswordPage::FirstEntryId + 1));
 }
 
-TEST_F(SettingsDialogsTest, ARefusedPasswordChangeStillStoresTheTrimmedCuePaths)
+TEST_F(SettingsDialogsTest, ARefusedPasswordKeepsTheSheetAndTheCuePathsUntilItIsMended)
 {
     setPassword(QStringLiteral("key"));
     SettingsSheet sheet(m_settings, m_preferences, nullptr);
-    sheet.show();
+    showActive(&sheet);
     type(edit(&sheet, PasswordPage::FirstEntryId), QStringLiteral("wrong"));
     type(edit(&sheet, PasswordPage::FirstEntryId + 1), QStringLiteral("new"));
     type(edit(&sheet, PasswordPage::FirstEntryId + 2), QStringLiteral("new"));
@@ -180,10 +201,21 @@ TEST_F(SettingsDialogsTest, ARefusedPasswordChangeStillStoresTheTrimmedCuePaths)
     retype(edit(&sheet, kRightPath), QStringLiteral(" \t/音/正解.wav　 "));
     type(edit(&sheet, kWrongPath), QStringLiteral("  "));
     click(control(&sheet, SettingsSheet::OkId));
-    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(sheet.isVisible());
     ASSERT_EQ(MessageBox::history().size(), 1u);
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
     EXPECT_TRUE(passwordIs(QStringLiteral("key")));
+    EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), "/sounds/right.wav");
+
+    // The password page comes back with the current entry in the focus: the user retypes it and presses Enter.
+    EXPECT_EQ(sheet.findChild<QTabWidget*>()->currentIndex(), 0);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, edit(&sheet, PasswordPage::FirstEntryId));
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused, QStringLiteral("key"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(passwordIs(QStringLiteral("new")));
     // Only single-byte blanks are trimmed: the full-width space is part of the name.
     EXPECT_EQ(m_settings.cueSoundPath(CueSound::Right), "/音/正解.wav　");
     EXPECT_EQ(m_settings.cueSoundPath(CueSound::Wrong), "");
