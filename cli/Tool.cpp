@@ -10,6 +10,7 @@
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
 #include "cli/ViewCommands.h"
+#include "learning/LearningRecord.h"
 #include "storage/Error.h"
 
 #include <algorithm>
@@ -93,6 +94,9 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         return error.status;
     } catch (const Book::Error& error) {
         Report::error(describe(error));
+        return ToolError::kFailed;
+    } catch (const LearningRecord::Error& error) {
+        Report::error(error.describe());
         return ToolError::kFailed;
     } catch (const sumire::Error& error) {
         Report::error(error.message);

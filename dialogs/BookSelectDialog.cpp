@@ -183,8 +183,8 @@ void BookSelectDialog::forgetRecord(const std::string& path)
         LearningRecord record(LearningRecord::pathFor(m_library.dataDirectory()));
         record.remove(BookKey::of(m_library.dataDirectory(), path));
     } catch (const LearningRecord::Error& error) {
-        MessageBox::warning(this,
-                            QString::fromUtf8(error.message) + QStringLiteral("\n学習の記録は削除していません。"));
+        MessageBox::warning(this, QString::fromStdString(error.describe()) +
+                                      QStringLiteral("\n学習の記録は削除していません。"));
     }
 }
 

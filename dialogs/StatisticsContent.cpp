@@ -38,7 +38,7 @@ std::optional<StatisticsContent> StatisticsContent::read(OpenBook& book, Learnin
         try {
             figures.emplace(BookFigures::of(book, record, key, day));
         } catch (const LearningRecord::Error& error) {
-            fault = QString::fromUtf8(error.message) + QStringLiteral("日ごとの数字は表示できません。");
+            fault = QString::fromStdString(error.describe()) + QStringLiteral("日ごとの数字は表示できません。");
             figures.emplace(book.records(), std::span<const DayFigure>(), day);
         }
         for (const WeakQuestion& weak : figures->weakest()) {

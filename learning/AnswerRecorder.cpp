@@ -28,7 +28,7 @@ std::optional<std::string> AnswerRecorder::record(const std::string& key, std::i
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
         m_stopped = true;
-        return std::string(error.message) + kGoingOn;
+        return error.describe() + kGoingOn;
     } catch (const std::bad_alloc&) {
         m_stopped = true;
         return std::string("メモリが不足したため、学習の記録を書き込めません。") + kGoingOn;

@@ -2,8 +2,10 @@
 
 #include "library/ProgramFolder.h"
 #include "platform/posix/File.h"
+#include "platform/posix/SystemReason.h"
 
 #include <bit>
+#include <cerrno>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -18,14 +20,17 @@ const char* const kMessages[] = {
     "学習の記録を書き込めません。",
     "学習の記録を読み込めません。",
     "学習の記録のファイルは新しい版のすみれ舎のものです。",
+    "すみれ舎の学習の記録ではありません",
 };
 
-// The database's format, kept in its user_version; 0 is a database still empty.
-constexpr int kFormat = 2;
+// What marks a database as our record, in its application_id: "Smr1".
+constexpr std::int32_t kApplicationId = 0x536D7231;
 // A database another process holds is waited for this long, which a learner does not notice, and no longer.
 constexpr int kBusyMilliseconds = 200;
 
-// What brings a database of format n to format n + 1, at index n.
+// The record's format, kept in its user_version, and what brings a record of format n to format n + 1, at index
+// n; 0 is a database still empty. A new format is one more entry here, and one in kReadingViews below; upgrade()
+// applies them.
 // The index of the answers covers every column one question's figures read, so that they read the index alone.
 // Each book's answers are also kept summed per day, and its questions listed, by a trigger in the transaction of
 // each answer: the statistics of a book then read a few thousand rows, not every answer ever given.
@@ -46,7 +51,22 @@ const char* const kUpgrades[] = {
     " INSERT OR IGNORE INTO answered_questions VALUES(new.book, new.question, new.digest);"
     " END;",
 };
-static_assert(std::size(kUpgrades) == kFormat);
+constexpr int kFormat = static_cast<int>(std::size(kUpgrades));
+
+// What a record of format n lacks to be read as one of this format, at index n - 1: views in the reading
+// connection's own temporary schema, since reading never upgrades a record.
+const char* const kReadingViews[] = {
+    "CREATE TEMP VIEW answer_days AS SELECT book, day, count(*) AS answers, sum(right != 0) AS right_answers"
+    " FROM answers GROUP BY book, day;"
+    "CREATE TEMP VIEW answered_questions AS SELECT DISTINCT book, question, digest FROM answers;",
+};
+static_assert(std::size(kReadingViews) == kFormat - 1);
+
+// Records were not marked as ours up to this format.
+constexpr int kLastUnmarkedFormat = 2;
+
+// The columns of our answers table, which every record of ours has had since its first format.
+constexpr const char* kOurAnswers = "SELECT time, day, book, question, digest, reverse, right FROM answers LIMIT 0";
 
 // The tables that name a book in their column `book`, from which a book's answers are removed.
 const char* const kBookTables[] = {"answers", "answer_days", "answered_questions"};
@@ -65,6 +85,41 @@ LearningRecord::Code codeFor(int result, LearningRecord::Code fallback)
     default:
         return fallback;
     }
+}
+
+// The system's error number behind a failed call, where the file system refused it.
+int reasonFor(sqlite3* database, int result)
+{
+    switch (result & 0xff) {
+    case SQLITE_FULL:
+        return ENOSPC;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        return sqlite3_system_errno(database);
+    default:
+        return 0;
+    }
+}
+
+bool diskFull(int reason)
+{
+    return reason == ENOSPC || reason == EDQUOT;
+}
+
+// The path as an SQLite URI that reads the file as it stands, without the shared memory beside it.
+std::string immutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char kHex[] = "0123456789ABCDEF";
+            uri += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0xf]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // A prepared statement, finalised when it goes.
@@ -110,7 +165,26 @@ DayFigure dayFigureAt(sqlite3_stmt* statement)
 
 } // namespace
 
-LearningRecord::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+LearningRecord::Error::Error(std::int32_t code, std::string file, int reason)
+    : sumire::Error(fromTable(code, kMessages)),
+      file(std::move(file)),
+      reason(reason)
+{
+}
+
+std::string LearningRecord::Error::describe() const
+{
+    if (file.empty()) {
+        return message;
+    }
+    if (code == NotOurs) {
+        return file + ": " + message;
+    }
+    const std::string text = message;
+    const std::string what = text.substr(0, text.rfind("。"));
+    const std::string why = reason == 0 ? "" : ": " + SystemReason::of(reason, code == WriteFailed);
+    return what + " (" + file + why + ")。";
+}
 
 std::string LearningRecord::pathFor(const std::string& dataDirectory)
 {
@@ -130,34 +204,94 @@ void LearningRecord::close() noexcept
     m_insert = nullptr;
     sqlite3_close_v2(m_database);
     m_database = nullptr;
+    m_writable = false;
 }
 
 void LearningRecord::fail(Code fallback)
 {
-    const Code code = m_database ? codeFor(sqlite3_extended_errcode(m_database), fallback) : fallback;
+    const int result = m_database ? sqlite3_extended_errcode(m_database) : SQLITE_OK;
+    const Code code = m_database ? codeFor(result, fallback) : fallback;
+    const int reason = m_database ? reasonFor(m_database, result) : 0;
     close();
-    throw Error(code);
+    throw Error(code, m_path, reason);
 }
 
-sqlite3* LearningRecord::database()
+sqlite3* LearningRecord::database(Access access)
 {
-    if (m_database) {
+    if (m_database && (m_writable || access == Access::Read)) {
         return m_database;
     }
-    const int result =
-        sqlite3_open_v2(m_path.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        m_vfs.empty() ? nullptr : m_vfs.c_str());
-    if (result != SQLITE_OK) {
+    close();
+    bool present;
+    try {
+        present = File::regularFileExists(m_path);
+    } catch (const File::Failure& failure) {
+        throw Error(CannotOpen, m_path, failure.error);
+    }
+    if (!present && access == Access::Read) {
+        return nullptr;
+    }
+    if (access == Access::Write) {
+        openForWriting();
+    } else if (openForReading() == 0) {
+        close();
+    }
+    return m_database;
+}
+
+void LearningRecord::connect(const std::string& name, int flags)
+{
+    if (sqlite3_open_v2(name.c_str(), &m_database, flags | SQLITE_OPEN_NOMUTEX,
+                        m_vfs.empty() ? nullptr : m_vfs.c_str()) != SQLITE_OK) {
         fail(CannotOpen);
     }
     sqlite3_busy_timeout(m_database, kBusyMilliseconds);
-    prepareSchema();
+}
+
+int LearningRecord::openForReading()
+{
+    connect(m_path, SQLITE_OPEN_READONLY);
+    int format;
+    try {
+        format = ownFormat().format;
+    } catch (const Error& error) {
+        // On a full disk the shared memory of a record in WAL mode cannot be made beside it; nor can anything be
+        // written into it meanwhile, so a record whose log holds nothing is read as it stands in its file.
+        if (!diskFull(error.reason) || logHoldsAnswers()) {
+            throw;
+        }
+        connect(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        format = ownFormat().format;
+    }
+    for (int older = format; older >= 1 && older < kFormat; ++older) {
+        execute(kReadingViews[older - 1], ReadFailed);
+    }
+    return format;
+}
+
+bool LearningRecord::logHoldsAnswers() const
+{
+    try {
+        return File(m_path + "-wal", File::Mode::Read).length() > 0;
+    } catch (const File::Failure&) {
+        return false;
+    }
+}
+
+void LearningRecord::openForWriting()
+{
+    connect(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const Stamp stamp = ownFormat();
+    execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", CannotOpen);
+    if (!stamp.marked || stamp.format < kFormat) {
+        upgrade();
+    }
     const char* insert = "INSERT INTO answers(time, day, book, question, digest, reverse, right)"
                          " VALUES(?, ?, ?, ?, ?, ?, ?)";
     if (sqlite3_prepare_v2(m_database, insert, -1, &m_insert, nullptr) != SQLITE_OK) {
         fail(CannotOpen);
     }
-    return m_database;
+    m_writable = true;
 }
 
 void LearningRecord::execute(const char* sql, Code fallback)
@@ -167,38 +301,64 @@ void LearningRecord::execute(const char* sql, Code fallback)
     }
 }
 
-int LearningRecord::storedFormat()
+std::int64_t LearningRecord::number(const char* sql)
 {
-    const Statement version(m_database, "PRAGMA user_version");
-    if (!version.prepared() || sqlite3_step(version.get()) != SQLITE_ROW) {
+    const Statement statement(m_database, sql);
+    if (!statement.prepared() || sqlite3_step(statement.get()) != SQLITE_ROW) {
         fail(ReadFailed);
     }
-    const int format = sqlite3_column_int(version.get(), 0);
-    if (format < 0 || format > kFormat) {
-        close();
-        throw Error(format < 0 ? Damaged : NewerFormat);
-    }
-    return format;
+    return sqlite3_column_int64(statement.get(), 0);
 }
 
-// A database of an earlier format is brought up to this one in one transaction. Another process may do the same
-// at the same time, so the format is read again once the database is ours.
-void LearningRecord::prepareSchema()
+bool LearningRecord::holdsOurAnswers()
 {
-    execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", CannotOpen);
-    if (storedFormat() == kFormat) {
-        return;
+    const Statement statement(m_database, kOurAnswers);
+    if (!statement.prepared() && (sqlite3_errcode(m_database) & 0xff) != SQLITE_ERROR) {
+        fail(ReadFailed);
     }
+    return statement.prepared();
+}
+
+// Ours: a database marked with our application_id, of a format up to this one; one not marked, as every record
+// was before the mark, of a format of those days with our answers table; or a database still empty, which becomes a
+// record. Anything else is another program's, and refused before anything is written into it.
+LearningRecord::Stamp LearningRecord::ownFormat()
+{
+    const std::int64_t application = number("PRAGMA application_id");
+    const std::int64_t format = number("PRAGMA user_version");
+    if (application == kApplicationId && format >= 1 && format <= kFormat) {
+        return {static_cast<int>(format), true};
+    }
+    if (application == kApplicationId && format > kFormat) {
+        close();
+        throw Error(NewerFormat, m_path);
+    }
+    if (application == 0 && format >= 1 && format <= kLastUnmarkedFormat && holdsOurAnswers()) {
+        return {static_cast<int>(format), false};
+    }
+    if (application == 0 && format == 0 && number("SELECT count(*) FROM sqlite_schema") == 0) {
+        return {0, false};
+    }
+    close();
+    throw Error(NotOurs, m_path);
+}
+
+// Every change of format, and the mark, is made here, in one transaction. Another process may do the same at the
+// same time, so the format is read again once the database is ours.
+void LearningRecord::upgrade()
+{
     execute("BEGIN IMMEDIATE", WriteFailed);
-    for (int format = storedFormat(); format < kFormat; ++format) {
+    for (int format = ownFormat().format; format < kFormat; ++format) {
         execute(kUpgrades[format], WriteFailed);
     }
-    execute(("PRAGMA user_version = " + std::to_string(kFormat) + "; COMMIT;").c_str(), WriteFailed);
+    const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(kFormat) + "; COMMIT;";
+    execute(mark.c_str(), WriteFailed);
 }
 
 void LearningRecord::add(const RecordedAnswer& answer)
 {
-    database();
+    database(Access::Write);
     sqlite3_stmt* insert = m_insert;
     sqlite3_reset(insert);
     sqlite3_bind_int64(insert, 1, answer.time);
@@ -216,15 +376,14 @@ void LearningRecord::add(const RecordedAnswer& answer)
     }
 }
 
-bool LearningRecord::absent() const
-{
-    return !m_database && !File::exists(m_path);
-}
-
 void LearningRecord::select(const char* sql, const std::string& book, std::initializer_list<std::int64_t> values,
                             const std::function<void(sqlite3_stmt*)>& row)
 {
-    const Statement statement(database(), sql);
+    sqlite3* const record = database(Access::Read);
+    if (!record) {
+        return;
+    }
+    const Statement statement(record, sql);
     if (!statement.prepared()) {
         fail(ReadFailed);
     }
@@ -244,9 +403,6 @@ void LearningRecord::select(const char* sql, const std::string& book, std::initi
 
 void LearningRecord::forEachAnswer(const std::string& book, const std::function<void(const RecordedAnswer&)>& visit)
 {
-    if (absent()) {
-        return;
-    }
     RecordedAnswer answer;
     answer.book = book;
     select("SELECT time, day, question, digest, reverse, right FROM answers WHERE book = ? ORDER BY rowid", book, {},
@@ -264,33 +420,27 @@ void LearningRecord::forEachAnswer(const std::string& book, const std::function<
 std::vector<DayFigure> LearningRecord::days(const std::string& book)
 {
     std::vector<DayFigure> days;
-    if (!absent()) {
-        select("SELECT day, answers, right_answers FROM answer_days WHERE book = ? ORDER BY day", book, {},
-               [&](sqlite3_stmt* row) { days.push_back(dayFigureAt(row)); });
-    }
+    select("SELECT day, answers, right_answers FROM answer_days WHERE book = ? ORDER BY day", book, {},
+           [&](sqlite3_stmt* row) { days.push_back(dayFigureAt(row)); });
     return days;
 }
 
 std::vector<DayFigure> LearningRecord::days(const std::string& book, const RecordedQuestion& question)
 {
     std::vector<DayFigure> days;
-    if (!absent()) {
-        select("SELECT day, count(*), sum(right != 0) FROM answers WHERE book = ? AND question = ? AND digest = ?"
-               " GROUP BY day ORDER BY day",
-               book, {question.index, storedDigest(question.digest)},
-               [&](sqlite3_stmt* row) { days.push_back(dayFigureAt(row)); });
-    }
+    select("SELECT day, count(*), sum(right != 0) FROM answers WHERE book = ? AND question = ? AND digest = ?"
+           " GROUP BY day ORDER BY day",
+           book, {question.index, storedDigest(question.digest)},
+           [&](sqlite3_stmt* row) { days.push_back(dayFigureAt(row)); });
     return days;
 }
 
 std::vector<RecordedQuestion> LearningRecord::questions(const std::string& book)
 {
     std::vector<RecordedQuestion> questions;
-    if (!absent()) {
-        select("SELECT question, digest FROM answered_questions WHERE book = ?", book, {}, [&](sqlite3_stmt* row) {
-            questions.push_back({int32At(row, 0), digestAt(row, 1)});
-        });
-    }
+    select("SELECT question, digest FROM answered_questions WHERE book = ?", book, {}, [&](sqlite3_stmt* row) {
+        questions.push_back({int32At(row, 0), digestAt(row, 1)});
+    });
     return questions;
 }
 
@@ -298,7 +448,7 @@ std::vector<RecordedQuestion> LearningRecord::questions(const std::string& book)
 // every key but the absolute paths of books outside it. The answers and their sums go together.
 void LearningRecord::remove(const std::string& key)
 {
-    if (absent()) {
+    if (!database(Access::Read)) {
         return;
     }
     const bool group = key.empty() || key.back() == '/';
@@ -309,7 +459,7 @@ void LearningRecord::remove(const std::string& key)
     if (group && !key.empty()) {
         end.back() = '0';
     }
-    database();
+    database(Access::Write);
     execute("BEGIN IMMEDIATE", WriteFailed);
     for (const char* table : kBookTables) {
         const Statement remove(m_database, (std::string("DELETE FROM ") + table + where).c_str());

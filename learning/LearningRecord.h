@@ -17,11 +17,20 @@ namespace sumire {
 // The learning record: every marked answer, kept in one SQLite database in the program folder. Each answer is
 // its own transaction in WAL mode with synchronous=NORMAL: a crash of the program loses at most the answer
 // being written, a power cut at most the last few. The database opens at the first call that needs it, and a
-// call that fails leaves it closed, to be opened again by the next.
+// call that fails leaves it closed, to be opened again by the next. Reading opens it read-only and never creates
+// it; only adding and removing answers write. The record marks itself as ours (its application_id) and keeps its
+// format in its user_version; any other file at its path is refused and left untouched.
 class LearningRecord {
 public:
     struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
+        explicit Error(std::int32_t code, std::string file = {}, int reason = 0);
+        // The record's file, and the system's error number behind the failure (a full disk, a folder in the way),
+        // 0 when none is.
+        std::string file;
+        int reason = 0;
+
+        // The message with the file and the reason, as the tool and the windows tell it.
+        std::string describe() const;
     };
 
     enum Code : std::int32_t {
@@ -31,6 +40,7 @@ public:
         WriteFailed = 3,
         ReadFailed = 4,
         NewerFormat = 5,
+        NotOurs = 6,
     };
 
     // The database's name in the program folder, beside SUMIRE.DAT.
@@ -65,10 +75,27 @@ public:
     void close() noexcept;
 
 private:
-    bool absent() const;
-    sqlite3* database();
-    void prepareSchema();
-    int storedFormat();
+    enum class Access { Read, Write };
+    // The record's format, and whether it carries our mark.
+    struct Stamp {
+        int format = 0;
+        bool marked = false;
+    };
+
+    // The database opened for `access`; nullptr when reading a record that does not exist yet or is still empty.
+    sqlite3* database(Access access);
+    void connect(const std::string& name, int flags);
+    // Returns the record's format, 0 when it is still empty.
+    int openForReading();
+    void openForWriting();
+    bool logHoldsAnswers() const;
+    // The stamp of a record that is ours; anything else is refused.
+    Stamp ownFormat();
+    bool holdsOurAnswers();
+    // The one number that `sql` selects.
+    std::int64_t number(const char* sql);
+    // Brings the record to the current format and marks it ours.
+    void upgrade();
     void execute(const char* sql, Code fallback);
     // Runs the query `sql` with `book` and any further integers bound, and calls `row` with each row.
     void select(const char* sql, const std::string& book, std::initializer_list<std::int64_t> values,
@@ -79,6 +106,7 @@ private:
     std::string m_path;
     std::string m_vfs;
     sqlite3* m_database = nullptr;
+    bool m_writable = false;
     sqlite3_stmt* m_insert = nullptr;
 };
 

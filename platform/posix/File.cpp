@@ -327,6 +327,22 @@ bool File::exists(const std::string& path)
     return false;
 }
 
+bool File::regularFileExists(const std::string& path)
+{
+    FileFaults::count(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            fail(path);
+        }
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
+    }
+    return true;
+}
+
 void File::remove(const std::string& path)
 {
     FileFaults::count(path);

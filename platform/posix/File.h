@@ -63,6 +63,9 @@ public:
     static bool writable(const std::string& path);
     // Whether anything is at `path`; a failure other than its absence passes on.
     static bool exists(const std::string& path);
+    // Whether a regular file is at `path`, without opening it: false when nothing is there; anything else there
+    // fails as open() refuses it (EISDIR, ENODEV), and a failure other than its absence passes on.
+    static bool regularFileExists(const std::string& path);
     static void remove(const std::string& path);
     static void rename(const std::string& from, const std::string& to);
     // Flushes the directory that holds `path` (a file's path), so that a file created or removed there

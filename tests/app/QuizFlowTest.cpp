@@ -20,11 +20,11 @@
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
 #include "support/IndexFile.h"
+#include "support/ReadOnlyMount.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
-#include "windowsupport/ReadOnlyMount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -315,7 +315,10 @@ TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
         press(AnswerBar::RightId);
     }
     ASSERT_EQ(shownTexts().size(), 2);
-    EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromUtf8(LearningRecord::Error(LearningRecord::Damaged).message)));
+    // The record's file is named with what is wrong with it.
+    const LearningRecord::Error damaged(LearningRecord::Damaged, LearningRecord::pathFor(data));
+    EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromStdString(damaged.describe())))
+        << shownTexts()[0].toStdString();
     EXPECT_EQ(shownTexts()[1], QString::fromUtf8(Book::Error(Book::AllAsked).message));
     for (const IndexRecord& record : readIndex(book)) {
         EXPECT_EQ(record.rightCount, 1u);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace sumire;
 using namespace sumire::cli::test;
@@ -89,12 +90,50 @@ TEST_F(LearningCommandsTest, AProgramFolderWithoutARecordHasNoAnswersAndGetsNoRe
     EXPECT_TRUE(std::filesystem::is_empty(other));
 }
 
-TEST_F(LearningCommandsTest, ADamagedRecordFailsWithItsMessage)
+// What stands where the record should be, and what the reading commands say of it: exit 1 with the record's file
+// and the reason, never an abort, and never a write into the file.
+TEST_F(LearningCommandsTest, AFaultyRecordOrHomeIsToldWithTheFileAndLeftAsItWas)
 {
-    sumire::test::writeFile(m_home + "/" + LearningRecord::kFileName, std::string(4096, 'x'));
-    const ToolResult result = runTool({"stats", m_book, "--home", m_home});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(LearningRecord::Error(LearningRecord::Damaged).message), std::string::npos) << result.err;
+    const std::string regular = m_tool.path("regular");
+    sumire::test::writeFile(regular, "x");
+    const std::string loop = m_tool.path("loop");
+    std::filesystem::create_directories(loop);
+    std::filesystem::create_symlink(loop + "/" + LearningRecord::kFileName, loop + "/" + LearningRecord::kFileName);
+    const std::string foreign = m_tool.path("foreign");
+    std::filesystem::create_directories(foreign);
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((foreign + "/" + LearningRecord::kFileName).c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE answers(id INTEGER, text TEXT)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    const std::string damaged = m_tool.path("damaged");
+    std::filesystem::create_directories(damaged);
+    sumire::test::writeFile(damaged + "/" + LearningRecord::kFileName, std::string(4096, 'x'));
+    struct Case {
+        std::string home;
+        std::string message;
+    };
+    const Case cases[] = {
+        {regular, "学習の記録のファイルを開けません (" + regular + "/SUMIRE.DB: "},
+        {loop, "学習の記録のファイルを開けません (" + loop + "/SUMIRE.DB: シンボリックリンクが循環しています)。"},
+        {foreign, foreign + "/SUMIRE.DB: すみれ舎の学習の記録ではありません"},
+        {damaged, "学習の記録のファイルが壊れています (" + damaged + "/SUMIRE.DB)。"},
+    };
+    for (const Case& c : cases) {
+        const bool folder = std::filesystem::is_directory(c.home);
+        const std::vector<std::string> before = folder ? sumire::test::filesIn(c.home) : std::vector<std::string>{};
+        for (const char* command : {"stats", "history"}) {
+            SCOPED_TRACE(c.home + " " + command);
+            const ToolResult result = runTool({command, m_book, "--home", c.home});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.err.find("sumire-book: " + c.message), std::string::npos) << result.err;
+        }
+        if (folder) {
+            EXPECT_EQ(sumire::test::filesIn(c.home), before);
+        }
+    }
 }
 
 } // namespace

@@ -22,7 +22,10 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace sumire;
 using namespace sumire::test;
@@ -191,23 +194,42 @@ TEST(StatisticsWindowTest, NothingRecordedOrAskedYetIsAPlainMessageAndTheChartsF
     }
 }
 
+// A damaged record and another program's database at the record's path: the window names the file and what is
+// wrong with it, shows the figures of the book's counts, and leaves the file as it was.
 TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCounts)
 {
     LibraryFixture fixture;
     const std::string path = fixture.makeBook("基本", 3);
     const std::string recordPath = LearningRecord::pathFor(fixture.data);
-    writeFile(recordPath, std::string(4096, 'x'));
-    LearningRecord record(recordPath);
-    EditBook book;
-    book.open(path);
-    onNextModal([](QWidget* window) {
-        EXPECT_EQ(label(window, Id::QuestionsId), QStringLiteral("3"));
-        EXPECT_TRUE(label(window, Id::RecordFaultId)
-                        .startsWith(QString::fromUtf8(LearningRecord::Error(LearningRecord::Damaged).message)));
-        EXPECT_TRUE(control<QLabel>(window, Id::NoRecordId)->isVisible());
-        click(control(window, Id::CloseId));
-    });
-    EXPECT_EQ(StatisticsLoader::run(book, record, "基本.IDX", nullptr), std::nullopt);
+    const auto foreign = [&] {
+        sqlite3* other = nullptr;
+        sqlite3_open(recordPath.c_str(), &other);
+        sqlite3_exec(other, "CREATE TABLE answers(id INTEGER, text TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    };
+    const std::pair<std::function<void()>, LearningRecord::Code> cases[] = {
+        {[&] { writeFile(recordPath, std::string(4096, 'x')); }, LearningRecord::Damaged},
+        {foreign, LearningRecord::NotOurs},
+    };
+    for (const auto& [make, code] : cases) {
+        SCOPED_TRACE(code);
+        std::filesystem::remove(recordPath);
+        make();
+        const Bytes before = readFile(recordPath);
+        LearningRecord record(recordPath);
+        EditBook book;
+        book.open(path);
+        onNextModal([&](QWidget* window) {
+            EXPECT_EQ(label(window, Id::QuestionsId), QStringLiteral("3"));
+            EXPECT_TRUE(label(window, Id::RecordFaultId)
+                            .startsWith(QString::fromStdString(LearningRecord::Error(code, recordPath).describe())))
+                << label(window, Id::RecordFaultId).toStdString();
+            EXPECT_TRUE(control<QLabel>(window, Id::NoRecordId)->isVisible());
+            click(control(window, Id::CloseId));
+        });
+        EXPECT_EQ(StatisticsLoader::run(book, record, "基本.IDX", nullptr), std::nullopt);
+        EXPECT_EQ(readFile(recordPath), before);
+    }
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "storage/DataStream.h"
 #include "storage/FileWriter.h"
 #include "support/Contents.h"
+#include "support/ReadOnlyMount.h"
 #include "support/Wav.h"
 #include "widgets/ImageView.h"
 #include "windowsupport/Controls.h"
-#include "windowsupport/ReadOnlyMount.h"
 
 #include <QApplication>
 #include <QLineEdit>

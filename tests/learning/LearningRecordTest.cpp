@@ -3,14 +3,17 @@
 #include "learning/FaultyVfs.h"
 #include "learning/QuestionDigest.h"
 #include "support/Contents.h"
+#include "support/ReadOnlyMount.h"
 #include "support/TempDir.h"
 
 #include "book/Question.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace sumire;
 using sumire::test::TempDir;
@@ -48,6 +51,14 @@ public:
     explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &m_database); }
     ~OtherConnection() { sqlite3_close(m_database); }
     int exec(const char* sql) { return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr); }
+    std::int64_t number(const char* sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_database, sql, -1, &statement, nullptr);
+        const std::int64_t value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return value;
+    }
 
 private:
     sqlite3* m_database = nullptr;
@@ -230,21 +241,176 @@ TEST_F(LearningRecordTest, ALogCutShortByAPowerCutKeepsTheAnswersBeforeTheCut)
     EXPECT_EQ(answersOf(record, "a.IDX").size(), 3u);
 }
 
-TEST_F(LearningRecordTest, ADatabaseOfAFormatNotOursIsNotTouched)
+// Databases that are not our record, as another program or a newer すみれ舎 left them: refused by their name,
+// whether read or written, and left byte for byte as they were, with nothing made beside them.
+TEST_F(LearningRecordTest, ADatabaseNotOursIsRefusedAndLeftUntouched)
 {
-    const std::pair<const char*, int> cases[] = {{"PRAGMA user_version = 99", LearningRecord::NewerFormat},
-                                                 {"PRAGMA user_version = -1", LearningRecord::Damaged}};
+    const std::string ours = std::to_string(0x536D7231);
+    const std::pair<std::string, int> cases[] = {
+        {"CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'x')",
+         LearningRecord::NotOurs},
+        {"CREATE TABLE answers(id INTEGER, text TEXT)", LearningRecord::NotOurs},
+        {"CREATE TABLE answers(id INTEGER, text TEXT); PRAGMA user_version = 1", LearningRecord::NotOurs},
+        {"PRAGMA user_version = 99", LearningRecord::NotOurs},
+        {"PRAGMA user_version = -1", LearningRecord::NotOurs},
+        {"PRAGMA application_id = 1; PRAGMA user_version = 2", LearningRecord::NotOurs},
+        {"PRAGMA application_id = " + ours + "; PRAGMA user_version = 99", LearningRecord::NewerFormat},
+    };
     for (const auto& [sql, code] : cases) {
         SCOPED_TRACE(sql);
         std::filesystem::remove(m_path);
         {
             OtherConnection other(m_path);
-            ASSERT_EQ(other.exec(sql), SQLITE_OK);
+            ASSERT_EQ(other.exec(sql.c_str()), SQLITE_OK);
         }
+        const std::string before = test::readText(m_path);
         LearningRecord record(m_path);
+        EXPECT_EQ(recordErrorCode([&] { answersOf(record, "a.IDX"); }), code);
+        EXPECT_EQ(recordErrorCode([&] { record.days("a.IDX"); }), code);
         EXPECT_EQ(recordErrorCode([&] { record.add(answer("a.IDX", 0, true)); }), code);
+        EXPECT_EQ(recordErrorCode([&] { record.remove(""); }), code);
+        EXPECT_EQ(test::readText(m_path), before);
+        EXPECT_EQ(test::filesIn(m_dir.path()), std::vector<std::string>{LearningRecord::kFileName});
+    }
+}
+
+TEST_F(LearningRecordTest, ARefusalNamesTheFile)
+{
+    test::writeFile(m_path, "");
+    {
         OtherConnection other(m_path);
-        EXPECT_NE(other.exec("SELECT * FROM answers"), SQLITE_OK);
+        ASSERT_EQ(other.exec("CREATE TABLE notes(text)"), SQLITE_OK);
+    }
+    LearningRecord record(m_path);
+    try {
+        record.days("a.IDX");
+        FAIL() << "not refused";
+    } catch (const LearningRecord::Error& error) {
+        EXPECT_EQ(error.describe(), m_path + ": すみれ舎の学習の記録ではありません");
+    }
+}
+
+// Reading never writes: a record is neither made, nor upgraded, nor marked by reading it; an empty file stays
+// empty until the first answer makes it a record.
+TEST_F(LearningRecordTest, ReadingLeavesTheFileAsItWas)
+{
+    test::writeFile(m_path, "");
+    LearningRecord record(m_path);
+    EXPECT_TRUE(record.days("a.IDX").empty());
+    EXPECT_TRUE(answersOf(record, "a.IDX").empty());
+    record.remove("");
+    EXPECT_EQ(test::readText(m_path), "");
+    record.add(answer("a.IDX", 0, true));
+    EXPECT_EQ(answersOf(record, "a.IDX").size(), 1u);
+}
+
+// Every record written before the mark: format 1 (the answers alone) and format 2 (with their sums). Each is read
+// as it stands, without a change, and marked and brought to this format by its next answer.
+TEST_F(LearningRecordTest, ARecordWrittenBeforeTheMarkIsReadAsItStandsAndMarkedByItsNextAnswer)
+{
+    const char* const formats[] = {"1", "2"};
+    for (const char* format : formats) {
+        SCOPED_TRACE(format);
+        std::filesystem::remove(m_path);
+        {
+            LearningRecord made(m_path);
+            made.add(answer("a.IDX", 1, true));
+            made.add(answer("a.IDX", 1, false, 1700000000 + 86400));
+        }
+        {
+            OtherConnection other(m_path);
+            const std::string legacy = std::string(format) == "1"
+                                           ? "DROP TRIGGER answer_summed; DROP TABLE answer_days;"
+                                             " DROP TABLE answered_questions; PRAGMA user_version = 1;"
+                                           : "PRAGMA user_version = 2;";
+            ASSERT_EQ(other.exec((legacy + " PRAGMA application_id = 0; PRAGMA journal_mode = DELETE").c_str()),
+                      SQLITE_OK);
+        }
+        const std::string before = test::readText(m_path);
+        LearningRecord record(m_path);
+        const std::int32_t day = 1700000000 / 86400;
+        EXPECT_EQ(record.days("a.IDX"), (std::vector<DayFigure>{{day, 1, 1}, {day + 1, 1, 0}}));
+        EXPECT_EQ(record.questions("a.IDX"), (std::vector<RecordedQuestion>{{1, 0x8000000000000002ULL}}));
+        EXPECT_EQ(test::readText(m_path), before);
+
+        record.add(answer("a.IDX", 1, true, 1700000000 + 86400));
+        EXPECT_EQ(record.days("a.IDX"), (std::vector<DayFigure>{{day, 1, 1}, {day + 1, 2, 1}}));
+        record.close();
+        OtherConnection other(m_path);
+        EXPECT_EQ(other.number("PRAGMA application_id"), 0x536D7231);
+        EXPECT_EQ(other.number("PRAGMA user_version"), 2);
+    }
+}
+
+// What stands at the record's path but is no file of ours to open: told with the file and the reason, whether
+// reading or writing, and never followed into (a FIFO would wait for a writer for ever).
+TEST_F(LearningRecordTest, WhatIsNoFileIsToldWithTheFileAndTheReason)
+{
+    const std::string regular = m_dir.file("regular");
+    test::writeFile(regular, "x");
+    ASSERT_EQ(::mkfifo(m_dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_dir.file("folder"));
+    std::filesystem::create_directory_symlink("/dev", m_dir.file("dev"));
+    std::filesystem::create_symlink(m_dir.file("loop"), m_dir.file("loop"));
+    struct Case {
+        std::string path;
+        int reason;
+        const char* words;
+    };
+    const Case cases[] = {
+        {m_dir.file("folder"), EISDIR, "ファイルではなくフォルダです"},
+        {m_dir.file("fifo"), ENODEV, "通常のファイルではありません"},
+        {m_dir.file("dev") + "/zero", ENODEV, "通常のファイルではありません"},
+        {m_dir.file("loop"), ELOOP, "シンボリックリンクが循環しています"},
+        {regular + "/" + LearningRecord::kFileName, ENOTDIR, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LearningRecord record(c.path);
+        for (const bool writing : {false, true}) {
+            try {
+                if (writing) {
+                    record.add(answer("a.IDX", 0, true));
+                } else {
+                    record.days("a.IDX");
+                }
+                ADD_FAILURE() << "not refused";
+            } catch (const LearningRecord::Error& error) {
+                EXPECT_EQ(error.code, LearningRecord::CannotOpen);
+                EXPECT_EQ(error.reason, c.reason);
+                EXPECT_EQ(error.describe().rfind("学習の記録のファイルを開けません (" + c.path + ": ", 0), 0u)
+                    << error.describe();
+                EXPECT_NE(error.describe().find(c.words), std::string::npos);
+            }
+        }
+    }
+    EXPECT_EQ(test::readText(regular), "x");
+}
+
+// A full disk: a record closed cleanly is still read, though its shared memory cannot be made beside it; an
+// answer fails with the file and the reason.
+TEST_F(LearningRecordTest, AFullDiskStillReadsAGoodRecord)
+{
+    TempDir mountPoint;
+    test::ReadOnlyMount disk(mountPoint.path());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no right to mount a small file system";
+    }
+    const std::string path = mountPoint.file(LearningRecord::kFileName);
+    {
+        LearningRecord record(path);
+        record.add(answer("a.IDX", 0, true));
+        record.add(answer("a.IDX", 1, false));
+    }
+    disk.fill();
+    LearningRecord record(path);
+    EXPECT_EQ(answersOf(record, "a.IDX").size(), 2u);
+    EXPECT_EQ(record.questions("a.IDX").size(), 2u);
+    try {
+        record.add(answer("a.IDX", 2, true));
+        ADD_FAILURE() << "written on a full disk";
+    } catch (const LearningRecord::Error& error) {
+        EXPECT_NE(error.describe().find(path + ": ディスクに空きがありません"), std::string::npos) << error.describe();
     }
 }
 
@@ -257,7 +423,7 @@ TEST_F(LearningRecordTest, TheQuizIsToldOnceWhenTheRecordCannotBeKept)
     question.questionSide.text = test::makeText("りんご");
     const std::optional<std::string> first = recorder.record("a.IDX", 0, question, QuizDirection::Forward, true);
     ASSERT_TRUE(first);
-    EXPECT_NE(first->find(LearningRecord::Error(LearningRecord::Damaged).message), std::string::npos);
+    EXPECT_EQ(first->rfind(LearningRecord::Error(LearningRecord::Damaged, m_path).describe(), 0), 0u) << *first;
     EXPECT_FALSE(recorder.record("a.IDX", 1, question, QuizDirection::Forward, true));
     EXPECT_TRUE(recorder.stopped());
 }

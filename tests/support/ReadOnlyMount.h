@@ -17,6 +17,8 @@ public:
     bool mounted() const { return m_mounted; }
     // Makes what was written so far read-only; false when the file system refused.
     bool makeReadOnly();
+    // Fills the file system with one file, as a full disk is.
+    void fill();
 
 private:
     std::string m_directory;

@@ -1,5 +1,7 @@
-#include "windowsupport/ReadOnlyMount.h"
+#include "support/ReadOnlyMount.h"
 
+#include <cstdio>
+#include <string>
 #include <sys/mount.h>
 
 namespace sumire::test {
@@ -19,6 +21,18 @@ ReadOnlyMount::~ReadOnlyMount()
 bool ReadOnlyMount::makeReadOnly()
 {
     return m_mounted && ::mount(nullptr, m_directory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+void ReadOnlyMount::fill()
+{
+    std::FILE* file = std::fopen((m_directory + "/filler").c_str(), "wb");
+    if (!file) {
+        return;
+    }
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+    }
+    std::fclose(file);
 }
 
 } // namespace sumire::test
