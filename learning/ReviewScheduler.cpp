@@ -1,0 +1,107 @@
+#include "learning/ReviewScheduler.h"
+
+#include <algorithm>
+
+namespace sumire {
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int32_t kMinutesOfDay = 1440;
+
+} // namespace
+
+std::int32_t ReviewScheduler::dayOf(std::int64_t wall)
+{
+    const std::int64_t shifted = wall - kDayStart;
+    return static_cast<std::int32_t>(shifted >= 0 ? shifted / kDay : (shifted - kDay + 1) / kDay);
+}
+
+ReviewScheduler::ReviewScheduler(double retention) : m_model(retention) {}
+
+std::int32_t ReviewScheduler::elapsedDays(const ReviewCard& card, std::int64_t wall) const
+{
+    if (card.state == ReviewState::New) {
+        return 0;
+    }
+    return std::max(dayOf(wall) - dayOf(card.lastAnswer), 0);
+}
+
+std::optional<double> ReviewScheduler::retrievability(const ReviewCard& card, std::int64_t wall) const
+{
+    if (card.state == ReviewState::New) {
+        return std::nullopt;
+    }
+    return m_model.retrievability(elapsedDays(card, wall), card.memory.stability);
+}
+
+ReviewCard ReviewScheduler::answer(const ReviewCard& card, bool right, std::int64_t wall) const
+{
+    if (card.state == ReviewState::Review) {
+        return reviewed(card, right, wall);
+    }
+    const Rating rating = right ? Rating::Good : Rating::Again;
+    ReviewCard next = card;
+    const bool fresh = card.state == ReviewState::New;
+    next.memory = m_model.next(fresh ? std::nullopt : std::optional(card.memory), elapsedDays(card, wall), rating);
+    next.lastAnswer = wall;
+    const bool relearning = card.state == ReviewState::Relearning;
+    const std::span<const std::int32_t> steps =
+        relearning ? std::span<const std::int32_t>(kRelearningSteps) : std::span<const std::int32_t>(kLearningSteps);
+    const ReviewState inSteps = relearning ? ReviewState::Relearning : ReviewState::Learning;
+    const std::size_t step = static_cast<std::size_t>(std::max(card.step, 0));
+    if (step >= steps.size()) {
+        scheduleReview(next, m_model.interval(next.memory.stability), wall);
+    } else if (!right) {
+        takeStep(next, steps[0], 0, inSteps, wall);
+    } else if (step + 1 < steps.size()) {
+        takeStep(next, steps[step + 1], static_cast<std::int32_t>(step + 1), inSteps, wall);
+    } else {
+        scheduleReview(next, m_model.interval(next.memory.stability), wall);
+    }
+    return next;
+}
+
+// A review rates Hard as well as Good, so that Good's interval is at least a day longer than Hard's would be.
+ReviewCard ReviewScheduler::reviewed(const ReviewCard& card, bool right, std::int64_t wall) const
+{
+    const std::int32_t elapsed = elapsedDays(card, wall);
+    const double recall = m_model.retrievability(elapsed, card.memory.stability);
+    ReviewCard next = card;
+    next.lastAnswer = wall;
+    if (!right) {
+        next.memory = m_model.next(card.memory, elapsed, Rating::Again, recall);
+        takeStep(next, kRelearningSteps[0], 0, ReviewState::Relearning, wall);
+        ++next.lapses;
+        return next;
+    }
+    const MemoryState hard = m_model.next(card.memory, elapsed, Rating::Hard, recall);
+    next.memory = m_model.next(card.memory, elapsed, Rating::Good, recall);
+    const std::int32_t good = m_model.interval(next.memory.stability);
+    const std::int32_t shorter = std::min(m_model.interval(hard.stability), good);
+    scheduleReview(next, std::max(good, shorter + 1), wall);
+    return next;
+}
+
+void ReviewScheduler::takeStep(ReviewCard& card, std::int32_t minutes, std::int32_t step, ReviewState inSteps,
+                               std::int64_t wall) const
+{
+    if (minutes <= 0 || minutes >= kMinutesOfDay) {
+        scheduleReview(card, m_model.interval(card.memory.stability), wall);
+        return;
+    }
+    card.state = inSteps;
+    card.step = step;
+    card.interval = 0;
+    card.due = wall + std::int64_t{minutes} * 60;
+}
+
+void ReviewScheduler::scheduleReview(ReviewCard& card, std::int32_t interval, std::int64_t wall) const
+{
+    card.state = ReviewState::Review;
+    card.step = 0;
+    card.interval = interval;
+    card.due = wall + std::int64_t{interval} * kDay;
+}
+
+} // namespace sumire
