@@ -167,14 +167,26 @@ void BookSelectDialog::deleteSelection()
     m_tree->remove(item);
 }
 
+// Every book goes at once, so the question is asked twice, the second time with what would be lost.
 void BookSelectDialog::deleteAll()
 {
-    if (MessageBox::askYesNo(this, QStringLiteral("全問題データを削除します。\nよろしいですか？"),
-                             QMessageBox::Warning)) {
-        m_library.removeTree(m_library.dataDirectory(), false);
-        forgetRecord(m_library.dataDirectory());
-        m_tree->removeAll();
+    if (!MessageBox::askYesNo(this, QStringLiteral("全問題データを削除します。\nよろしいですか？"),
+                              QMessageBox::Warning)) {
+        return;
     }
+    const LibraryListing listing(m_library);
+    if (listing.bookCount() + listing.groupCount() > 0 &&
+        !MessageBox::askYesNo(this,
+                              QStringLiteral("問題集 %1 冊とグループ %2 個を全て削除します。\n"
+                                             "削除したデータは元に戻せません。本当によろしいですか？")
+                                  .arg(listing.bookCount())
+                                  .arg(listing.groupCount()),
+                              QMessageBox::Warning)) {
+        return;
+    }
+    m_library.removeTree(m_library.dataDirectory(), false);
+    forgetRecord(m_library.dataDirectory());
+    m_tree->removeAll();
 }
 
 void BookSelectDialog::forgetRecord(const std::string& path)

@@ -131,11 +131,12 @@ void LibraryTree::fill(const std::vector<LibraryEntry>& entries, const LibraryEn
     clear();
     QTreeWidgetItem* preselectedItem = nullptr;
     add(entries, nullptr, preselected, preselectedItem);
+    // What the tree frames is what a command acts on: without a preselection the first item is selected.
+    if (preselectedItem == nullptr && topLevelItemCount() > 0) {
+        preselectedItem = topLevelItem(0);
+    }
     if (preselectedItem != nullptr) {
         select(preselectedItem);
-    } else if (topLevelItemCount() > 0) {
-        // Current without being selected: the first ↓ goes on to the second item, and OK stays disabled.
-        setCurrentItem(topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     }
 }
 
@@ -255,13 +256,17 @@ LibraryEntry LibraryTree::entryOf(const QTreeWidgetItem* item)
 void LibraryTree::openSelectedBranch()
 {
     QTreeWidgetItem* item = selectedItem();
+    // A selection let go keeps the branch it was in open around the item that stays current.
+    if (item == nullptr) {
+        return;
+    }
     // One branch open at a time: the groups around the old selection close unless they hold the new one.
     for (QTreeWidgetItem* old = m_lastSelected; old != nullptr && old != item; old = old->parent()) {
         if (!isInside(item, old)) {
             old->setExpanded(false);
         }
     }
-    if (item != nullptr && isGroup(item)) {
+    if (isGroup(item)) {
         item->setExpanded(true);
     }
     m_lastSelected = item;
@@ -274,13 +279,27 @@ void LibraryTree::showGroupIcon(QTreeWidgetItem* item)
     }
 }
 
-// The tree opens with an item current but not selected (see fill). Enter takes that item as it is shown and
-// passes on to the dialog, which chooses a book; ↑ or ↓ take it where they cannot move on, as in a library
-// of one book. Without this both would do nothing at all.
+void LibraryTree::mousePressEvent(QMouseEvent* event)
+{
+    if (itemAt(event->position().toPoint()) == nullptr) {
+        clearSelection();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+// Esc lets the selection go, so that a command may act on the whole library; with nothing selected it passes
+// on to the dialog, which closes. An item then stands current without being selected: Enter takes it as it
+// is shown and passes on to the dialog, which chooses a book; ↑ or ↓ take it where they cannot move on, as in
+// a library of one book. Without this both would do nothing at all.
 void LibraryTree::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     QTreeWidgetItem* current = currentItem();
+    if (key == Qt::Key_Escape && selectedItem() != nullptr) {
+        clearSelection();
+        return;
+    }
     if ((key == Qt::Key_Right || key == Qt::Key_Left) && current != nullptr) {
         stepAcrossGroups(current, key == Qt::Key_Right);
         return;

@@ -20,7 +20,7 @@ public:
     explicit LibraryTree(QWidget* parent);
 
     // Lists `entries` afresh and selects the item of `preselected`, one of them or of their children (null:
-    // none, and the first item is current without being selected).
+    // the first item). A click on the empty space below the items, or Esc, lets the selection go.
     void fill(const std::vector<LibraryEntry>& entries, const LibraryEntry* preselected);
     // Adds `entry` among the children of `parent` (the top level when null) where the library order puts it.
     void insert(const LibraryEntry& entry, QTreeWidgetItem* parent);
@@ -42,6 +42,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QTreeWidgetItem* makeItem(const LibraryEntry& entry) const;

@@ -21,6 +21,7 @@ void LibraryListing::note(const std::vector<LibraryEntry>& entries)
     for (const LibraryEntry& entry : entries) {
         m_hasFilledBook = m_hasFilledBook || entry.kind == EntryKind::FilledBook;
         m_hasEmptyBook = m_hasEmptyBook || entry.kind == EntryKind::EmptyBook;
+        ++(entry.kind == EntryKind::Group ? m_groupCount : m_bookCount);
         note(entry.children);
     }
 }

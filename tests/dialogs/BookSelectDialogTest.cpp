@@ -86,6 +86,13 @@ void clickItem(const QWidget* dialog, QTreeWidgetItem* item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
 }
 
+// A click on the tree's empty space below its items, which lets the selection go.
+void clickEmpty(const QWidget* dialog)
+{
+    QWidget* viewport = treeOf(dialog)->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(viewport->width() / 2, viewport->height() - 4));
+}
+
 // The texts of the whole tree in display order, each indented by its depth.
 QStringList outline(const QWidget* dialog)
 {
@@ -254,9 +261,15 @@ TEST_F(BookSelectDialogTest, TheKeyboardWalksTheTreeFromTheFirstMomentAndEnterCh
     const int result = run(dialog, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_EQ(QApplication::focusWidget(), treeOf(&dialog));
-        // The first item is current but not chosen: the first ↓ goes on to the next one.
-        EXPECT_EQ(current(&dialog), QStringLiteral("G"));
+        // The first item is selected, and open as a group is when selected.
+        EXPECT_EQ(selected(&dialog), item(&dialog, QStringLiteral("G")));
+        EXPECT_TRUE(item(&dialog, QStringLiteral("G"))->isExpanded());
+        // Esc lets the selection go and keeps the dialog; the item stays current, its branch open.
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(selected(&dialog), nullptr);
+        EXPECT_EQ(current(&dialog), QStringLiteral("G"));
+        key(Qt::Key_Left); // closes the open group
         key(Qt::Key_Down);
         EXPECT_EQ(current(&dialog), QStringLiteral("H"));
         EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
@@ -293,18 +306,33 @@ TEST_F(BookSelectDialogTest, TheKeyboardWalksTheTreeFromTheFirstMomentAndEnterCh
     });
 }
 
-// The item that stands current when the dialog opens is taken by the first key that cannot move on from it:
-// Enter on a book chooses it, Enter on a group selects and opens it, ↓ in a library of one book selects it.
+// The item that stands current once Esc let the selection go is taken by the first key that cannot move on from
+// it: Enter on a book chooses it, Enter on a group selects and opens it, ↓ in a library of one book selects it.
+// A second Esc closes the dialog.
 TEST_F(BookSelectDialogTest, TheFirstKeysTakeTheItemThatStandsCurrent)
 {
     book("only.idx");
     BookSelectDialog single(m_data, nullptr);
     run(single, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&single));
+        EXPECT_TRUE(control(&single, kOk)->isEnabled());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(control(&single, kOk)->isEnabled());
         key(Qt::Key_Down);
         EXPECT_EQ(selected(&single), item(&single, QStringLiteral("only")));
         EXPECT_TRUE(control(&single, kOk)->isEnabled());
     });
+
+    BookSelectDialog closed(m_data, nullptr);
+    EXPECT_EQ(run(closed,
+                  [&] {
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&closed));
+                      key(Qt::Key_Escape);
+                      EXPECT_TRUE(closed.isVisible());
+                      key(Qt::Key_Escape);
+                      EXPECT_FALSE(closed.isVisible());
+                  }),
+              QDialog::Rejected);
 
     BookSelectDialog chosen(m_data, nullptr);
     EXPECT_EQ(run(chosen,
@@ -319,6 +347,7 @@ TEST_F(BookSelectDialogTest, TheFirstKeysTakeTheItemThatStandsCurrent)
     BookSelectDialog grouped(m_data, nullptr);
     run(grouped, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&grouped));
+        key(Qt::Key_Escape);
         key(Qt::Key_Return);
         EXPECT_TRUE(grouped.isVisible());
         EXPECT_EQ(selected(&grouped), item(&grouped, QStringLiteral("G")));
@@ -333,7 +362,8 @@ TEST_F(BookSelectDialogTest, TabGoesRoundTheEnabledControlsWithTheFocusDrawn)
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        // OK is disabled until a book is selected, so Tab passes it.
+        // OK is disabled while no book is selected, so Tab passes it.
+        key(Qt::Key_Escape);
         key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), control(&dialog, BookSelectDialog::CancelId));
         key(Qt::Key_Tab);
@@ -355,6 +385,8 @@ TEST_F(BookSelectDialogTest, CreatesTrimmedBooksAndGroupsWhereTheSelectionIsAndK
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
         // Nothing selected: the new book goes to the top level; only single-byte blanks are trimmed.
+        clickEmpty(&dialog);
+        EXPECT_EQ(selected(&dialog), nullptr);
         command(&dialog, kCreateBook, [](QDialog& entry) {
             QLineEdit* name = control<QLineEdit>(&entry, NewEntryDialog::NameId);
             type(name, QStringLiteral(" \t "));
@@ -418,7 +450,8 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
 {
     struct Case {
         const char* select; // nothing when null
-        const char* question;
+        // The questions asked on Yes; on No only the first.
+        QStringList questions;
         MessageBox::Icon icon;
         QStringList outlineAfterYes;
         std::vector<std::string> goneAfterYes;
@@ -428,26 +461,27 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
     const std::vector<std::string> recorded = {"G/two.idx", "one.idx", "three.idx"};
     const Case cases[] = {
         {"one",
-         "問題集【one】を削除します。\nよろしいですか？",
+         {"問題集【one】を削除します。\nよろしいですか？"},
          QMessageBox::Question,
          {"G", " two", "three"},
          {"one.idx", "one.Q_A", "one.ETC"},
          {"G/two.idx", "three.idx"}},
         {"G",
-         "グループ【G】に含まれる問題データを削除します。\nよろしいですか？",
+         {"グループ【G】に含まれる問題データを削除します。\nよろしいですか？"},
          QMessageBox::Question,
          {"one", "three"},
          {"G"},
          {"one.idx", "three.idx"}},
         {nullptr,
-         "全問題データを削除します。\nよろしいですか？",
+         {"全問題データを削除します。\nよろしいですか？",
+          "問題集 3 冊とグループ 1 個を全て削除します。\n削除したデータは元に戻せません。本当によろしいですか？"},
          QMessageBox::Warning,
          {},
          {"G", "one.idx", "three.idx"},
          {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.question);
+        SCOPED_TRACE(c.questions.constFirst().toStdString());
         for (const MessageBox::Button answer : {QMessageBox::No, QMessageBox::Yes}) {
             fs::remove_all(m_data);
             group("G");
@@ -466,14 +500,23 @@ TEST_F(BookSelectDialogTest, DeletingAsksWithNoAsTheDefaultAndRemovesOnlyOnYes)
             run(dialog, [&] {
                 if (c.select != nullptr) {
                     clickItem(&dialog, item(&dialog, QString::fromUtf8(c.select)));
+                } else {
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                    key(Qt::Key_Escape);
                 }
-                MessageBox::setNextAnswer(answer);
+                const qsizetype asked = answer == QMessageBox::Yes ? c.questions.size() : 1;
+                for (qsizetype i = 0; i < asked; ++i) {
+                    MessageBox::setNextAnswer(answer);
+                }
                 control<QAction>(&dialog, kDelete)->trigger();
-                ASSERT_EQ(MessageBox::history().size(), 1u);
-                EXPECT_EQ(lastBox().text, QString::fromUtf8(c.question));
-                EXPECT_EQ(lastBox().icon, c.icon);
-                EXPECT_EQ(lastBox().buttons, QMessageBox::Yes | QMessageBox::No);
-                EXPECT_EQ(lastBox().defaultButton, QMessageBox::No);
+                ASSERT_EQ(MessageBox::history().size(), std::size_t(asked));
+                for (qsizetype i = 0; i < asked; ++i) {
+                    const MessageBox::Shown& box = MessageBox::history()[std::size_t(i)];
+                    EXPECT_EQ(box.text, c.questions[i]);
+                    EXPECT_EQ(box.icon, c.icon);
+                    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+                    EXPECT_EQ(box.defaultButton, QMessageBox::No);
+                }
                 EXPECT_EQ(outline(&dialog),
                           answer == QMessageBox::Yes ? c.outlineAfterYes : QStringList({"G", " two", "one", "three"}));
                 // Whatever is selected afterwards decides OK, as any selection does.
@@ -536,6 +579,7 @@ TEST_F(BookSearchTest, ForwardFromNothingFindsEachMatchInDisplayOrderThenSaysNoM
 {
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
+        clickEmpty(&dialog);
         QDialog* search = openSearch(dialog, true);
         EXPECT_FALSE(control(search, SearchDialog::SearchId)->isEnabled());
         type(control(search, SearchDialog::NameId), QStringLiteral(" AB "));
@@ -603,6 +647,7 @@ TEST_F(BookSearchTest, UpFromNothingStartsAtTheLastItemOfTheWholeTree)
 {
     BookSelectDialog dialog(m_data, nullptr);
     run(dialog, [&] {
+        clickEmpty(&dialog);
         QDialog* search = openSearch(dialog, false);
         type(control(search, SearchDialog::NameId), QStringLiteral("Ｂ"));
         EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));

@@ -30,9 +30,12 @@ protected:
 
 } // namespace
 
-TEST_F(LibraryListingTest, TellsFilledAndEmptyBooksAtAnyDepth)
+TEST_F(LibraryListingTest, TellsFilledAndEmptyBooksAndCountsThemAndTheGroupsAtAnyDepth)
 {
-    EXPECT_FALSE(LibraryListing(Library(data)).hasFilledBook());
+    const LibraryListing empty{Library(data)};
+    EXPECT_FALSE(empty.hasFilledBook());
+    EXPECT_EQ(empty.bookCount(), 0);
+    EXPECT_EQ(empty.groupCount(), 0);
     fs::create_directories(data + "G/H");
     EXPECT_FALSE(LibraryListing(Library(data)).hasEmptyBook());
     book("G/H/empty.idx", false);
@@ -40,7 +43,11 @@ TEST_F(LibraryListingTest, TellsFilledAndEmptyBooksAtAnyDepth)
     EXPECT_TRUE(onlyEmpty.hasEmptyBook());
     EXPECT_FALSE(onlyEmpty.hasFilledBook());
     book("G/H/filled.idx", true);
-    EXPECT_TRUE(LibraryListing(Library(data)).hasFilledBook());
+    book("top.idx", true);
+    const LibraryListing both{Library(data)};
+    EXPECT_TRUE(both.hasFilledBook());
+    EXPECT_EQ(both.bookCount(), 3);
+    EXPECT_EQ(both.groupCount(), 2);
 }
 
 TEST_F(LibraryListingTest, ListsInTheLibraryOrderAtEveryLevel)
