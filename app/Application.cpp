@@ -53,13 +53,14 @@ bool Application::initInstance()
     return true;
 }
 
+// DATA may be a link to a folder, as a library kept on a synced or shared disk is.
 bool Application::makeDataDirectory(const std::string& path)
 {
-    const auto status = Directory::status(path);
-    if (status && status->kind == Directory::Kind::Directory) {
+    const auto target = Directory::target(path);
+    if (target && target->kind == Directory::Kind::Directory) {
         return true;
     }
-    if (status) {
+    if (Directory::status(path)) {
         MessageBox::error(nullptr,
                           QStringLiteral("問題用ディレクトリと同名のファイルがあります。\n『%1』\nを削除して下さい。")
                               .arg(native(path)));

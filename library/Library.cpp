@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
+#include <utility>
 
 namespace sumire {
 
@@ -103,6 +105,15 @@ std::string withoutTrailingSeparator(std::string path)
     return path;
 }
 
+// The directories listed in one scan, by what tells them apart on disk: a link to one of them is not followed,
+// which ends every loop of links and lists a directory that many links lead to through one of them at most.
+using ListedDirectories = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+
+bool firstListing(ListedDirectories& listed, const Directory::Entry& directory)
+{
+    return listed.insert({directory.device, directory.inode}).second;
+}
+
 LibraryEntry bookEntry(const std::string& directory, const Directory::Entry& file)
 {
     LibraryEntry book;
@@ -110,6 +121,42 @@ LibraryEntry bookEntry(const std::string& directory, const Directory::Entry& fil
     book.path = directory + file.name;
     book.kind = file.size != 0 ? EntryKind::FilledBook : EntryKind::EmptyBook;
     return book;
+}
+
+// A link to a directory is a group too (a group kept on another disk), unless its directory was met before. The
+// directories themselves come first, then the links in the order of their names, so that which of several links
+// to one directory is listed does not depend on the order of the disk.
+void scanListed(const std::string& directory, LibraryEntry& parent, ListedDirectories& listed)
+{
+    std::vector<Directory::Entry> entries = Directory::list(directory);
+    std::sort(entries.begin(), entries.end(), [](const Directory::Entry& a, const Directory::Entry& b) {
+        const bool aFirst = a.kind == Directory::Kind::Directory;
+        const bool bFirst = b.kind == Directory::Kind::Directory;
+        return aFirst != bFirst ? aFirst : a.name < b.name;
+    });
+    for (const Directory::Entry& entry : entries) {
+        const std::string path = directory + entry.name;
+        if (entry.kind == Directory::Kind::Directory) {
+            firstListing(listed, entry);
+        } else if (entry.kind != Directory::Kind::Other) {
+            continue;
+        } else if (const auto linked = Directory::target(path);
+                   !linked || linked->kind != Directory::Kind::Directory || !firstListing(listed, *linked)) {
+            continue;
+        }
+        LibraryEntry group;
+        group.name = entry.name;
+        group.path = path + kSeparator;
+        scanListed(group.path, group, listed);
+        std::sort(group.children.begin(), group.children.end(), entryOrder);
+        parent.children.push_back(std::move(group));
+    }
+    // Links, devices and the like stand for system files; a file its owner may not write for a read-only one.
+    for (const Directory::Entry& entry : entries) {
+        if (entry.kind == Directory::Kind::RegularFile && entry.ownerWritable && isBookName(entry.name)) {
+            parent.children.push_back(bookEntry(directory, entry));
+        }
+    }
 }
 
 } // namespace
@@ -125,24 +172,11 @@ Library::Library(std::string dataDirectory) : m_root(std::move(dataDirectory))
 
 void Library::scan(const std::string& directory, LibraryEntry& parent) const
 {
-    const std::vector<Directory::Entry> entries = Directory::list(directory);
-    for (const Directory::Entry& entry : entries) {
-        if (entry.kind != Directory::Kind::Directory) {
-            continue;
-        }
-        LibraryEntry group;
-        group.name = entry.name;
-        group.path = directory + entry.name + kSeparator;
-        scan(group.path, group);
-        std::sort(group.children.begin(), group.children.end(), entryOrder);
-        parent.children.push_back(std::move(group));
+    ListedDirectories listed;
+    if (const auto self = Directory::target(directory)) {
+        firstListing(listed, *self);
     }
-    // Links, devices and the like stand for system files; a file its owner may not write for a read-only one.
-    for (const Directory::Entry& entry : entries) {
-        if (entry.kind == Directory::Kind::RegularFile && entry.ownerWritable && isBookName(entry.name)) {
-            parent.children.push_back(bookEntry(directory, entry));
-        }
-    }
+    scanListed(directory, parent, listed);
 }
 
 std::string Library::createBook(const std::string& parent, const std::string& name) const

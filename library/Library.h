@@ -9,7 +9,8 @@
 namespace sumire {
 
 // The groups and books below the data directory. Keeps no state but the data directory itself, outside of
-// which it never creates or removes anything; links found inside are never followed.
+// which it never creates or removes anything. Listing follows links to directories, as groups kept elsewhere;
+// creating and removing never go through a link found inside.
 class Library {
 public:
     struct Error : sumire::Error {
@@ -29,7 +30,8 @@ public:
     const std::string& dataDirectory() const { return m_root; }
 
     // Appends the groups and books of `directory` (ending with "/") to `parent`'s children, each group's own
-    // children listed and sorted; `parent`'s children are left for the caller to sort.
+    // children listed and sorted; `parent`'s children are left for the caller to sort. A link to a
+    // directory listed already is not followed, so that a loop of links ends.
     void scan(const std::string& directory, LibraryEntry& parent) const;
     // Both return the new entry's path; `name` must be one path component.
     std::string createBook(const std::string& parent, const std::string& name) const;

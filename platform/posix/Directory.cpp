@@ -22,6 +22,8 @@ Directory::Entry entryFrom(std::string name, const struct stat& st)
                                        : Directory::Kind::Other;
     entry.size = static_cast<std::uint64_t>(st.st_size);
     entry.ownerWritable = (st.st_mode & S_IWUSR) != 0;
+    entry.device = static_cast<std::uint64_t>(st.st_dev);
+    entry.inode = static_cast<std::uint64_t>(st.st_ino);
     return entry;
 }
 
@@ -53,6 +55,15 @@ std::optional<Directory::Entry> Directory::status(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return entryFrom({}, st);
+}
+
+std::optional<Directory::Entry> Directory::target(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
         return std::nullopt;
     }
     return entryFrom({}, st);

@@ -604,6 +604,18 @@ TEST_F(ApplicationTest, TheFirstStartMakesDataAndSavesTheSettingsAtTheEnd)
     EXPECT_EQ(::stat((dir.path() + "/SUMIRE.DAT").c_str(), &status), 0);
 }
 
+// A library kept on another disk: DATA a link to its folder.
+TEST_F(ApplicationTest, DataMayBeALinkToAFolder)
+{
+    TempDir library;
+    std::filesystem::create_directory_symlink(library.path(), dir.path() + "/DATA");
+    Application application(dir.path(), name);
+    ASSERT_TRUE(application.initInstance());
+    EXPECT_EQ(application.dataDirectory(), dir.path() + "/DATA/");
+    ASSERT_NE(application.mainFrame(), nullptr);
+    application.exitInstance();
+}
+
 TEST_F(ApplicationTest, AFileNamedDataEndsTheProgramWithoutAWindow)
 {
     writeFile(dir.path() + "/DATA", std::string("not a folder"));

@@ -155,18 +155,65 @@ TEST_F(LibraryTest, ScanListsGroupsAndBooksDepthFirstWithEachGroupSorted)
     m_library.scan(root(), top);
     std::sort(top.children.begin(), top.children.end(), entryOrder);
 
+    // The link to a folder outside is a group of its own; the linked book is not a book.
     EXPECT_EQ(names(top.children),
-              (std::vector<std::string>{".hidden", "AB1", "AB", "ABC", "x.idx", "Filled", "Words"}));
+              (std::vector<std::string>{".hidden", "AB1", "AB", "ABC", "link", "x.idx", "Filled", "Words"}));
     const LibraryEntry& ab = top.children[2];
     EXPECT_EQ(ab.path, root() + "AB/");
     EXPECT_EQ(ab.kind, EntryKind::Group);
     EXPECT_EQ(names(ab.children), (std::vector<std::string>{"inner", "Ab", "ab1"}));
     EXPECT_EQ(ab.children[2].path, root() + "AB/ab1.IDX");
     EXPECT_EQ(names(ab.children[0].children), std::vector<std::string>{"deep"});
-    EXPECT_EQ(top.children[4].kind, EntryKind::Group);
-    EXPECT_EQ(top.children[5].kind, EntryKind::FilledBook);
-    EXPECT_EQ(top.children[5].path, root() + "Filled.IdX");
-    EXPECT_EQ(top.children[6].kind, EntryKind::EmptyBook);
+    EXPECT_EQ(top.children[4].path, root() + "link/");
+    EXPECT_EQ(top.children[5].kind, EntryKind::Group);
+    EXPECT_EQ(top.children[6].kind, EntryKind::FilledBook);
+    EXPECT_EQ(top.children[6].path, root() + "Filled.IdX");
+    EXPECT_EQ(top.children[7].kind, EntryKind::EmptyBook);
+}
+
+// The tree of group names under an entry, one line a group, indented by its depth; books as "name.".
+std::string outline(const LibraryEntry& entry, const std::string& indent = "")
+{
+    std::string text;
+    for (const LibraryEntry& child : entry.children) {
+        text += indent + child.name + (child.kind == EntryKind::Group ? "\n" : ".\n");
+        text += outline(child, indent + " ");
+    }
+    return text;
+}
+
+// Links to folders are followed as groups, each folder once: a link to the data directory, to a group above
+// it, a loop of two links, and two links to one folder outside.
+TEST_F(LibraryTest, ScanFollowsLinksToFoldersOnceEachAndEndsEveryLoop)
+{
+    fs::create_directories(m_data + "/G/H");
+    test::writeFile(m_data + "/G/H/b.IDX", "");
+    test::writeFile(m_outside + "/shared.IDX", "");
+    fs::create_directory_symlink(m_data, m_data + "/G/H/toData");
+    fs::create_directory_symlink(m_data + "/G", m_data + "/G/H/toG");
+    fs::create_directory_symlink(m_data + "/two", m_data + "/one");
+    fs::create_directory_symlink(m_data + "/one", m_data + "/two");
+    fs::create_directory_symlink(m_outside, m_data + "/G/out1");
+    fs::create_directory_symlink(m_outside, m_data + "/G/out2");
+    fs::create_directory_symlink(m_dir.file("nowhere"), m_data + "/dangling");
+
+    LibraryEntry top;
+    m_library.scan(root(), top);
+    std::sort(top.children.begin(), top.children.end(), entryOrder);
+    EXPECT_EQ(outline(top), "G\n H\n  b.\n out1\n  shared.\n");
+}
+
+// The data directory itself may be a link to a folder elsewhere.
+TEST_F(LibraryTest, ADataDirectoryThatIsALinkIsListed)
+{
+    fs::create_directories(m_outside + "/G");
+    test::writeFile(m_outside + "/G/a.IDX", "");
+    const std::string linked = m_dir.file("LINKED");
+    fs::create_directory_symlink(m_outside, linked);
+    const Library library(linked);
+    LibraryEntry top;
+    library.scan(library.dataDirectory(), top);
+    EXPECT_EQ(outline(top), "G\n a.\n");
 }
 
 TEST_F(LibraryTest, ScanOfADirectoryThatCannotBeListedAddsNothing)
