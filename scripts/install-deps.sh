@@ -10,6 +10,8 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libsdl2-dev libsodium-dev libicu-dev libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  # speech: Flite's English voices, eSpeak NG, and MeCab with its dictionary for the readings of Japanese
+  flite1-dev libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8
   # the tests and the fuzz targets
   googletest libgtest-dev clang libclang-rt-14-dev clang-format git
   # the running program: its Japanese font, Qt's own Japanese texts, and the desktop's opener of URLs
