@@ -3,6 +3,7 @@
 #include "platform/posix/File.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -75,6 +76,16 @@ void Directory::make(const std::string& path)
     if (::mkdir(path.c_str(), 0777) != 0) {
         throw File::Failure{errno};
     }
+}
+
+std::string Directory::makeTemporary(const std::string& parent)
+{
+    FileFaults::count();
+    std::string pattern = parent + "/.tmpXXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        throw File::Failure{errno};
+    }
+    return pattern;
 }
 
 void Directory::remove(const std::string& path)

@@ -31,8 +31,10 @@ public:
     // What `path` leads to, following links; nothing when it does not exist or a link leads nowhere.
     static std::optional<Entry> target(const std::string& path);
 
-    // These two count towards FileFaults and throw File::Failure with the system's error number.
+    // These count towards FileFaults and throw File::Failure with the system's error number.
     static void make(const std::string& path);
+    // A new folder of its own, ".tmp…" in `parent`, that only its owner may enter; returns its path.
+    static std::string makeTemporary(const std::string& parent);
     static void remove(const std::string& path);
 };
 

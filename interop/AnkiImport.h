@@ -1,0 +1,55 @@
+#pragma once
+
+#include "interop/ByteBudget.h"
+#include "library/Library.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+// Brings an Anki deck (.apkg, .colpkg) into the library: every deck in it that holds cards becomes a book
+// named after it, its parent decks groups, under a group the user chose; every card becomes one question, its
+// front template the question side and its back template the answer side, the HTML made plain and brought
+// into cp932. A deck over a book's questions is split into books 名前, 名前 (2), …, and a name that exists
+// gets (2), (3), …. The books are made away from the library and moved in only once all are whole, so a
+// failure or a cancel leaves nothing half made. The tool and the windows both import through here.
+class AnkiImport {
+public:
+    // Told how the work goes, and asked whether to go on.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        // `done` of the `total` cards read.
+        virtual void progress(std::uint64_t done, std::uint64_t total) = 0;
+        // True stops the import, which then makes no book.
+        virtual bool cancelled() = 0;
+    };
+
+    struct MadeBook {
+        std::string path;
+        std::int32_t questions = 0;
+    };
+
+    struct Result {
+        // In the order made, each deck's parts together.
+        std::vector<MadeBook> books;
+        // What was left out or changed, each one sentence.
+        std::vector<std::string> warnings;
+        bool cancelled = false;
+    };
+
+    explicit AnkiImport(const Library& library, const UnpackLimits& limits = {});
+
+    // Imports the deck at `deckPath` into `group`, a group of the library (its path ends with "/") or its data
+    // directory. Raises DeckError for a deck that cannot be read, Library::Error for a group that cannot be
+    // made, and the book's Book::Error when a book fails (a full disk).
+    Result run(const std::string& deckPath, const std::string& group, Listener& listener) const;
+
+private:
+    const Library& m_library;
+    UnpackLimits m_limits;
+};
+
+} // namespace sumire

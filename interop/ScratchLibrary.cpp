@@ -1,0 +1,124 @@
+#include "interop/ScratchLibrary.h"
+
+#include "book/CompanionPaths.h"
+#include "content/AsciiCase.h"
+#include "interop/DeckError.h"
+#include "platform/posix/Directory.h"
+#include "platform/posix/File.h"
+
+namespace sumire {
+
+namespace {
+
+const std::string kIndexExtension = ".IDX";
+
+void removeAll(const std::string& directory)
+{
+    for (const Directory::Entry& entry : Directory::list(directory)) {
+        const std::string path = directory + "/" + entry.name;
+        try {
+            if (entry.kind == Directory::Kind::Directory) {
+                removeAll(path);
+                Directory::remove(path);
+            } else {
+                File::remove(path);
+            }
+        } catch (const File::Failure&) {
+            // What resists removal stays; the scratch folder then stays with it.
+        }
+    }
+}
+
+} // namespace
+
+ScratchLibrary::ScratchLibrary(const Library& library, std::string group)
+    : m_library(library),
+      m_group(std::move(group))
+{
+    try {
+        m_scratch = Directory::makeTemporary(library.dataDirectory().substr(0, library.dataDirectory().size() - 1));
+    } catch (const File::Failure& failure) {
+        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+    }
+}
+
+ScratchLibrary::~ScratchLibrary()
+{
+    removeAll(m_scratch);
+    try {
+        Directory::remove(m_scratch);
+    } catch (const File::Failure&) {
+        // A scratch folder that will not go is left; it holds no book of the library.
+    }
+}
+
+std::string ScratchLibrary::newBook(std::vector<std::string> levels)
+{
+    const Library scratch(m_scratch);
+    const std::string path = scratch.createBook(scratch.dataDirectory(), std::to_string(m_made.size() + 1));
+    m_made.push_back({path, std::move(levels)});
+    return path;
+}
+
+std::vector<std::string> ScratchLibrary::moveIn()
+{
+    std::vector<std::string> paths;
+    for (const Made& made : m_made) {
+        const std::string group = groupFor(made.levels);
+        const std::string indexPath = group + freeName(group, made.levels.back()) + kIndexExtension;
+        const auto from = companionPaths(made.scratchPath);
+        const auto to = companionPaths(indexPath);
+        try {
+            // The index last: a listing never sees the book before its data files stand beside it.
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                File::rename(from[i], to[i]);
+            }
+            File::rename(made.scratchPath, indexPath);
+            File::syncDirectoryOf(indexPath);
+        } catch (const File::Failure& failure) {
+            throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+        }
+        paths.push_back(indexPath);
+    }
+    m_made.clear();
+    return paths;
+}
+
+// The group of the book's levels under the chosen group, made level by level where it is missing.
+std::string ScratchLibrary::groupFor(const std::vector<std::string>& levels)
+{
+    std::string group = m_group;
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        const std::string path = group + levels[i] + "/";
+        const auto existing = Directory::status(group + levels[i]);
+        if (existing && existing->kind == Directory::Kind::Directory) {
+            group = path;
+            continue;
+        }
+        // A file of the name, or a group that cannot be made, fails with the library's message.
+        group = m_library.createGroup(group, levels[i]);
+    }
+    return group;
+}
+
+// A name is taken by a book of any letter case of its extension; the companions follow the index's name.
+std::string ScratchLibrary::freeName(const std::string& group, const std::string& name) const
+{
+    const std::vector<Directory::Entry> entries = Directory::list(group);
+    const auto taken = [&](const std::string& candidate) {
+        for (const Directory::Entry& entry : entries) {
+            if (equalsIgnoringAsciiCase(entry.name, candidate + kIndexExtension) ||
+                entry.name.compare(0, candidate.size() + 1, candidate + ".") == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string candidate = name;
+    for (int number = 2; taken(candidate); ++number) {
+        candidate = name + " (" + std::to_string(number) + ")";
+    }
+    return candidate;
+}
+
+} // namespace sumire

@@ -1,0 +1,229 @@
+#include "interop/AnkiImport.h"
+
+#include "book/EditBook.h"
+#include "content/Cp932.h"
+#include "content/Text.h"
+#include "import/LineBreaks.h"
+#include "interop/DeckError.h"
+#include "support/AnkiDeck.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace sumire {
+namespace {
+
+using test::AnkiDeck;
+using test::TempDir;
+using Layout = AnkiDeck::Layout;
+
+// Records the progress and cancels after a number of reports, when told to.
+class RecordingListener : public AnkiImport::Listener {
+public:
+    void progress(std::uint64_t done, std::uint64_t total) override
+    {
+        ++reports;
+        last = done;
+        this->total = total;
+    }
+    bool cancelled() override { return cancelAfter >= 0 && reports > cancelAfter; }
+
+    int reports = 0;
+    int cancelAfter = -1;
+    std::uint64_t last = 0;
+    std::uint64_t total = 0;
+};
+
+// A library with its data directory and one group, and a deck file beside it.
+class AnkiImportTest : public ::testing::TestWithParam<Layout> {
+protected:
+    AnkiImportTest() : library(dir.file("DATA")), deckPath(dir.file("deck.apkg"))
+    {
+        std::filesystem::create_directories(dir.file("DATA/取り込み"));
+    }
+
+    std::string group() const { return library.dataDirectory() + "取り込み/"; }
+
+    AnkiImport::Result import(const AnkiDeck& deck, const UnpackLimits& limits = {})
+    {
+        deck.write(deckPath);
+        return AnkiImport(library, limits).run(deckPath, group(), listener);
+    }
+
+    // The question and answer texts of a book, in UTF-8 with LF line breaks.
+    static std::vector<std::pair<std::string, std::string>> questionsOf(const std::string& path)
+    {
+        EditBook book;
+        book.openForReading(path);
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (std::int32_t i = 0; i < book.count(); ++i) {
+            Question question;
+            book.readTexts(i, question);
+            const auto side = [](const QuestionSide& s) {
+                return s.text ? LineBreaks::toLf(Cp932::toUtf8(s.text->text())) : std::string();
+            };
+            texts.push_back({side(question.questionSide), side(question.answerSide)});
+        }
+        return texts;
+    }
+
+    std::vector<std::string> relativeFiles(const std::string& root) const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            files.push_back(std::filesystem::relative(entry.path(), root).string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    TempDir dir;
+    Library library;
+    std::string deckPath;
+    RecordingListener listener;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, AnkiImportTest, ::testing::Values(Layout::Legacy, Layout::Latest));
+
+TEST_P(AnkiImportTest, BasicReversedAndClozeNotesBecomeQuestions)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic =
+        deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{FrontSide}}<hr id=answer>{{Back}}"}});
+    const auto reversed = deck.addNoteType(
+        "Basic (and reversed card)", false, {"Front", "Back"},
+        {{"{{Front}}", "{{FrontSide}}<hr id=answer>{{Back}}"}, {"{{Back}}", "{{FrontSide}}<hr id=answer>{{Front}}"}});
+    const auto cloze =
+        deck.addNoteType("Cloze", true, {"Text", "Extra"}, {{"{{cloze:Text}}", "{{cloze:Text}}<br>{{Extra}}"}});
+    const auto words = deck.addDeck({"日本語", "コア2000"});
+    deck.addNote(basic, words, {"犬", "いぬ<br>dog"});
+    deck.addNote(reversed, words, {"猫", "ねこ"});
+    deck.addNote(cloze, words, {"{{c1::東京}}は{{c2::日本::国}}の首都", "地理"});
+    deck.addNote(basic, words, {"<ruby>日本<rt>にほん</rt></ruby>", "[sound:nihon.mp3]Japan"});
+
+    const AnkiImport::Result result = import(deck);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(result.books[0].path, group() + "日本語/コア2000.IDX");
+    EXPECT_EQ(result.books[0].questions, 6);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"犬", "いぬ\ndog"},
+        {"猫", "ねこ"},
+        {"ねこ", "猫"},
+        {"[...]は日本の首都", "東京は日本の首都\n地理"},
+        {"東京は[国]の首都", "東京は日本の首都\n地理"},
+        {"日本[にほん]", "Japan"},
+    };
+    EXPECT_EQ(questionsOf(result.books[0].path), expected);
+    EXPECT_TRUE(result.warnings.empty());
+    EXPECT_EQ(listener.last, 6u);
+    EXPECT_EQ(listener.total, 6u);
+    // Nothing is left of the work beside the books.
+    EXPECT_EQ(relativeFiles(library.dataDirectory()),
+              (std::vector<std::string>{"取り込み", "取り込み/日本語", "取り込み/日本語/コア2000.ETC",
+                                        "取り込み/日本語/コア2000.FIG", "取り込み/日本語/コア2000.IDX",
+                                        "取り込み/日本語/コア2000.Q_A", "取り込み/日本語/コア2000.SND"}));
+}
+
+TEST_P(AnkiImportTest, DecksBecomeBooksWhoseNamesAreNeverMergedInto)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    deck.addDeck({"Default"});
+    const auto verbs = deck.addDeck({"動詞"});
+    const auto nouns = deck.addDeck({"品詞", "名/詞"});
+    deck.addNote(basic, verbs, {"食べる", "eat"});
+    deck.addNote(basic, nouns, {"本", "book"});
+    std::filesystem::create_directories(dir.file("DATA/取り込み/品詞"));
+    test::writeFile(dir.file("DATA/取り込み/動詞.idx"), std::string());
+
+    const AnkiImport::Result result = import(deck);
+
+    ASSERT_EQ(result.books.size(), 2u);
+    EXPECT_EQ(result.books[0].path, group() + "動詞 (2).IDX");
+    EXPECT_EQ(result.books[1].path, group() + "品詞/名／詞.IDX");
+    EXPECT_EQ(questionsOf(result.books[1].path), (std::vector<std::pair<std::string, std::string>>{{"本", "book"}}));
+}
+
+TEST_P(AnkiImportTest, CharactersCp932CannotHoldAreChangedAndNamed)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    const auto french = deck.addDeck({"French"});
+    deck.addNote(basic, french, {"café", "コーヒー 😀"});
+    for (int i = 0; i < 25; ++i) {
+        deck.addNote(basic, french, {"élan " + std::to_string(i), "勢い"});
+    }
+
+    const AnkiImport::Result result = import(deck);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(questionsOf(result.books[0].path)[0], (std::pair<std::string, std::string>{"cafe", "コーヒー 〓"}));
+    ASSERT_EQ(result.warnings.size(), 21u);
+    EXPECT_EQ(result.warnings[0], "デッキ「French」のノート「café」: 「é」(U+00E9) を「e」に、「😀」(U+1F600) を「〓」に"
+                                  "置き換えました (cp932 で表せない文字です)。");
+    EXPECT_EQ(result.warnings[20], "ほか 6 枚のカードでも、cp932 で表せない文字を置き換えました。");
+}
+
+TEST_P(AnkiImportTest, CardsWithoutQuestionOrTemplateAreLeftOutAndCounted)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    const auto words = deck.addDeck({"Words"});
+    deck.addNote(basic, words, {"<br>", "empty front"});
+    deck.addNote(basic, words, {"word", "kept"});
+    deck.addMedia("picture.jpg", "not yet");
+
+    const AnkiImport::Result result = import(deck);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(result.books[0].questions, 1);
+    EXPECT_EQ(result.warnings, (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。",
+                                                         "デッキの画像と音声 (1 個) は取り込んでいません。"}));
+}
+
+TEST_P(AnkiImportTest, CancelLeavesNoBook)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    const auto first = deck.addDeck({"A"});
+    const auto second = deck.addDeck({"B"});
+    for (int i = 0; i < 300; ++i) {
+        deck.addNote(basic, i < 150 ? first : second, {"q" + std::to_string(i), "a"});
+    }
+    listener.cancelAfter = 2;
+
+    const AnkiImport::Result result = import(deck);
+
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.books.empty());
+    EXPECT_EQ(relativeFiles(library.dataDirectory()), std::vector<std::string>{"取り込み"});
+}
+
+TEST(AnkiImportSplitTest, ADeckOverABooksQuestionsIsSplit)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("DATA"));
+    const Library library(dir.file("DATA"));
+    AnkiDeck deck(Layout::Latest);
+    const auto basic = deck.addNoteType("Basic", false, {"Front"}, {{"{{Front}}", ""}});
+    const auto big = deck.addDeck({"大"});
+    for (int i = 0; i < Book::kMaxQuestions + 2; ++i) {
+        deck.addNote(basic, big, {std::to_string(i)});
+    }
+    deck.write(dir.file("big.apkg"));
+    RecordingListener listener;
+
+    const AnkiImport::Result result = AnkiImport(library).run(dir.file("big.apkg"), library.dataDirectory(), listener);
+
+    ASSERT_EQ(result.books.size(), 2u);
+    EXPECT_EQ(result.books[0].path, library.dataDirectory() + "大.IDX");
+    EXPECT_EQ(result.books[0].questions, Book::kMaxQuestions);
+    EXPECT_EQ(result.books[1].path, library.dataDirectory() + "大 (2).IDX");
+    EXPECT_EQ(result.books[1].questions, 2);
+}
+
+} // namespace
+} // namespace sumire
