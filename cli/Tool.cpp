@@ -3,6 +3,7 @@
 #include "book/Book.h"
 #include "cli/CheckCommand.h"
 #include "cli/ContentOptions.h"
+#include "cli/DeckCommands.h"
 #include "cli/EditCommands.h"
 #include "cli/LearningCommands.h"
 #include "cli/Report.h"
@@ -309,6 +310,33 @@ const std::vector<Tool::Command>& Tool::commands()
          "  sumire-book import 新しい.IDX 復習.TXT\n",
          {{"--encoding", true}},
          TransferCommands::importFile},
+        {"import-anki",
+         "Anki のデッキから問題集を作る",
+         "使い方: sumire-book import-anki DECK.apkg GROUP [--home DIR]\n"
+         "\n"
+         "Anki のデッキ (.apkg、.colpkg。新旧どちらの形式も) を読み、カードのあるデッキごとに\n"
+         "デッキの名前の問題集を、グループ GROUP の中に作ります。親のデッキはグループになります。\n"
+         "作った問題集ごとに「DATA/日本語/コア2000.IDX: 2,000 問」のように1行表示します。\n"
+         "\n"
+         "カード1枚が1問です。表面のテンプレートが問題文、裏面のテンプレート ({{FrontSide}} の部分を\n"
+         "除く) が答えになります。穴埋め (cloze) のノートは、穴の番号ごとに1問で、問題文では穴が [...]\n"
+         "(ヒントがあれば [ヒント]) になります。HTML は文字だけにし、改行と段落の区切りは改行に、\n"
+         "&nbsp; などの空白は半角の空白にします。cp932 で表せない文字は、アクセント付きのラテン文字なら\n"
+         "アクセントを除いた文字 (café → cafe) に、それ以外は 〓 に置き換え、置き換えたカードを\n"
+         "警告で示します (20 枚まで。それ以上は枚数)。画像と音声はまだ取り込みません。\n"
+         "\n"
+         "1冊の問題集に入りきらない (32,766 問を超える) デッキは「名前」「名前 (2)」…に分けます。\n"
+         "同じ名前の問題集が既にあれば「名前 (2)」「名前 (3)」…とし、既にある問題集には足しません。\n"
+         "問題集は作業用のフォルダーで作り、全て作り終えてからグループに移すため、途中で失敗したときは\n"
+         "問題集を1冊も作りません。\n"
+         "\n"
+         "  --home DIR  すみれ舎のフォルダー (DATA のあるフォルダー)。省略すると sumire-book のある\n"
+         "              フォルダーです。GROUP はその DATA の中のグループか DATA 自体です。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book import-anki コア2000.apkg ~/Sumire/DATA/日本語 --home ~/Sumire\n",
+         {{"--home", true}},
+         DeckCommands::importAnki},
         {"check",
          "問題集のファイルを検査する",
          "使い方: sumire-book check BOOK.IDX\n"

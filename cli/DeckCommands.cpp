@@ -1,0 +1,108 @@
+#include "cli/DeckCommands.h"
+
+#include "cli/ProgressLine.h"
+#include "cli/Report.h"
+#include "cli/SystemMessage.h"
+#include "cli/ToolError.h"
+#include "interop/AnkiImport.h"
+#include "interop/DeckError.h"
+#include "platform/posix/ProgramDirectory.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace sumire::cli {
+
+namespace {
+
+// "2,000": counts of questions as the windows show them.
+std::string grouped(std::int64_t count)
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+// A folder's path with every link resolved, ending with "/"; nothing when it is no folder.
+std::optional<std::string> folderPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_directory(canonical, error)) {
+        return std::nullopt;
+    }
+    std::string folder = canonical.string();
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+ToolError deckFailure(const std::string& deck, const DeckError& error)
+{
+    std::string message = deck + ": ";
+    if (!error.entry.empty()) {
+        message += error.entry + ": ";
+    }
+    message += error.message;
+    if (error.reason != 0) {
+        message += " (" + SystemMessage::reason(error.reason, error.code == DeckError::ScratchFailed) + ")";
+    }
+    return ToolError{message};
+}
+
+// The progress line, made once the cards are counted.
+class ToolListener : public AnkiImport::Listener {
+public:
+    void progress(std::uint64_t done, std::uint64_t total) override
+    {
+        if (!m_line) {
+            m_line = std::make_unique<ProgressLine>("取り込み中", static_cast<std::size_t>(total));
+        }
+        m_line->step(static_cast<std::size_t>(done));
+    }
+    bool cancelled() override { return false; }
+
+private:
+    std::unique_ptr<ProgressLine> m_line;
+};
+
+} // namespace
+
+int DeckCommands::importAnki(const Arguments& arguments)
+{
+    arguments.expectPositional(2, 2);
+    const std::string& deck = arguments.positional()[0];
+    const std::string& groupArgument = arguments.positional()[1];
+    const std::string home = arguments.value("--home").value_or(programDirectory());
+    const std::optional<std::string> data = folderPath(home + "/DATA");
+    if (!data) {
+        throw ToolError{home + "/DATA: すみれ舎のデータフォルダーがありません。"};
+    }
+    const std::optional<std::string> group = folderPath(groupArgument);
+    if (!group || group->compare(0, data->size(), *data) != 0) {
+        throw ToolError{groupArgument + ": " + *data + " の中のグループではありません。"};
+    }
+    const Library library(*data);
+    AnkiImport::Result result;
+    try {
+        ToolListener listener;
+        result = AnkiImport(library).run(deck, *group, listener);
+    } catch (const DeckError& error) {
+        throw deckFailure(deck, error);
+    } catch (const Library::Error& error) {
+        throw ToolError{groupArgument + ": " + error.message};
+    }
+    for (const std::string& warning : result.warnings) {
+        Report::warning(deck + ": " + warning);
+    }
+    for (const AnkiImport::MadeBook& book : result.books) {
+        Report::done("DATA/" + book.path.substr(data->size()) + ": " + grouped(book.questions) + " 問");
+    }
+    if (result.books.empty()) {
+        Report::warning(deck + ": 問題にできるカードがないため、問題集を作っていません。");
+    }
+    return 0;
+}
+
+} // namespace sumire::cli
