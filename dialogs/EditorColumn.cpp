@@ -3,12 +3,13 @@
 #include "dialogs/PictureButton.h"
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/QuestionListModel.h"
+#include "dialogs/QuestionListView.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/NamedControl.h"
 
-#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace sumire {
@@ -17,12 +18,11 @@ namespace {
 
 using Id = QuestionEditor::ControlId;
 
-constexpr int kColumnWidth = 50;
-
 } // namespace
 
 EditorColumn::EditorColumn(QWidget* parent) : QWidget(parent)
 {
+    buildSearch();
     buildList();
     m_openStored = NamedControl::button(QStringLiteral("問題編集(&E)"), Id::OpenStoredId, this);
     m_saveNew = NamedControl::button(QStringLiteral("問題保存(&S)"), Id::SaveNewId, this);
@@ -61,26 +61,40 @@ EditorColumn::EditorColumn(QWidget* parent) : QWidget(parent)
     layOut();
 }
 
+void EditorColumn::buildSearch()
+{
+    m_search = NamedControl::name(new QLineEdit(this), Id::SearchId);
+    m_search->setPlaceholderText(QStringLiteral("問題・答えの文を検索 (Ctrl+F)"));
+    m_search->setClearButtonEnabled(true);
+    m_findPrevious = NamedControl::button(QStringLiteral("▲前"), Id::FindPreviousId, this);
+    m_findNext = NamedControl::button(QStringLiteral("▼次"), Id::FindNextId, this);
+    for (QPushButton* button : {m_findPrevious, m_findNext}) {
+        button->setAutoDefault(false);
+        button->setToolTip(button == m_findNext ? QStringLiteral("次を検索 (Enter)")
+                                                : QStringLiteral("前を検索 (Shift+Enter)"));
+    }
+    m_search->installEventFilter(this);
+    connect(m_findNext, &QPushButton::clicked, this, [this] { emit findRequested(m_search->text(), true); });
+    connect(m_findPrevious, &QPushButton::clicked, this, [this] { emit findRequested(m_search->text(), false); });
+}
+
+// Enter in the search field finds the next question, Shift+Enter the one before, and neither reaches the
+// dialog's default button.
+bool EditorColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            emit findRequested(m_search->text(), !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void EditorColumn::buildList()
 {
-    m_model = new QuestionListModel(this);
-    m_list = NamedControl::name(new QTreeView(this), Id::ListId);
-    m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setItemsExpandable(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSortingEnabled(false);
-    m_list->header()->setSectionsMovable(false);
-    m_list->header()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->header()->setStretchLastSection(false);
-    for (int column = 0; column < QuestionListModel::ColumnCount; ++column) {
-        m_list->setColumnWidth(column, kColumnWidth);
-    }
-    m_list->setMinimumWidth(QuestionListModel::ColumnCount * kColumnWidth + m_list->frameWidth() * 2 +
-                            m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    m_list = NamedControl::name(new QuestionListView(QAbstractItemView::SingleSelection, this), Id::ListId);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_openStored->setEnabled(m_list->selectionModel()->hasSelection()); });
     connect(m_list, &QTreeView::activated, this, [this](const QModelIndex& index) { emit openRequested(index.row()); });
@@ -90,6 +104,11 @@ void EditorColumn::layOut()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* search = new QHBoxLayout;
+    search->addWidget(m_search, 1);
+    search->addWidget(m_findPrevious);
+    search->addWidget(m_findNext);
+    layout->addLayout(search);
     layout->addWidget(m_list, 1);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_openStored, m_saveNew, m_saveChange, m_undo, m_cancelChange, m_delete}) {
@@ -107,7 +126,7 @@ void EditorColumn::layOut()
 void EditorColumn::showMode(EditSession::Mode mode, bool bookOpen)
 {
     const bool composing = mode == EditSession::Mode::Composing;
-    m_list->setEnabled(composing && bookOpen);
+    setListEnabled(composing && bookOpen);
     m_undo->setVisible(composing);
     m_undo->setEnabled(false);
     m_saveNew->setVisible(composing);
@@ -129,21 +148,46 @@ void EditorColumn::showEditState(EditSession::Mode mode, bool edited, bool canSa
     (composing ? m_saveNew : m_saveChange)->setEnabled(canSave);
 }
 
+void EditorColumn::setListEnabled(bool enabled)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_list, m_search, m_findNext, m_findPrevious}) {
+        widget->setEnabled(enabled);
+    }
+}
+
 void EditorColumn::setBookLoaded(bool loaded)
 {
-    m_list->setEnabled(loaded);
+    setListEnabled(loaded);
     m_manage->setEnabled(loaded);
     m_statistics->setEnabled(loaded);
 }
 
 void EditorColumn::fill(std::span<const IndexRecord> records)
 {
-    m_model->fill(records);
+    m_list->questions().fill(records);
 }
 
 void EditorColumn::appendNew()
 {
-    m_model->appendNew();
+    m_list->questions().appendNew();
+}
+
+QuestionListModel& EditorColumn::questions() const
+{
+    return m_list->questions();
+}
+
+void EditorColumn::showFound(int row)
+{
+    m_list->showRow(row);
+}
+
+void EditorColumn::focusSearch()
+{
+    if (m_search->isEnabled()) {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    }
 }
 
 int EditorColumn::selectedRow() const

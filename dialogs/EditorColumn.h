@@ -6,16 +6,18 @@
 
 #include <span>
 
+class QLineEdit;
 class QPushButton;
-class QTreeView;
 
 namespace sumire {
 
 class PictureButton;
 class QuestionListModel;
+class QuestionListView;
 
-// The right-hand column of the question editor: the book's questions listed with their counts, and the
-// editor's buttons, laid out for the session's mode and its last edit. The buttons only ask.
+// The right-hand column of the question editor: a search over the questions' texts, the book's questions listed
+// with their counts and texts, and the editor's buttons, laid out for the session's mode and its last edit. The
+// buttons only ask.
 class EditorColumn : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,11 @@ public:
     void fill(std::span<const IndexRecord> records);
     // A row for a question just added at the end.
     void appendNew();
+    QuestionListModel& questions() const;
+    // The list follows a question found: its row is selected and in view.
+    void showFound(int row);
+    // Ctrl+F: the search field, its text selected, when the list can be used.
+    void focusSearch();
     // The row chosen in the list, or -1.
     int selectedRow() const;
     void focusChooseBook();
@@ -44,13 +51,20 @@ signals:
     void statisticsRequested();
     void closeRequested();
     void manageRequested();
+    // The next question (or the one before, going back) whose text holds `text`.
+    void findRequested(const QString& text, bool forward);
 
 private:
     void buildList();
+    void buildSearch();
     void layOut();
+    void setListEnabled(bool enabled);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QuestionListModel* m_model;
-    QTreeView* m_list;
+    QuestionListView* m_list;
+    QLineEdit* m_search;
+    QPushButton* m_findNext;
+    QPushButton* m_findPrevious;
     QPushButton* m_openStored;
     QPushButton* m_saveNew;
     QPushButton* m_saveChange;

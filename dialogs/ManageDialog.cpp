@@ -1,7 +1,10 @@
 #include "dialogs/ManageDialog.h"
 
 #include "book/EditBook.h"
+#include "book/QuestionTexts.h"
 #include "book/TextExport.h"
+#include "dialogs/QuestionListModel.h"
+#include "dialogs/QuestionListView.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/JapaneseFonts.h"
@@ -12,7 +15,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -24,7 +26,7 @@ namespace sumire {
 ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     : QDialog(parent),
       m_book(book),
-      m_list(new QListWidget(this))
+      m_list(new QuestionListView(QAbstractItemView::ExtendedSelection, this))
 {
     setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題管理"));
@@ -32,14 +34,8 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     const DialogUnits units(font());
 
     m_list->setObjectName(QString::number(ListId));
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setUniformItemSizes(true);
-    QStringList numbers;
-    numbers.reserve(book.count());
-    for (std::int32_t i = 1; i <= book.count(); ++i) {
-        numbers << QString::number(i);
-    }
-    m_list->addItems(numbers);
+    m_list->questions().setLinesSource([this](std::int32_t index) { return QuestionTexts::firstLines(m_book, index); });
+    m_list->questions().fill(book.records());
 
     auto* close = NamedControl::button(QStringLiteral("閉じる(&C)"), CloseId, this);
     close->setDefault(true);
@@ -48,8 +44,8 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     auto* reset = NamedControl::button(QStringLiteral("出題カウントをリセット(&R)"), ResetId, this);
     auto* exportButton = NamedControl::button(QStringLiteral("問題をテキストで出力(&O)"), ExportId, this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(all, &QPushButton::clicked, m_list, &QListWidget::selectAll);
-    connect(none, &QPushButton::clicked, m_list, &QListWidget::clearSelection);
+    connect(all, &QPushButton::clicked, m_list, &QAbstractItemView::selectAll);
+    connect(none, &QPushButton::clicked, m_list, &QAbstractItemView::clearSelection);
     connect(reset, &QPushButton::clicked, this, &ManageDialog::resetCounts);
     connect(exportButton, &QPushButton::clicked, this, &ManageDialog::exportText);
 

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-class QListWidget;
-
 namespace sumire {
 
 class EditBook;
+class QuestionListView;
 
 // The dialog 問題管理, behind the password: resets the counts of chosen questions of the editor's book, or
 // writes them out as a text file with their pictures and sounds beside it.
@@ -42,7 +41,7 @@ private:
 
     EditBook& m_book;
     bool m_resetDone = false;
-    QListWidget* m_list;
+    QuestionListView* m_list;
 };
 
 } // namespace sumire

@@ -1,10 +1,12 @@
 #include "dialogs/QuestionEditor.h"
 
+#include "book/QuestionTexts.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/EditorColumn.h"
 #include "dialogs/ManageDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PendingEditPrompt.h"
+#include "dialogs/QuestionListModel.h"
 #include "dialogs/SideEditor.h"
 #include "dialogs/SideFields.h"
 #include "dialogs/StatisticsLoader.h"
@@ -18,6 +20,7 @@
 #include "platform/qt/ScreenFit.h"
 
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace sumire {
@@ -111,6 +114,10 @@ EditorColumn* QuestionEditor::buildColumn()
     connect(m_column, &EditorColumn::statisticsRequested, this, &QuestionEditor::showStatistics);
     connect(m_column, &EditorColumn::closeRequested, this, &QuestionEditor::closeEditor);
     connect(m_column, &EditorColumn::manageRequested, this, &QuestionEditor::manage);
+    connect(m_column, &EditorColumn::findRequested, this, &QuestionEditor::find);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, m_column, &EditorColumn::focusSearch);
+    m_column->questions().setLinesSource(
+        [this](std::int32_t index) { return QuestionTexts::firstLines(m_session.book(), index); });
     return m_column;
 }
 
@@ -253,6 +260,7 @@ bool QuestionEditor::save()
         return false;
     }
     const bool adding = m_session.mode() == Mode::Composing;
+    const std::int32_t changing = m_session.changingIndex();
     try {
         m_session.save(typed);
     } catch (const Error& error) {
@@ -265,6 +273,8 @@ bool QuestionEditor::save()
     }
     if (adding) {
         m_column->appendNew();
+    } else {
+        m_column->questions().forgetLines(changing);
     }
     clearFields();
     return true;
@@ -329,6 +339,18 @@ void QuestionEditor::manage()
     if (dialog.resetDone()) {
         fillList();
     }
+}
+
+void QuestionEditor::find(const QString& text, bool forward)
+{
+    const std::optional<std::int32_t> found =
+        QuestionTexts::find(m_session.book(), text.toStdString(), m_column->selectedRow(), forward);
+    showBookNotices();
+    if (!found) {
+        MessageBox::information(this, QStringLiteral("「%1」を含む問題は見つかりませんでした。").arg(text));
+        return;
+    }
+    m_column->showFound(*found);
 }
 
 void QuestionEditor::showEditState()

@@ -57,6 +57,9 @@ public:
         AnswerOpenUrlId = 1054,
         ManageId = 1064,
         StatisticsId = 1065,
+        SearchId = 1095,
+        FindNextId = 1096,
+        FindPreviousId = 1097,
     };
     using Mode = EditSession::Mode;
 
@@ -100,6 +103,7 @@ private:
     // Shows what the book had to tell since last asked: a call on it has just returned or raised.
     void showBookNotices();
     void manage();
+    void find(const QString& text, bool forward);
 
     // The save and undo buttons as the last edit leaves them.
     void showEditState();

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "dialogs/BookSelectDialog.h"
+#include "dialogs/QuestionListModel.h"
 
 #include "content/Cp932.h"
 #include "platform/qt/FileDialog.h"
@@ -87,10 +88,17 @@ QStringList EditorFixture::row(int row) const
 {
     const QAbstractItemModel* model = at<QTreeView>(QuestionEditor::ListId)->model();
     QStringList cells;
-    for (int column = 0; column < model->columnCount(); ++column) {
+    for (int column = 0; column < QuestionListModel::QuestionText; ++column) {
         cells << model->index(row, column).data().toString();
     }
     return cells;
+}
+
+QStringList EditorFixture::texts(int row) const
+{
+    const QAbstractItemModel* model = at<QTreeView>(QuestionEditor::ListId)->model();
+    return {model->index(row, QuestionListModel::QuestionText).data().toString(),
+            model->index(row, QuestionListModel::AnswerText).data().toString()};
 }
 
 int EditorFixture::rowCount() const

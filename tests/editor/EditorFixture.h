@@ -41,7 +41,10 @@ protected:
     template <typename T = QWidget> T* at(int id) const;
     // Selects row `row` of the list and presses 問題編集.
     void openRow(int row);
+    // The number and the two counts of list row `row`, as shown.
     QStringList row(int row) const;
+    // The first lines of the question and the answer text that list row `row` shows.
+    QStringList texts(int row) const;
     int rowCount() const;
     // Types into the text or URL field `id` as the user does, replacing what it held.
     void retypeField(int id, const QString& text);

@@ -9,7 +9,7 @@
 #include "support/Contents.h"
 #include "windowsupport/Controls.h"
 
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
@@ -40,9 +40,10 @@ protected:
 
     static void selectEntries(QWidget* manage, std::initializer_list<int> rows)
     {
-        auto* list = control<QListWidget>(manage, ManageDialog::ListId);
+        auto* list = control<QAbstractItemView>(manage, ManageDialog::ListId);
         for (const int row : rows) {
-            list->item(row)->setSelected(true);
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 };

@@ -1,0 +1,51 @@
+#include "dialogs/QuestionListView.h"
+
+#include "dialogs/QuestionListModel.h"
+
+#include <QHeaderView>
+
+namespace sumire {
+
+namespace {
+
+constexpr int kCountWidth = 50;
+constexpr int kTextWidth = 130;
+constexpr int kNarrowestText = 80;
+
+} // namespace
+
+QuestionListView::QuestionListView(QAbstractItemView::SelectionMode selection, QWidget* parent)
+    : QTreeView(parent),
+      m_model(new QuestionListModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(selection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setTextElideMode(Qt::ElideRight);
+    QHeaderView* columns = header();
+    columns->setSectionsMovable(false);
+    columns->setStretchLastSection(true);
+    columns->setMinimumSectionSize(kCountWidth / 2);
+    for (int column = 0; column < QuestionListModel::ColumnCount; ++column) {
+        const bool count = column < QuestionListModel::QuestionText;
+        columns->setSectionResizeMode(column, count ? QHeaderView::Fixed : QHeaderView::Interactive);
+        setColumnWidth(column, count ? kCountWidth : kTextWidth);
+    }
+    setMinimumWidth(QuestionListModel::QuestionText * kCountWidth + 2 * kNarrowestText + frameWidth() * 2 +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+}
+
+void QuestionListView::showRow(int row)
+{
+    const QModelIndex found = m_model->index(row, 0);
+    setCurrentIndex(found);
+    selectionModel()->select(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(found);
+}
+
+} // namespace sumire
