@@ -41,7 +41,7 @@ void QuizBook::close() noexcept
     m_store.close();
 }
 
-const Question& QuizBook::next()
+const Question& QuizBook::next(QuizDirection direction)
 {
     try {
         if (!isOpen()) {
@@ -50,7 +50,7 @@ const Question& QuizBook::next()
         if (count() == 0) {
             throw Book::Error(Book::NoQuestions);
         }
-        const std::int32_t index = pick();
+        const std::int32_t index = pick(direction);
         m_currentIndex = index;
         readQuestion(index, m_question);
     } catch (const Book::Error&) {
@@ -62,10 +62,21 @@ const Question& QuizBook::next()
 
 // A random start, then the first question on that qualifies. The range comes from the conditions dialog,
 // which keeps it inside the book; a range that reaches past the book is read as BadQuestionIndex.
-std::int32_t QuizBook::pick() const
+std::int32_t QuizBook::pick(QuizDirection direction) const
 {
     if (m_range.count <= 0) {
         throw Book::Error(Book::AllAsked);
+    }
+    if (m_condition->kind() == ConditionKind::Review) {
+        if (m_queue == nullptr) {
+            throw Book::Error(Book::NoCondition);
+        }
+        const std::optional<std::int32_t> due = m_queue->pick(m_range, direction);
+        if (!due) {
+            throw Book::Error(Book::AllAsked);
+        }
+        m_store.checkIndex(*due);
+        return *due;
     }
     const std::int32_t start = Random::next() % m_range.count;
     std::int32_t k = start;
@@ -92,6 +103,11 @@ void QuizBook::setCondition(ConditionKind kind, std::uint32_t threshold, bool at
     } else {
         m_condition = QuizCondition::create(kind, threshold, atMost);
     }
+}
+
+void QuizBook::setQueue(QuizQueue* queue)
+{
+    m_queue = queue;
 }
 
 void QuizBook::setRange(const QuizRange& range)

@@ -3,6 +3,7 @@
 #include "book/Book.h"
 #include "book/Question.h"
 #include "book/QuizCondition.h"
+#include "book/QuizQueue.h"
 #include "book/QuizRange.h"
 #include "book/StoredBook.h"
 
@@ -31,10 +32,13 @@ public:
     void close() noexcept;
 
     // Picks the next question: from a random start within the range, the first one on, cyclically, that
-    // the condition accepts, and reads it. The question returned lives until the next call or the close.
-    // Any failure closes the book and raises again: NotOpen, NoQuestions, AllAsked (nothing in the range
-    // qualifies), and TextsInvalid to SuppleInvalid or BadQuestionIndex from reading.
-    const Question& next();
+    // the condition accepts, and reads it; under Review, the one the queue gives for `direction`. The question
+    // returned lives until the next call or the close. Any failure closes the book and raises again: NotOpen,
+    // NoQuestions, AllAsked (nothing in the range qualifies, or nothing is due), NoCondition (Review without a
+    // queue), and TextsInvalid to SuppleInvalid or BadQuestionIndex from reading.
+    const Question& next(QuizDirection direction = QuizDirection::Forward);
+    // The queue that chooses under Review, not owned; null for none.
+    void setQueue(QuizQueue* queue);
 
     // The condition lasts as long as the book, across closing and opening. A new kind replaces the
     // condition object; the same kind only takes the new threshold and direction.
@@ -54,13 +58,14 @@ public:
 private:
     void openAs(const std::string& path, BookStore::Access access);
 
-    std::int32_t pick() const;
+    std::int32_t pick(QuizDirection direction) const;
     void addToCount(std::uint32_t IndexRecord::*counter);
 
     std::int32_t m_currentIndex = -1;
     Question m_question;
     QuizRange m_range;
     std::unique_ptr<QuizCondition> m_condition;
+    QuizQueue* m_queue = nullptr;
 };
 
 } // namespace sumire

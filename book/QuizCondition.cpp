@@ -56,6 +56,13 @@ public:
     bool accepts(const IndexRecord& record) const override { return withinLimit(record.askedCount); }
 };
 
+// Every question may be due; which one is asked, the schedule of reviews decides.
+class ReviewCondition : public QuizCondition {
+public:
+    ReviewCondition(std::uint32_t threshold, bool atMost) : QuizCondition(ConditionKind::Review, threshold, atMost) {}
+    bool accepts(const IndexRecord&) const override { return true; }
+};
+
 } // namespace
 
 QuizCondition::QuizCondition(ConditionKind kind, std::uint32_t threshold, bool atMost)
@@ -78,6 +85,8 @@ std::unique_ptr<QuizCondition> QuizCondition::create(ConditionKind kind, std::ui
         return std::make_unique<RightCountCondition>(threshold, atMost);
     case ConditionKind::AskedCount:
         return std::make_unique<AskedCountCondition>(threshold, atMost);
+    case ConditionKind::Review:
+        return std::make_unique<ReviewCondition>(threshold, atMost);
     }
     return std::make_unique<NotYetRightCondition>(0, true);
 }

@@ -8,7 +8,15 @@
 namespace sumire {
 
 // The conditions a quiz can ask by, in the order of the conditions dialog's buttons.
-enum class ConditionKind : std::int32_t { All = 0, NotYetRight = 1, RightRate = 2, RightCount = 3, AskedCount = 4 };
+enum class ConditionKind : std::int32_t {
+    All = 0,
+    NotYetRight = 1,
+    RightRate = 2,
+    RightCount = 3,
+    AskedCount = 4,
+    // What the schedule of reviews says is due: the book's QuizQueue chooses, not the counts.
+    Review = 5,
+};
 
 // Which questions qualify for the next pick. Each kind is a small class of its own; `threshold` is a
 // percentage for RightRate and a count for RightCount and AskedCount, and `atMost` chooses "at most"

@@ -30,7 +30,7 @@ const Question& QuizSession::next()
 {
     m_direction = m_nextDirection;
     try {
-        const Question& question = m_book.next();
+        const Question& question = m_book.next(m_direction);
         m_stage = Stage::Asking;
         return question;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
+#include "learning/ReviewQueue.h"
 
 #include <new>
 
@@ -17,14 +18,25 @@ constexpr const char* kGoingOn = "\nこれからの解答は記録せずに、�
 AnswerRecorder::AnswerRecorder(LearningRecord& record) : m_record(record) {}
 
 std::optional<std::string> AnswerRecorder::record(const std::string& key, std::int32_t index, const Question& question,
-                                                  QuizDirection direction, bool right) noexcept
+                                                  QuizDirection direction, bool right, ReviewQueue* review) noexcept
 {
-    if (m_stopped) {
-        return std::nullopt;
-    }
+    const std::int64_t time = now();
     try {
-        const std::int64_t time = now();
-        m_record.add({time, localDay(time), key, index, QuestionDigest::of(question), direction, right});
+        if (m_stopped) {
+            if (review) {
+                review->answer(index, direction, right, time, false);
+            }
+            return std::nullopt;
+        }
+        const RecordedAnswer answer{time, localDay(time), key, index, QuestionDigest::of(question), direction, right};
+        const ReviewQueue::Update update =
+            review ? review->answer(index, direction, right, time) : ReviewQueue::Update{{}, false, false};
+        if (update.store) {
+            m_record.add(answer, update.cards, update.replaceAll, review->scheduler().model().retention());
+            review->stored();
+        } else {
+            m_record.add(answer);
+        }
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
         m_stopped = true;

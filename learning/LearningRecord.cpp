@@ -4,8 +4,10 @@
 #include "platform/posix/File.h"
 #include "platform/posix/SystemReason.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -50,6 +52,25 @@ const char* const kUpgrades[] = {
     "  SET answers = answers + 1, right_answers = right_answers + excluded.right_answers;"
     " INSERT OR IGNORE INTO answered_questions VALUES(new.book, new.question, new.digest);"
     " END;",
+
+    // The quiz keeps each question's schedule of reviews, so that it need not replay every answer at each start.
+    // `changes` counts every answer added to or taken from a book, by triggers; the schedules follow from the
+    // answers when `cached` is that count.
+    "CREATE TABLE review_books(book TEXT NOT NULL PRIMARY KEY, changes INTEGER NOT NULL, cached INTEGER,"
+    " retention INTEGER) WITHOUT ROWID;"
+    "CREATE TABLE review_states(book TEXT NOT NULL, reverse INTEGER NOT NULL, question INTEGER NOT NULL,"
+    " digest INTEGER NOT NULL, state INTEGER NOT NULL, step INTEGER NOT NULL, stability REAL NOT NULL,"
+    " difficulty REAL NOT NULL, due INTEGER NOT NULL, last_answer INTEGER NOT NULL, first_answer INTEGER NOT NULL,"
+    " interval INTEGER NOT NULL, lapses INTEGER NOT NULL, PRIMARY KEY(book, reverse, question, digest)) WITHOUT ROWID;"
+    "INSERT INTO review_books(book, changes) SELECT book, count(*) FROM answers GROUP BY book;"
+    "CREATE TRIGGER answer_counted AFTER INSERT ON answers BEGIN"
+    " INSERT INTO review_books(book, changes) VALUES(new.book, 1) ON CONFLICT(book) DO UPDATE"
+    "  SET changes = changes + 1;"
+    " END;"
+    "CREATE TRIGGER answer_uncounted AFTER DELETE ON answers BEGIN"
+    " UPDATE review_books SET changes = changes + 1 WHERE book = old.book;"
+    " END;"
+    "CREATE INDEX answers_by_time ON answers(book, digest, time);",
 };
 constexpr int kFormat = static_cast<int>(std::size(kUpgrades));
 
@@ -59,6 +80,11 @@ const char* const kReadingViews[] = {
     "CREATE TEMP VIEW answer_days AS SELECT book, day, count(*) AS answers, sum(right != 0) AS right_answers"
     " FROM answers GROUP BY book, day;"
     "CREATE TEMP VIEW answered_questions AS SELECT DISTINCT book, question, digest FROM answers;",
+
+    "CREATE TEMP VIEW review_books AS SELECT '' AS book, 0 AS changes, NULL AS cached, NULL AS retention WHERE 0;"
+    "CREATE TEMP VIEW review_states AS SELECT '' AS book, 0 AS reverse, 0 AS question, 0 AS digest, 0 AS state,"
+    " 0 AS step, 0.0 AS stability, 0.0 AS difficulty, 0 AS due, 0 AS last_answer, 0 AS first_answer, 0 AS interval,"
+    " 0 AS lapses WHERE 0;",
 };
 static_assert(std::size(kReadingViews) == kFormat - 1);
 
@@ -69,7 +95,7 @@ constexpr int kLastUnmarkedFormat = 2;
 constexpr const char* kOurAnswers = "SELECT time, day, book, question, digest, reverse, right FROM answers LIMIT 0";
 
 // The tables that name a book in their column `book`, from which a book's answers are removed.
-const char* const kBookTables[] = {"answers", "answer_days", "answered_questions"};
+const char* const kBookTables[] = {"answers", "answer_days", "answered_questions", "review_books", "review_states"};
 
 LearningRecord::Code codeFor(int result, LearningRecord::Code fallback)
 {
@@ -154,6 +180,12 @@ std::uint64_t digestAt(sqlite3_stmt* statement, int column)
 std::int32_t int32At(sqlite3_stmt* statement, int column)
 {
     return static_cast<std::int32_t>(sqlite3_column_int64(statement, column));
+}
+
+// A retention as the review cache names it, in thousandths.
+std::int64_t permille(double retention)
+{
+    return std::llround(retention * 1000);
 }
 
 // A row of a day, its answers and its right answers.
@@ -359,6 +391,11 @@ void LearningRecord::upgrade()
 void LearningRecord::add(const RecordedAnswer& answer)
 {
     database(Access::Write);
+    insert(answer);
+}
+
+void LearningRecord::insert(const RecordedAnswer& answer)
+{
     sqlite3_stmt* insert = m_insert;
     sqlite3_reset(insert);
     sqlite3_bind_int64(insert, 1, answer.time);
@@ -374,6 +411,123 @@ void LearningRecord::add(const RecordedAnswer& answer)
     if (result != SQLITE_DONE) {
         fail(WriteFailed);
     }
+}
+
+std::size_t LearningRecord::addAll(std::span<const RecordedAnswer> answers)
+{
+    database(Access::Write);
+    execute("BEGIN IMMEDIATE", WriteFailed);
+    const Statement recorded(m_database, "SELECT 1 FROM answers WHERE book = ? AND digest = ? AND time = ?"
+                                         " AND reverse = ? AND right = ?");
+    if (!recorded.prepared()) {
+        fail(WriteFailed);
+    }
+    std::size_t added = 0;
+    for (const RecordedAnswer& answer : answers) {
+        sqlite3_stmt* query = recorded.get();
+        sqlite3_reset(query);
+        sqlite3_bind_text(query, 1, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(query, 2, storedDigest(answer.digest));
+        sqlite3_bind_int64(query, 3, answer.time);
+        sqlite3_bind_int(query, 4, answer.direction == QuizDirection::Reverse ? 1 : 0);
+        sqlite3_bind_int(query, 5, answer.right ? 1 : 0);
+        const int result = sqlite3_step(query);
+        if (result != SQLITE_ROW && result != SQLITE_DONE) {
+            fail(WriteFailed);
+        }
+        if (result == SQLITE_DONE) {
+            insert(answer);
+            ++added;
+        }
+    }
+    execute("COMMIT", WriteFailed);
+    return added;
+}
+
+void LearningRecord::add(const RecordedAnswer& answer, std::span<const StoredCard> cards, bool replaceAll,
+                         double retention)
+{
+    database(Access::Write);
+    execute("BEGIN IMMEDIATE", WriteFailed);
+    insert(answer);
+    storeCards(answer.book, cards, replaceAll, retention);
+    execute("COMMIT", WriteFailed);
+}
+
+void LearningRecord::storeCards(const std::string& book, std::span<const StoredCard> cards, bool replaceAll,
+                                double retention)
+{
+    const auto run = [&](sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            fail(WriteFailed);
+        }
+        sqlite3_reset(statement);
+    };
+    const auto bindBook = [&](sqlite3_stmt* statement, int column) {
+        sqlite3_bind_text(statement, column, book.data(), static_cast<int>(book.size()), SQLITE_STATIC);
+    };
+    if (replaceAll) {
+        const Statement clear(m_database, "DELETE FROM review_states WHERE book = ?");
+        if (!clear.prepared()) {
+            fail(WriteFailed);
+        }
+        bindBook(clear.get(), 1);
+        run(clear.get());
+    }
+    const Statement store(m_database,
+                          "INSERT OR REPLACE INTO review_states VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const Statement stamp(m_database, "UPDATE review_books SET cached = changes, retention = ? WHERE book = ?");
+    if (!store.prepared() || !stamp.prepared()) {
+        fail(WriteFailed);
+    }
+    for (const StoredCard& stored : cards) {
+        sqlite3_stmt* row = store.get();
+        const ReviewCard& card = stored.card;
+        bindBook(row, 1);
+        sqlite3_bind_int(row, 2, stored.direction == QuizDirection::Reverse ? 1 : 0);
+        sqlite3_bind_int(row, 3, stored.question.index);
+        sqlite3_bind_int64(row, 4, storedDigest(stored.question.digest));
+        sqlite3_bind_int(row, 5, static_cast<int>(card.state));
+        sqlite3_bind_int(row, 6, card.step);
+        sqlite3_bind_double(row, 7, card.memory.stability);
+        sqlite3_bind_double(row, 8, card.memory.difficulty);
+        sqlite3_bind_int64(row, 9, card.due);
+        sqlite3_bind_int64(row, 10, card.lastAnswer);
+        sqlite3_bind_int64(row, 11, card.firstAnswer);
+        sqlite3_bind_int(row, 12, card.interval);
+        sqlite3_bind_int(row, 13, card.lapses);
+        run(row);
+    }
+    sqlite3_bind_int64(stamp.get(), 1, permille(retention));
+    bindBook(stamp.get(), 2);
+    run(stamp.get());
+}
+
+LearningRecord::ReviewCache LearningRecord::reviewCache(const std::string& book, double retention)
+{
+    ReviewCache cache;
+    select("SELECT cached = changes AND retention = ?2 FROM review_books WHERE book = ?1", book, {permille(retention)},
+           [&](sqlite3_stmt* row) { cache.current = sqlite3_column_int(row, 0) != 0; });
+    if (!cache.current) {
+        return cache;
+    }
+    select("SELECT reverse, question, digest, state, step, stability, difficulty, due, last_answer, first_answer,"
+           " interval, lapses FROM review_states WHERE book = ?",
+           book, {}, [&](sqlite3_stmt* row) {
+               StoredCard& stored = cache.cards.emplace_back();
+               stored.direction = sqlite3_column_int(row, 0) != 0 ? QuizDirection::Reverse : QuizDirection::Forward;
+               stored.question = {int32At(row, 1), digestAt(row, 2)};
+               ReviewCard& card = stored.card;
+               card.state = static_cast<ReviewState>(std::clamp(sqlite3_column_int(row, 3), 0, 3));
+               card.step = int32At(row, 4);
+               card.memory = {sqlite3_column_double(row, 5), sqlite3_column_double(row, 6)};
+               card.due = sqlite3_column_int64(row, 7);
+               card.lastAnswer = sqlite3_column_int64(row, 8);
+               card.firstAnswer = sqlite3_column_int64(row, 9);
+               card.interval = int32At(row, 10);
+               card.lapses = int32At(row, 11);
+           });
+    return cache;
 }
 
 void LearningRecord::select(const char* sql, const std::string& book, std::initializer_list<std::int64_t> values,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "learning/RecordedAnswer.h"
+#include "learning/ReviewCard.h"
 #include "storage/Error.h"
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,26 @@ public:
     const std::string& path() const { return m_path; }
 
     void add(const RecordedAnswer& answer);
+    // Adds `answers` in one transaction, but for those recorded already (the same book, question texts, time,
+    // direction and mark); returns how many it added.
+    std::size_t addAll(std::span<const RecordedAnswer> answers);
+
+    // One question's schedule in one direction as the quiz keeps it, named as the answers name their question.
+    struct StoredCard {
+        RecordedQuestion question;
+        QuizDirection direction = QuizDirection::Forward;
+        ReviewCard card;
+    };
+    // The schedules the quiz last kept for a book; current when they follow from every answer of the book, with
+    // the retention they were made for.
+    struct ReviewCache {
+        std::vector<StoredCard> cards;
+        bool current = false;
+    };
+    ReviewCache reviewCache(const std::string& book, double retention);
+    // Adds `answer` with the schedules it changed, in one transaction; `replaceAll` replaces every schedule of the
+    // book by `cards`.
+    void add(const RecordedAnswer& answer, std::span<const StoredCard> cards, bool replaceAll, double retention);
     // Reading a record that does not exist yet finds no answers and creates nothing.
     // Calls `visit` with each answer of `book`, in the order they were recorded, holding no more than one.
     void forEachAnswer(const std::string& book, const std::function<void(const RecordedAnswer&)>& visit);
@@ -97,6 +119,8 @@ private:
     // Brings the record to the current format and marks it ours.
     void upgrade();
     void execute(const char* sql, Code fallback);
+    void insert(const RecordedAnswer& answer);
+    void storeCards(const std::string& book, std::span<const StoredCard> cards, bool replaceAll, double retention);
     // Runs the query `sql` with `book` and any further integers bound, and calls `row` with each row.
     void select(const char* sql, const std::string& book, std::initializer_list<std::int64_t> values,
                 const std::function<void(sqlite3_stmt*)>& row);

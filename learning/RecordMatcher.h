@@ -29,9 +29,11 @@ public:
     }
 
     std::optional<std::int32_t> match(std::int32_t index, std::uint64_t digest);
+    std::int32_t count() const { return m_count; }
+    // The digest of question `index` of the book as it is now.
+    std::uint64_t digestAt(std::int32_t index);
 
 private:
-    std::uint64_t digestAt(std::int32_t index);
     std::optional<std::int32_t> nearest(std::int32_t index, std::uint64_t digest);
 
     std::int32_t m_count;

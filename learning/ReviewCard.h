@@ -18,6 +18,8 @@ struct ReviewCard {
     MemoryState memory;
     std::int64_t due = 0;
     std::int64_t lastAnswer = 0;
+    // When it stopped being new: the day's limit of new questions counts these.
+    std::int64_t firstAnswer = 0;
     // Days from the last answer to the due time; 0 in a step of minutes.
     std::int32_t interval = 0;
     std::int32_t lapses = 0;

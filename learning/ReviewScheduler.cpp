@@ -45,6 +45,9 @@ ReviewCard ReviewScheduler::answer(const ReviewCard& card, bool right, std::int6
     const bool fresh = card.state == ReviewState::New;
     next.memory = m_model.next(fresh ? std::nullopt : std::optional(card.memory), elapsedDays(card, wall), rating);
     next.lastAnswer = wall;
+    if (fresh) {
+        next.firstAnswer = wall;
+    }
     const bool relearning = card.state == ReviewState::Relearning;
     const std::span<const std::int32_t> steps =
         relearning ? std::span<const std::int32_t>(kRelearningSteps) : std::span<const std::int32_t>(kLearningSteps);

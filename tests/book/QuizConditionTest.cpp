@@ -62,7 +62,7 @@ TEST(QuizConditionTest, EachKindAcceptsByItsRow)
 
 TEST(QuizConditionTest, UnknownKindGivesTheStartingCondition)
 {
-    for (const std::int32_t kind : {-1, 5, 1000}) {
+    for (const std::int32_t kind : {-1, 6, 1000}) {
         const auto condition = QuizCondition::create(static_cast<ConditionKind>(kind), 40, false);
         EXPECT_EQ(condition->kind(), ConditionKind::NotYetRight);
         EXPECT_EQ(condition->threshold(), 0u);

@@ -304,8 +304,9 @@ TEST_F(LearningRecordTest, ReadingLeavesTheFileAsItWas)
     EXPECT_EQ(answersOf(record, "a.IDX").size(), 1u);
 }
 
-// Every record written before the mark: format 1 (the answers alone) and format 2 (with their sums). Each is read
-// as it stands, without a change, and marked and brought to this format by its next answer.
+// Every record written before the mark: format 1 (the answers alone) and format 2 (with their sums), neither with
+// the schedules of reviews. Each is read as it stands, without a change, and marked and brought to this format by
+// its next answer.
 TEST_F(LearningRecordTest, ARecordWrittenBeforeTheMarkIsReadAsItStandsAndMarkedByItsNextAnswer)
 {
     const char* const formats[] = {"1", "2"};
@@ -319,10 +320,13 @@ TEST_F(LearningRecordTest, ARecordWrittenBeforeTheMarkIsReadAsItStandsAndMarkedB
         }
         {
             OtherConnection other(m_path);
-            const std::string legacy = std::string(format) == "1"
-                                           ? "DROP TRIGGER answer_summed; DROP TABLE answer_days;"
-                                             " DROP TABLE answered_questions; PRAGMA user_version = 1;"
-                                           : "PRAGMA user_version = 2;";
+            const std::string reviews =
+                "DROP TRIGGER answer_counted; DROP TRIGGER answer_uncounted;"
+                " DROP TABLE review_books; DROP TABLE review_states; DROP INDEX answers_by_time;";
+            const std::string legacy =
+                reviews + (std::string(format) == "1" ? "DROP TRIGGER answer_summed; DROP TABLE answer_days;"
+                                                        " DROP TABLE answered_questions; PRAGMA user_version = 1;"
+                                                      : "PRAGMA user_version = 2;");
             ASSERT_EQ(other.exec((legacy + " PRAGMA application_id = 0; PRAGMA journal_mode = DELETE").c_str()),
                       SQLITE_OK);
         }
@@ -331,6 +335,7 @@ TEST_F(LearningRecordTest, ARecordWrittenBeforeTheMarkIsReadAsItStandsAndMarkedB
         const std::int32_t day = 1700000000 / 86400;
         EXPECT_EQ(record.days("a.IDX"), (std::vector<DayFigure>{{day, 1, 1}, {day + 1, 1, 0}}));
         EXPECT_EQ(record.questions("a.IDX"), (std::vector<RecordedQuestion>{{1, 0x8000000000000002ULL}}));
+        EXPECT_FALSE(record.reviewCache("a.IDX", 0.9).current);
         EXPECT_EQ(test::readText(m_path), before);
 
         record.add(answer("a.IDX", 1, true, 1700000000 + 86400));
@@ -338,7 +343,8 @@ TEST_F(LearningRecordTest, ARecordWrittenBeforeTheMarkIsReadAsItStandsAndMarkedB
         record.close();
         OtherConnection other(m_path);
         EXPECT_EQ(other.number("PRAGMA application_id"), 0x536D7231);
-        EXPECT_EQ(other.number("PRAGMA user_version"), 2);
+        EXPECT_EQ(other.number("PRAGMA user_version"), 3);
+        EXPECT_EQ(other.number("SELECT changes FROM review_books WHERE book = 'a.IDX'"), 3);
     }
 }
 

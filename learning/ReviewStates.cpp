@@ -1,0 +1,101 @@
+#include "learning/ReviewStates.h"
+
+#include "learning/LocalDay.h"
+#include "learning/RecordMatcher.h"
+#include "learning/ReviewScheduler.h"
+
+#include <algorithm>
+
+namespace sumire {
+
+namespace {
+
+// An answer matched to its question as the book is now.
+struct Replayed {
+    std::int64_t time;
+    std::int32_t index;
+    QuizDirection direction;
+    bool right;
+};
+
+} // namespace
+
+ReviewStates::ReviewStates(std::int32_t count)
+    : m_count(std::max(count, 0)),
+      m_cards(static_cast<std::size_t>(m_count) * 2)
+{
+}
+
+const ReviewCard& ReviewStates::at(std::int32_t index, QuizDirection direction) const
+{
+    const std::size_t offset = direction == QuizDirection::Reverse ? static_cast<std::size_t>(m_count) : 0;
+    return m_cards[offset + static_cast<std::size_t>(index)];
+}
+
+ReviewCard& ReviewStates::at(std::int32_t index, QuizDirection direction)
+{
+    return const_cast<ReviewCard&>(std::as_const(*this).at(index, direction));
+}
+
+ReviewStates ReviewStates::load(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
+                                const ReviewScheduler& scheduler)
+{
+    const LearningRecord::ReviewCache cache = record.reviewCache(key, scheduler.model().retention());
+    if (!cache.current) {
+        return replay(matcher, record, key, scheduler);
+    }
+    ReviewStates states(matcher.count());
+    states.m_cached = true;
+    for (const LearningRecord::StoredCard& stored : cache.cards) {
+        const std::optional<std::int32_t> index = matcher.match(stored.question.index, stored.question.digest);
+        if (!index) {
+            states.m_cached = false;
+            continue;
+        }
+        if (*index != stored.question.index) {
+            states.m_cached = false;
+        }
+        states.at(*index, stored.direction) = stored.card;
+    }
+    return states;
+}
+
+// The answers arrive in the order they were recorded; a stable sort by time keeps that order among equal times.
+ReviewStates ReviewStates::replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
+                                  const ReviewScheduler& scheduler)
+{
+    std::vector<Replayed> answers;
+    record.forEachAnswer(key, [&](const RecordedAnswer& answer) {
+        if (const std::optional<std::int32_t> index = matcher.match(answer.index, answer.digest)) {
+            answers.push_back({answer.time, *index, answer.direction, answer.right});
+        }
+    });
+    std::ranges::stable_sort(answers, {}, &Replayed::time);
+    ReviewStates states(matcher.count());
+    for (const Replayed& answer : answers) {
+        ReviewCard& card = states.at(answer.index, answer.direction);
+        card = scheduler.answer(card, answer.right, wallTime(answer.time));
+    }
+    return states;
+}
+
+LearningRecord::StoredCard ReviewStates::stored(RecordMatcher& matcher, std::int32_t index,
+                                                QuizDirection direction) const
+{
+    return {{index, matcher.digestAt(index)}, direction, at(index, direction)};
+}
+
+std::vector<LearningRecord::StoredCard> ReviewStates::stored(RecordMatcher& matcher) const
+{
+    std::vector<LearningRecord::StoredCard> cards;
+    for (const QuizDirection direction : {QuizDirection::Forward, QuizDirection::Reverse}) {
+        for (std::int32_t index = 0; index < m_count; ++index) {
+            if (at(index, direction).state != ReviewState::New) {
+                cards.push_back(stored(matcher, index, direction));
+            }
+        }
+    }
+    return cards;
+}
+
+} // namespace sumire

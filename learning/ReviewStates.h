@@ -1,0 +1,50 @@
+#pragma once
+
+#include "book/QuizDirection.h"
+#include "learning/LearningRecord.h"
+#include "learning/ReviewCard.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+class RecordMatcher;
+class ReviewScheduler;
+
+// The schedule of every question of a book in both directions, as it follows from the book's recorded answers.
+class ReviewStates {
+public:
+    ReviewStates() = default;
+    // `count` questions, all new.
+    explicit ReviewStates(std::int32_t count);
+
+    // The states of the book `key` whose questions `matcher` knows: the quiz's cache of them when it follows from
+    // every answer, else each question's answers replayed in time order (those of the same time in the order they
+    // were recorded). Writes nothing. Raises the record's errors and those of reading the book's texts.
+    static ReviewStates load(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
+                             const ReviewScheduler& scheduler);
+    static ReviewStates replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
+                               const ReviewScheduler& scheduler);
+
+    std::int32_t count() const { return m_count; }
+    const ReviewCard& at(std::int32_t index, QuizDirection direction) const;
+    ReviewCard& at(std::int32_t index, QuizDirection direction);
+    // Whether the states came from the record's cache as it names the questions now, so that storing one changed
+    // card keeps the cache whole.
+    bool cached() const { return m_cached; }
+    void setCached(bool cached) { m_cached = cached; }
+
+    // Every card that is not new, as the record keeps it, named by the question's index and digest now.
+    std::vector<LearningRecord::StoredCard> stored(RecordMatcher& matcher) const;
+    LearningRecord::StoredCard stored(RecordMatcher& matcher, std::int32_t index, QuizDirection direction) const;
+
+private:
+    std::int32_t m_count = 0;
+    // Forward cards, then reverse ones.
+    std::vector<ReviewCard> m_cards;
+    bool m_cached = false;
+};
+
+} // namespace sumire
