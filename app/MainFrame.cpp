@@ -85,7 +85,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     m_screen->installEventFilter(this);
     m_answerPanel->hide();
     buildMenus();
-    new QuizKeys(this, m_bar, [this] { return panelOf(m_session.lastShownSide()); });
+    m_scrolled = m_questionPanel;
+    new QuizKeys(this, m_bar,
+                 {[this] { return panelOf(m_session.lastShownSide()); }, [this] { return m_scrolled; },
+                  [this] { switchScrolled(); }});
     connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
     connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
     // Each panel's buttons act on the side it shows, which the direction decides.
@@ -210,6 +213,33 @@ void MainFrame::showQuestion()
     m_bar->updateButtons(answerShown);
     layoutChildren(m_screen->width(), m_screen->height());
     m_answerPanel->setVisible(answerShown);
+    m_scrolled = answerShown ? m_answerPanel : m_questionPanel;
+    markScrolled();
+}
+
+void MainFrame::showAnswer()
+{
+    m_bar->updateButtons(true);
+    layoutChildren(m_screen->width(), m_screen->height());
+    m_answerPanel->setVisible(true);
+    m_scrolled = m_answerPanel;
+    markScrolled();
+}
+
+void MainFrame::switchScrolled()
+{
+    if (m_session.answerShown()) {
+        m_scrolled = m_scrolled == m_questionPanel ? m_answerPanel : m_questionPanel;
+        markScrolled();
+    }
+}
+
+// Only with both panels shown is there a choice to mark.
+void MainFrame::markScrolled()
+{
+    const bool both = m_session.answerShown();
+    m_questionPanel->markScrolled(both && m_scrolled == m_questionPanel);
+    m_answerPanel->markScrolled(both && m_scrolled == m_answerPanel);
 }
 
 void MainFrame::showBookNotices()
@@ -276,7 +306,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
 void MainFrame::onAnswerChecked()
 {
     if (m_session.checkAnswer()) {
-        showQuestion();
+        showAnswer();
     }
 }
 

@@ -80,6 +80,11 @@ private:
     void showBookNotices();
     // Shows the session's question, or nothing, and its answer when that is shown.
     void showQuestion();
+    // The answer of the question shown comes below it; the question keeps its place.
+    void showAnswer();
+    // Tab: the keys scroll the other panel, while both are shown.
+    void switchScrolled();
+    void markScrolled();
     void nextQuestion();
     void startQuiz(const std::string& path, const std::string& name);
     void onAnswerChecked();
@@ -97,6 +102,8 @@ private:
     QWidget* m_screen;
     QuizPanel* m_questionPanel;
     QuizPanel* m_answerPanel;
+    // The panel the scrolling keys move: the side shown last, until Tab chooses the other.
+    QuizPanel* m_scrolled = nullptr;
     AnswerBar* m_bar;
     // Made when the help is first asked for, and kept open beside the quiz until the user closes it.
     HelpWindow* m_help = nullptr;

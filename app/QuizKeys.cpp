@@ -20,10 +20,10 @@ void clickIfShown(QAbstractButton* button)
 
 } // namespace
 
-QuizKeys::QuizKeys(QWidget* window, AnswerBar* bar, std::function<QuizPanel*()> lastShown)
+QuizKeys::QuizKeys(QWidget* window, AnswerBar* bar, Panels panels)
     : QObject(window),
       m_bar(bar),
-      m_lastShown(std::move(lastShown))
+      m_panels(std::move(panels))
 {
     const std::pair<QKeySequence, int> keys[] = {
         {Qt::Key_Space, AnswerBar::AnswerCheckId}, {Qt::Key_Return, AnswerBar::AnswerCheckId},
@@ -47,8 +47,10 @@ QuizKeys::QuizKeys(QWidget* window, AnswerBar* bar, std::function<QuizPanel*()> 
     };
     for (const auto& [key, action] : scrollKeys) {
         auto* shortcut = new QShortcut(key, window);
-        connect(shortcut, &QShortcut::activated, this, [this, action = action] { m_lastShown()->scrollText(action); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, action = action] { m_panels.scrolled()->scrollText(action); });
     }
+    connect(new QShortcut(Qt::Key_Tab, window), &QShortcut::activated, this, [this] { m_panels.switchScrolled(); });
 }
 
 void QuizKeys::pressIfShown(int buttonId)
@@ -58,7 +60,7 @@ void QuizKeys::pressIfShown(int buttonId)
 
 void QuizKeys::clickOnLastShown(int buttonId)
 {
-    clickIfShown(m_lastShown()->findChild<QPushButton*>(QString::number(buttonId)));
+    clickIfShown(m_panels.lastShown()->findChild<QPushButton*>(QString::number(buttonId)));
 }
 
 } // namespace sumire

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +28,8 @@ const QFont& captionFont()
 }
 
 // The quiz is driven from the keyboard through the main window, so nothing on the panel takes the focus.
+const QColor kScrollMarkColour(40, 40, 160);
+
 template <typename T> T* makeChild(QWidget* parent, int id)
 {
     auto* child = new T(parent);
@@ -159,6 +162,29 @@ void QuizPanel::resizeEvent(QResizeEvent* event)
     const QRect inside = contentsRect();
     m_client->setGeometry(inside);
     layoutChildren(inside.width(), inside.height());
+}
+
+void QuizPanel::markScrolled(bool marked)
+{
+    if (marked != m_scrollMarked) {
+        m_scrollMarked = marked;
+        update();
+    }
+}
+
+// The mark is drawn over the panel's own frame, so that the text keeps its place and its width.
+void QuizPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!m_scrollMarked) {
+        return;
+    }
+    QPainter painter(this);
+    const int width = frameWidth();
+    painter.setPen(QPen(kScrollMarkColour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = width / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 void QuizPanel::changeEvent(QEvent* event)

@@ -36,6 +36,9 @@ public:
     QFont textFont() const;
     // Scrolls the text as its scroll bar would, for the keys of the quiz screen.
     void scrollText(QAbstractSlider::SliderAction action);
+    // Marks the panel, by a frame in a strong colour, as the one the keys scroll.
+    void markScrolled(bool marked);
+    bool scrollMarked() const { return m_scrollMarked; }
 
     // Places the children in a client area of `width` × `height`.
     void layoutChildren(int width, int height);
@@ -49,6 +52,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -62,6 +66,7 @@ private:
     QPushButton* m_sound;
     QPushButton* m_url;
     QColor m_colour;
+    bool m_scrollMarked = false;
 };
 
 } // namespace sumire

@@ -363,7 +363,8 @@ TEST_F(QuizFlowTest, TheOpenBooksStatisticsOpenAWeakQuestionInTheEditor)
 }
 
 // A question too long for its panel, and an answer with a URL that is no web page, so that opening it says so.
-TEST_F(QuizFlowTest, QuizKeysScrollAndOpenTheSideShownLastWithoutTakingTheFocus)
+// The question keeps its place when the answer shows; Tab chooses which panel the keys scroll, marked.
+TEST_F(QuizFlowTest, QuizKeysScrollThePanelChosenAndOpenTheSideShownLastWithoutTakingTheFocus)
 {
     const std::string path = library.createBook(data, "長文");
     {
@@ -404,12 +405,39 @@ TEST_F(QuizFlowTest, QuizKeysScrollAndOpenTheSideShownLastWithoutTakingTheFocus)
     EXPECT_EQ(question->value(), 0);
     key(Qt::Key_W); // the question side has no URL: nothing to open, nothing said
     EXPECT_TRUE(MessageBox::history().empty());
+    // With one panel shown there is nothing to choose: Tab changes nothing and no panel is marked.
+    key(Qt::Key_Tab);
+    key(Qt::Key_End);
+    const int read = question->value();
+    EXPECT_EQ(read, question->maximum());
+    EXPECT_FALSE(frame->questionPanel().scrollMarked());
 
     key(Qt::Key_Space);
     ASSERT_TRUE(frame->answerShown());
+    EXPECT_EQ(question->value(), read);
+    EXPECT_TRUE(frame->answerPanel().scrollMarked());
+    EXPECT_FALSE(frame->questionPanel().scrollMarked());
     key(Qt::Key_PageDown);
     EXPECT_EQ(answer->value(), answer->pageStep());
-    EXPECT_EQ(question->value(), 0);
+    EXPECT_EQ(question->value(), read);
+
+    // Tab: the question is marked and scrolled, the answer stays; Backspace scrolls neither.
+    const QImage unmarked = frame->questionPanel().grab().toImage();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(frame->questionPanel().scrollMarked());
+    EXPECT_FALSE(frame->answerPanel().scrollMarked());
+    EXPECT_NE(frame->questionPanel().grab().toImage(), unmarked);
+    key(Qt::Key_Up);
+    EXPECT_EQ(question->value(), read - 1);
+    EXPECT_EQ(answer->value(), answer->pageStep());
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(question->value(), read - 1);
+    EXPECT_EQ(answer->value(), answer->pageStep());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(frame->answerPanel().scrollMarked());
+    key(Qt::Key_Home);
+    EXPECT_EQ(answer->value(), 0);
+    EXPECT_EQ(question->value(), read - 1);
     key(Qt::Key_W);
     ASSERT_EQ(MessageBox::history().size(), 1u);
     EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("file:///etc/passwd")));
@@ -418,6 +446,8 @@ TEST_F(QuizFlowTest, QuizKeysScrollAndOpenTheSideShownLastWithoutTakingTheFocus)
     EXPECT_FALSE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
     key(Qt::Key_1);
     EXPECT_FALSE(frame->answerShown());
+    EXPECT_FALSE(frame->questionPanel().scrollMarked());
+    EXPECT_FALSE(frame->answerPanel().scrollMarked());
 }
 
 TEST_F(QuizFlowTest, OnABookThatCannotBeWrittenTheRangeKeepsCountingTickedAndFixed)
