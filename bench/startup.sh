@@ -12,6 +12,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/empty"
 "$bench/StartupBench" --prepare "$work/book"
+for books in 100 1000 5000; do
+    "$bench/StartupBench" --library "$work/library$books" "$books"
+done
 
 # One start: prints "<milliseconds from exec to shown> <resident MiB>".
 measure() {
@@ -29,12 +32,16 @@ for _ in $(seq "$runs"); do
     measure "$bench/StartupBench" "$work/empty" >>"$work/empty.txt"
     measure "$bench/StartupBench" "$work/book" >>"$work/selection.txt"
     measure "$bench/StartupBench" "$work/book" "千問" >>"$work/question.txt"
+    for books in 100 1000 5000; do
+        measure "$bench/StartupBench" "$work/library$books" >>"$work/books$books.txt"
+    done
 done
 
 # empty: an empty library, up to its message; selection: the book selection open over a library with the
-# 1,000-question book; question: that book's first question (a 640 × 480 picture) on screen.
+# 1,000-question book; question: that book's first question (a 640 × 480 picture) on screen; booksN: the book
+# selection over a library of N books in 50 groups.
 plain_ms=$(cut -d' ' -f1 "$work/plain" | median)
-for case in empty selection question; do
+for case in empty selection question books100 books1000 books5000; do
     ms=$(cut -d' ' -f1 "$work/$case.txt" | median)
     mib=$(cut -d' ' -f2 "$work/$case.txt" | median)
     ratio=$(awk -v a="$ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }')

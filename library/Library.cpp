@@ -148,7 +148,7 @@ void scanListed(const std::string& directory, LibraryEntry& parent, ListedDirect
         group.name = entry.name;
         group.path = path + kSeparator;
         scanListed(group.path, group, listed);
-        std::sort(group.children.begin(), group.children.end(), entryOrder);
+        sortSiblings(group.children);
         parent.children.push_back(std::move(group));
     }
     // Links, devices and the like stand for system files; a file its owner may not write for a read-only one.

@@ -49,23 +49,60 @@ std::optional<std::string> cp932Of(std::string_view utf8)
     }
 }
 
+// What an entry is ordered by among its siblings.
+struct OrderKey {
+    bool group = false;
+    std::string_view name;
+    std::optional<std::string> bytes;
+};
+
+OrderKey orderKey(const LibraryEntry& entry, std::string_view name)
+{
+    return {entry.kind == EntryKind::Group, name, cp932Of(name)};
+}
+
+bool keyBefore(const OrderKey& a, const OrderKey& b)
+{
+    if (a.group != b.group) {
+        return a.group;
+    }
+    if (a.bytes.has_value() != b.bytes.has_value()) {
+        return a.bytes.has_value();
+    }
+    return a.bytes.has_value() ? bytesBefore(*a.bytes, *b.bytes) : bytesBefore(a.name, b.name);
+}
+
+// A sibling's name as its path ends: the file name of a book, a group's name with its slash.
+std::string_view ownName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/', path.size() < 2 ? 0 : path.size() - 2);
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 } // namespace
 
 bool entryOrder(const LibraryEntry& a, const LibraryEntry& b)
 {
-    const bool aIsGroup = a.kind == EntryKind::Group;
-    const bool bIsGroup = b.kind == EntryKind::Group;
-    if (aIsGroup != bIsGroup) {
-        return aIsGroup;
-    }
     // Only the differing names are converted, so a data directory outside the code table orders its books too.
     const auto [aName, bName] = afterSharedDirectory(a.path, b.path);
-    const std::optional<std::string> aBytes = cp932Of(aName);
-    const std::optional<std::string> bBytes = cp932Of(bName);
-    if (aBytes.has_value() != bBytes.has_value()) {
-        return aBytes.has_value();
+    return keyBefore(orderKey(a, aName), orderKey(b, bName));
+}
+
+void sortSiblings(std::vector<LibraryEntry>& entries)
+{
+    std::vector<std::pair<OrderKey, std::size_t>> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keys.emplace_back(orderKey(entries[i], ownName(entries[i].path)), i);
     }
-    return aBytes.has_value() ? bytesBefore(*aBytes, *bBytes) : bytesBefore(aName, bName);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return keyBefore(a.first, b.first); });
+    std::vector<LibraryEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [key, index] : keys) {
+        sorted.push_back(std::move(entries[index]));
+    }
+    entries = std::move(sorted);
 }
 
 } // namespace sumire

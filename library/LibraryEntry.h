@@ -21,5 +21,8 @@ struct LibraryEntry {
 // digits, before the letters). A name the code table cannot hold stands after every one it can; such names
 // order among themselves by their UTF-8 bytes in the same way.
 bool entryOrder(const LibraryEntry& a, const LibraryEntry& b);
+// Puts sibling entries in that order, each name converted once rather than at every comparison: a group of
+// thousands of books is sorted without converting its names thousands of times over.
+void sortSiblings(std::vector<LibraryEntry>& entries);
 
 } // namespace sumire

@@ -3,15 +3,13 @@
 #include "content/AsciiCase.h"
 #include "library/Library.h"
 
-#include <algorithm>
-
 namespace sumire {
 
 LibraryListing::LibraryListing(const Library& library)
 {
     LibraryEntry root;
     library.scan(library.dataDirectory(), root);
-    std::sort(root.children.begin(), root.children.end(), entryOrder);
+    sortSiblings(root.children);
     m_entries = std::move(root.children);
     note(m_entries);
 }

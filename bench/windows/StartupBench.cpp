@@ -5,6 +5,7 @@
 //
 //   StartupBench --prepare FOLDER   makes FOLDER/DATA with the book "千問": 1,000 questions, each with a
 //                                   640 × 480 picture on the question side
+//   StartupBench --library FOLDER N makes FOLDER/DATA with N books of one question in 50 groups
 //   StartupBench FOLDER [BOOK]      starts and reports "<wall clock ns> <resident KiB>"
 #include "ShownClock.h"
 
@@ -14,6 +15,7 @@
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "content/DeferredSoundPlayer.h"
+#include "dialogs/BookSelectDialog.h"
 #include "library/Library.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
@@ -60,6 +62,33 @@ int prepare(const std::string& folder)
     return 0;
 }
 
+// Books named as people name them, in Japanese and in Latin letters, so that ordering them converts both.
+int prepareLibrary(const std::string& folder, int books)
+{
+    const std::string data = folder + "/DATA";
+    ::mkdir(folder.c_str(), 0755);
+    ::mkdir(data.c_str(), 0755);
+    const sumire::Library library(data);
+    sumire::Question question;
+    question.questionSide.text = std::make_unique<sumire::Text>();
+    question.answerSide.text = std::make_unique<sumire::Text>();
+    question.questionSide.text->Set(sumire::Cp932::fromUtf8("問題").c_str());
+    question.answerSide.text->Set("answer");
+    constexpr int kGroups = 50;
+    for (int group = 0; group < kGroups; ++group) {
+        library.createGroup(library.dataDirectory(), "単元" + std::to_string(group + 1));
+    }
+    for (int i = 0; i < books; ++i) {
+        const std::string group = library.dataDirectory() + "単元" + std::to_string(i % kGroups + 1) + "/";
+        const std::string name = (i % 2 == 0 ? "英単語 " : "Vocabulary ") + std::to_string(i);
+        sumire::EditBook book;
+        book.open(library.createBook(group, name));
+        book.add(question);
+        book.close();
+    }
+    return 0;
+}
+
 // Chooses `book` in the book selection and takes the range as offered.
 void answerDialogs(const QString& book)
 {
@@ -70,13 +99,14 @@ void answerDialogs(const QString& book)
         if (modal == nullptr) {
             return;
         }
-        if (auto* tree = modal->findChild<QTreeWidget*>(QStringLiteral("1000"))) {
+        if (auto* tree = modal->findChild<QTreeWidget*>(QString::number(sumire::BookSelectDialog::TreeId))) {
             const auto found = tree->findItems(book, Qt::MatchExactly | Qt::MatchRecursive);
             if (!found.isEmpty()) {
                 tree->setCurrentItem(found.constFirst());
             }
         }
-        if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("1"))) {
+        // The book selection's OK and the range's 決定 are both the dialog's default button.
+        if (auto* ok = modal->findChild<QAbstractButton*>(QString::number(sumire::BookSelectDialog::OkId))) {
             ok->click();
         }
     });
@@ -89,6 +119,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--prepare") {
         return prepare(argv[2]);
+    }
+    if (argc == 4 && std::string(argv[1]) == "--library") {
+        return prepareLibrary(argv[2], std::atoi(argv[3]));
     }
     if (argc < 2) {
         std::fprintf(stderr, "usage: StartupBench [--prepare] FOLDER [BOOK]\n");

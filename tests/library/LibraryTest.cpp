@@ -91,10 +91,13 @@ TEST(EntryOrderTest, GroupsFirstThenPathIgnoringCaseWithTheSeparatorAfterDigits)
         group("AB1"),
         book("AB.IDX", EntryKind::FilledBook),
     };
+    std::vector<LibraryEntry> sorted = entries;
+    sortSiblings(sorted);
     std::stable_sort(entries.begin(), entries.end(), entryOrder);
     // "AB1" and "ab1" are the same path but for case, so they keep their order.
     EXPECT_EQ(names(entries),
               (std::vector<std::string>{"ab1", "AB1", "AB", "ABC", "\xE3\x81\x82", "a", "Ab", "AB", "ab1"}));
+    EXPECT_EQ(names(sorted), names(entries));
     EXPECT_FALSE(entryOrder(group("AB1"), group("ab1")));
     EXPECT_FALSE(entryOrder(group("ab1"), group("AB1")));
     EXPECT_TRUE(entryOrder(group("zz"), book("a.idx", EntryKind::FilledBook)));
@@ -123,8 +126,11 @@ TEST(EntryOrderTest, NamesOrderByTheirCodeTableBytesAndThoseOutsideItComeLast)
         for (const std::string& name : c.books) {
             entries.push_back(LibraryEntry{name, "/d/" + name + ".IDX", EntryKind::FilledBook, {}});
         }
+        std::vector<LibraryEntry> sorted = entries;
+        sortSiblings(sorted);
         std::sort(entries.begin(), entries.end(), entryOrder);
         EXPECT_EQ(names(entries), c.expected);
+        EXPECT_EQ(names(sorted), c.expected);
     }
     // The directory both share takes no part, so a data directory outside the code table orders as well.
     const auto book = [](const std::string& name) {
