@@ -16,16 +16,6 @@ namespace sumire::cli {
 
 namespace {
 
-// "2,000": counts of questions as the windows show them.
-std::string grouped(std::int64_t count)
-{
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return digits;
-}
-
 // A folder's path with every link resolved, ending with "/"; nothing when it is no folder.
 std::optional<std::string> folderPath(const std::string& path)
 {
@@ -83,11 +73,14 @@ int DeckCommands::importAnki(const Arguments& arguments)
     if (!group || group->compare(0, data->size(), *data) != 0) {
         throw ToolError{groupArgument + ": " + *data + " の中のグループではありません。"};
     }
-    const Library library(*data);
+    // The library keeps the data directory's own name, a link or not; the group is found below it as below
+    // the folder it leads to.
+    const Library library(home + "/DATA");
+    const AnkiImport importer(library);
     AnkiImport::Result result;
     try {
         ToolListener listener;
-        result = AnkiImport(library).run(deck, *group, listener);
+        result = importer.run(deck, library.dataDirectory() + group->substr(data->size()), listener);
     } catch (const DeckError& error) {
         throw deckFailure(deck, error);
     } catch (const Library::Error& error) {
@@ -97,7 +90,7 @@ int DeckCommands::importAnki(const Arguments& arguments)
         Report::warning(deck + ": " + warning);
     }
     for (const AnkiImport::MadeBook& book : result.books) {
-        Report::done("DATA/" + book.path.substr(data->size()) + ": " + grouped(book.questions) + " 問");
+        Report::done(importer.bookLine(book));
     }
     if (result.books.empty()) {
         Report::warning(deck + ": 問題にできるカードがないため、問題集を作っていません。");

@@ -72,6 +72,12 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, s
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
+void BookSelectDialog::setChoosesGroup(bool choosesGroup)
+{
+    m_choosesGroup = choosesGroup;
+    setWindowTitle(choosesGroup ? QStringLiteral("取り込み先のグループ選択") : QStringLiteral("問題集選択"));
+}
+
 void BookSelectDialog::setPreselectPath(const std::string& indexPath)
 {
     m_preselectPath = indexPath;
@@ -112,14 +118,14 @@ void BookSelectDialog::fillTree()
 {
     const LibraryListing listing = m_listing ? std::move(*m_listing) : LibraryListing(m_library);
     m_listing.reset();
-    m_ok->setEnabled(false);
+    m_ok->setEnabled(m_choosesGroup);
     m_tree->fill(listing.entries(), listing.find(m_preselectPath));
 }
 
 void BookSelectDialog::selectionChanged()
 {
     QTreeWidgetItem* item = m_tree->selectedItem();
-    m_ok->setEnabled(item != nullptr && !LibraryTree::isGroup(item));
+    m_ok->setEnabled(m_choosesGroup || (item != nullptr && !LibraryTree::isGroup(item)));
 }
 
 void BookSelectDialog::createEntry(bool isBook)
@@ -223,12 +229,30 @@ void BookSelectDialog::search(bool forward, const QString& searchText)
 void BookSelectDialog::choose()
 {
     QTreeWidgetItem* item = m_tree->selectedItem();
+    if (m_choosesGroup) {
+        chooseGroup(item);
+        return;
+    }
     if (item == nullptr || LibraryTree::isGroup(item)) {
         return;
     }
     const LibraryEntry entry = LibraryTree::entryOf(item);
     m_chosenPath = entry.path;
     m_chosenName = entry.name;
+    accept();
+}
+
+void BookSelectDialog::chooseGroup(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* group = item != nullptr && !LibraryTree::isGroup(item) ? item->parent() : item;
+    if (group == nullptr) {
+        m_chosenPath = m_library.dataDirectory();
+        m_chosenName.clear();
+    } else {
+        const LibraryEntry entry = LibraryTree::entryOf(group);
+        m_chosenPath = entry.path;
+        m_chosenName = entry.name;
+    }
     accept();
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class QTreeWidgetItem;
+
 namespace sumire {
 
 class LibraryTree;
@@ -40,6 +42,10 @@ public:
     // The book (or group) to show selected when the dialog opens, matched ignoring the case of A to Z.
     void setPreselectPath(const std::string& indexPath);
 
+    // Chooses a group instead of a book, for what goes into one: the selected group, the group of the selected
+    // book, or the data directory itself when nothing is selected. chosenPath() then ends with "/".
+    void setChoosesGroup(bool choosesGroup);
+
     int exec() override;
 
     // Valid after OK: the chosen book's index path and its display name, both UTF-8 as the file system has them.
@@ -60,6 +66,7 @@ private:
     void openSearch();
     void search(bool forward, const QString& searchText);
     void choose();
+    void chooseGroup(QTreeWidgetItem* item);
 
     Library m_library;
     std::string m_preselectPath;
@@ -68,6 +75,7 @@ private:
     std::string m_chosenName;
     // Set by opening the search: its first request may find the item that is already selected.
     bool m_searchFresh = false;
+    bool m_choosesGroup = false;
     LibraryTree* m_tree;
     PictureButton* m_ok;
     SearchDialog* m_search;

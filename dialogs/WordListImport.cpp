@@ -2,6 +2,7 @@
 
 #include "book/EditBook.h"
 #include "content/Cp932.h"
+#include "dialogs/AnkiDeckImport.h"
 #include "dialogs/BookSelectDialog.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FileReason.h"
@@ -16,7 +17,8 @@ namespace sumire {
 namespace {
 
 const QString kFilter =
-    QStringLiteral("単語リスト・書き出したファイル(*.TXT;*.TSV;*.CSV)|*.TXT;*.TSV;*.CSV|全てのファイル(*.*)|*.*||");
+    QStringLiteral("単語リスト・書き出したファイル・Anki のデッキ(*.TXT;*.TSV;*.CSV;*.APKG;*.COLPKG)|"
+                   "*.TXT;*.TSV;*.CSV;*.APKG;*.COLPKG|全てのファイル(*.*)|*.*||");
 
 const QString kMaybeEucJp = QStringLiteral("cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない漢字"
                                            "ばかりで、EUC-JP かもしれません。EUC-JP として読み直しますか?");
@@ -61,14 +63,20 @@ WordListImport::WordListImport(std::string dataDirectory, QWidget* parent)
 {
 }
 
+// The file first, since what it is decides what it goes into: a word list into a book, a deck into a group.
 void WordListImport::run()
 {
-    BookSelectDialog selection(m_dataDirectory, m_parent);
-    if (selection.exec() != QDialog::Accepted) {
-        return;
-    }
     const QString file = FileDialog::openFile(m_parent, QStringLiteral("単語リストの取り込み"), kFilter);
     if (file.isEmpty()) {
+        return;
+    }
+    const std::string path = QFile::encodeName(file).toStdString();
+    if (AnkiDeckImport::isDeck(path)) {
+        AnkiDeckImport(m_dataDirectory, m_parent).run(path);
+        return;
+    }
+    BookSelectDialog selection(m_dataDirectory, m_parent);
+    if (selection.exec() != QDialog::Accepted) {
         return;
     }
     // The book is held from here on, so that the rows it can still take are known while the file is read.
@@ -79,7 +87,6 @@ void WordListImport::run()
         showBookFailure(book, error);
         return;
     }
-    const std::string path = QFile::encodeName(file).toStdString();
     const std::optional<ImportFile::Result> result =
         read(path, static_cast<std::size_t>(Book::kMaxQuestions - book.count()));
     if (!result || refuseRows(*result)) {

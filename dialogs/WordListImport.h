@@ -19,9 +19,9 @@ class EditBook;
 // Brings a teacher's word list, a spreadsheet saved as tab- or comma-separated text in UTF-8, UTF-16 or cp932,
 // or a text file the question management wrote with its pictures and sounds beside it, into a book as new
 // questions: every row of it, or nothing when a row cannot be imported or the book cannot take them all. The
-// book is chosen in the book selection and the file in the file dialog; the core's ImportFile does the work
-// and the outcome is told in one message, which names every row that cannot be imported (the first 20 of
-// them, then how many more).
+// file is chosen in the file dialog and then the book in the book selection; the core's ImportFile does the
+// work and the outcome is told in one message, which names every row that cannot be imported (the first 20 of
+// them, then how many more). An Anki deck chosen there goes into a group instead, through AnkiDeckImport.
 class WordListImport {
 public:
     WordListImport(std::string dataDirectory, QWidget* parent);

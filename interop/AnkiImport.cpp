@@ -191,6 +191,16 @@ bool isGroupOf(const Library& library, const std::string& group)
     return status && status->kind == Directory::Kind::Directory;
 }
 
+// "2,000".
+std::string grouped(std::int64_t count)
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
 } // namespace
 
 AnkiImport::AnkiImport(const Library& library, const UnpackLimits& limits) : m_library(library), m_limits(limits) {}
@@ -271,6 +281,14 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
     }
     result.warnings = warnings.sentences(package);
     return result;
+}
+
+std::string AnkiImport::bookLine(const MadeBook& book) const
+{
+    const std::string& root = m_library.dataDirectory();
+    const std::size_t slash = root.rfind('/', root.size() - 2);
+    const std::string from = slash == std::string::npos ? root : root.substr(slash + 1);
+    return from + book.path.substr(root.size()) + ": " + grouped(book.questions) + " 問";
 }
 
 } // namespace sumire

@@ -46,6 +46,9 @@ public:
     // directory. Raises DeckError for a deck that cannot be read, Library::Error for a group that cannot be
     // made, and the book's Book::Error when a book fails (a full disk).
     Result run(const std::string& deckPath, const std::string& group, Listener& listener) const;
+    // "DATA/日本語/コア2000.IDX: 2,000 問": a book made, from the data directory's own name on, as the tool and
+    // the windows tell it.
+    std::string bookLine(const MadeBook& book) const;
 
 private:
     const Library& m_library;

@@ -46,7 +46,7 @@ protected:
 
     std::string group() const { return library.dataDirectory() + "取り込み/"; }
 
-    AnkiImport::Result import(const AnkiDeck& deck, const UnpackLimits& limits = {})
+    AnkiImport::Result importDeck(const AnkiDeck& deck, const UnpackLimits& limits = {})
     {
         deck.write(deckPath);
         return AnkiImport(library, limits).run(deckPath, group(), listener);
@@ -103,7 +103,7 @@ TEST_P(AnkiImportTest, BasicReversedAndClozeNotesBecomeQuestions)
     deck.addNote(cloze, words, {"{{c1::東京}}は{{c2::日本::国}}の首都", "地理"});
     deck.addNote(basic, words, {"<ruby>日本<rt>にほん</rt></ruby>", "[sound:nihon.mp3]Japan"});
 
-    const AnkiImport::Result result = import(deck);
+    const AnkiImport::Result result = importDeck(deck);
 
     ASSERT_EQ(result.books.size(), 1u);
     EXPECT_EQ(result.books[0].path, group() + "日本語/コア2000.IDX");
@@ -139,7 +139,7 @@ TEST_P(AnkiImportTest, DecksBecomeBooksWhoseNamesAreNeverMergedInto)
     std::filesystem::create_directories(dir.file("DATA/取り込み/品詞"));
     test::writeFile(dir.file("DATA/取り込み/動詞.idx"), std::string());
 
-    const AnkiImport::Result result = import(deck);
+    const AnkiImport::Result result = importDeck(deck);
 
     ASSERT_EQ(result.books.size(), 2u);
     EXPECT_EQ(result.books[0].path, group() + "動詞 (2).IDX");
@@ -157,7 +157,7 @@ TEST_P(AnkiImportTest, CharactersCp932CannotHoldAreChangedAndNamed)
         deck.addNote(basic, french, {"élan " + std::to_string(i), "勢い"});
     }
 
-    const AnkiImport::Result result = import(deck);
+    const AnkiImport::Result result = importDeck(deck);
 
     ASSERT_EQ(result.books.size(), 1u);
     EXPECT_EQ(questionsOf(result.books[0].path)[0], (std::pair<std::string, std::string>{"cafe", "コーヒー 〓"}));
@@ -176,7 +176,7 @@ TEST_P(AnkiImportTest, CardsWithoutQuestionOrTemplateAreLeftOutAndCounted)
     deck.addNote(basic, words, {"word", "kept"});
     deck.addMedia("picture.jpg", "not yet");
 
-    const AnkiImport::Result result = import(deck);
+    const AnkiImport::Result result = importDeck(deck);
 
     ASSERT_EQ(result.books.size(), 1u);
     EXPECT_EQ(result.books[0].questions, 1);
@@ -195,7 +195,7 @@ TEST_P(AnkiImportTest, CancelLeavesNoBook)
     }
     listener.cancelAfter = 2;
 
-    const AnkiImport::Result result = import(deck);
+    const AnkiImport::Result result = importDeck(deck);
 
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.books.empty());

@@ -1,0 +1,120 @@
+#include "dialogs/AnkiDeckImport.h"
+
+#include "book/Book.h"
+#include "content/AsciiCase.h"
+#include "dialogs/BookSelectDialog.h"
+#include "interop/AnkiImport.h"
+#include "interop/DeckError.h"
+#include "platform/qt/FileReason.h"
+#include "platform/qt/MessageBox.h"
+
+#include <QProgressDialog>
+
+#include <limits>
+
+namespace sumire {
+
+namespace {
+
+// The progress dialog as the import's listener: its bar follows the cards, its cancel button stops the work.
+class ProgressListener : public AnkiImport::Listener {
+public:
+    explicit ProgressListener(QProgressDialog& dialog) : m_dialog(dialog) {}
+
+    void progress(std::uint64_t done, std::uint64_t total) override
+    {
+        // The bar counts in ints: a larger collection moves it by thousandths.
+        const bool large = total > static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+        m_dialog.setMaximum(static_cast<int>(large ? 1000 : total));
+        m_dialog.setValue(static_cast<int>(large ? done * 1000 / total : done));
+    }
+    bool cancelled() override { return m_dialog.wasCanceled(); }
+
+private:
+    QProgressDialog& m_dialog;
+};
+
+// The deck and the reason; a scratch folder that cannot be written is named by the data directory it is in.
+QString failureOf(const DeckError& error, const std::string& deckPath, const std::string& dataDirectory)
+{
+    QString message = QString::fromStdString(deckPath) + QLatin1Char('\n');
+    if (!error.entry.empty()) {
+        message += QString::fromStdString(error.entry) + QStringLiteral(": ");
+    }
+    message += QString::fromUtf8(error.message);
+    if (error.reason != 0) {
+        const bool scratch = error.code == DeckError::ScratchFailed;
+        message += QLatin1Char('\n') + FileReason::of(scratch ? dataDirectory : deckPath, error.reason, scratch);
+    }
+    return message;
+}
+
+} // namespace
+
+AnkiDeckImport::AnkiDeckImport(std::string dataDirectory, QWidget* parent)
+    : m_dataDirectory(std::move(dataDirectory)),
+      m_parent(parent)
+{
+}
+
+bool AnkiDeckImport::isDeck(const std::string& path)
+{
+    return endsWithIgnoringAsciiCase(path, ".apkg") || endsWithIgnoringAsciiCase(path, ".colpkg");
+}
+
+void AnkiDeckImport::run(const std::string& deckPath)
+{
+    BookSelectDialog selection(m_dataDirectory, m_parent);
+    selection.setChoosesGroup(true);
+    if (selection.exec() != QDialog::Accepted) {
+        return;
+    }
+    const Library library(m_dataDirectory);
+    const AnkiImport importer(library);
+    QProgressDialog progress(QStringLiteral("Anki のデッキを取り込んでいます。"), QStringLiteral("キャンセル"), 0, 0,
+                             m_parent);
+    progress.setWindowTitle(MessageBox::caption());
+    progress.setWindowModality(Qt::WindowModal);
+    // Shown at once: reading the deck takes its time before the first card counts.
+    progress.setMinimumDuration(0);
+    AnkiImport::Result result;
+    try {
+        ProgressListener listener(progress);
+        result = importer.run(deckPath, selection.chosenPath(), listener);
+    } catch (const DeckError& error) {
+        progress.close();
+        MessageBox::warning(m_parent, failureOf(error, deckPath, m_dataDirectory));
+        return;
+    } catch (const Book::Error& error) {
+        progress.close();
+        QString message = QString::fromUtf8(error.message);
+        if (!error.file.empty()) {
+            message += QLatin1Char('\n') + FileReason::of(error.file, error.reason, true);
+        }
+        MessageBox::warning(m_parent, message);
+        return;
+    } catch (const Error& error) {
+        progress.close();
+        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+        return;
+    }
+    progress.close();
+    if (result.cancelled) {
+        return;
+    }
+    QStringList books;
+    for (const AnkiImport::MadeBook& book : result.books) {
+        books << QString::fromStdString(importer.bookLine(book));
+    }
+    const QString text = books.isEmpty() ? QStringLiteral("問題にできるカードがないため、問題集を作っていません。")
+                                         : QStringLiteral("問題集を %1 冊作りました。\n").arg(books.size()) +
+                                               books.join(QLatin1Char('\n'));
+    QStringList warnings;
+    for (const std::string& warning : result.warnings) {
+        warnings << QString::fromStdString(warning);
+    }
+    MessageBox::show(m_parent, text, books.isEmpty() ? QMessageBox::Warning : QMessageBox::Information, QMessageBox::Ok,
+                     QMessageBox::NoButton, MessageBox::caption(), warnings.join(QLatin1Char('\n')));
+}
+
+} // namespace sumire
