@@ -81,6 +81,10 @@ public:
         m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
         if (m_png) {
             m_info = png_create_info_struct(m_png);
+            // libpng takes and clears the declared length of these chunks before it reads them, its own limit
+            // only warning on read: a 41-byte file declaring a 2 GB text would take 2 GB. No picture needs them.
+            static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL";
+            png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, kUnused, static_cast<int>(sizeof kUnused / 5));
         }
     }
     ~PngReadSession() { png_destroy_read_struct(&m_png, &m_info, nullptr); }

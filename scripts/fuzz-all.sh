@@ -49,7 +49,9 @@ fuzz_one() {
     local name=$1
     local dir="$work/$name"
     local status=0
-    TMPDIR="$memory" "$build/fuzz/$name" -max_total_time="$seconds" -len_control=0 -timeout=10 \
+    # The malloc limit catches a passing spike of memory with the input that made it, which the limit of the
+    # resident set alone misses.
+    TMPDIR="$memory" "$build/fuzz/$name" -max_total_time="$seconds" -len_control=0 -timeout=10 -malloc_limit_mb=512 \
         -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "fuzz/corpus/$name" >"$dir/log" 2>&1 ||
         status=$?
     # This background shell has run nothing but the fuzzer yet: its children's CPU time is the fuzzer's.
