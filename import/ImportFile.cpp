@@ -132,6 +132,11 @@ void ImportFile::readExportFile(TextDecoder& decoder, const std::string& path, s
         if (line.refused) {
             throw TextDecoder::refusal(line);
         }
+        if (line.tooLong) {
+            Error tooLong(TextTooLong);
+            tooLong.line = line.number;
+            throw tooLong;
+        }
         text += line.cp932;
     }
     result.questions = ExportFile::parse(LineBreaks::toCrLf(text), path);

@@ -233,12 +233,32 @@ std::size_t TextDecoder::lineLength()
             const std::size_t next = m_text[end] == '\r' && m_text[end + 1] == '\n' ? end + 2 : end + 1;
             return next - m_position;
         }
+        passOverLongLine();
         // A CR at the end of what was read may be followed by an LF still to come.
-        from = end != std::string::npos ? end : m_text.size();
+        from = std::max(m_position, m_text.ends_with('\r') ? m_text.size() - 1 : m_text.size());
         if (!fill()) {
             return m_text.size() - m_position;
         }
     }
+}
+
+// A line that passes kMaxLineBytes keeps one byte more than that, which marks it too long, and its end: what
+// lies between is dropped as it is read, the same on every reading after a restart.
+void TextDecoder::passOverLongLine()
+{
+    const std::size_t kept = m_position + kMaxLineBytes + 1;
+    const bool carriageReturn = m_text.ends_with('\r');
+    if (m_text.size() > kept + (carriageReturn ? 1 : 0)) {
+        m_text.erase(kept, m_text.size() - kept - (carriageReturn ? 1 : 0));
+    }
+}
+
+std::size_t TextDecoder::lineEndLength(std::string_view line)
+{
+    if (line.ends_with("\r\n")) {
+        return 2;
+    }
+    return line.ends_with('\n') || line.ends_with('\r') ? 1 : 0;
 }
 
 const TextDecoder::Line* TextDecoder::peek()
@@ -269,7 +289,10 @@ bool TextDecoder::next(Line& line)
     }
     line.number = m_lineNumber + 1;
     line.refused.reset();
-    line.cp932 = decodeLine(std::string_view(m_text).substr(m_position, length), line);
+    const std::string_view bytes = std::string_view(m_text).substr(m_position, length);
+    const std::size_t ending = lineEndLength(bytes);
+    line.tooLong = length - ending > kMaxLineBytes;
+    line.cp932 = line.tooLong ? std::string(bytes.substr(length - ending)) : decodeLine(bytes, line);
     m_lineNumber = line.number;
     m_position += length;
     compact();

@@ -2,6 +2,7 @@
 
 #include "content/Cp932.h"
 #include "storage/Error.h"
+#include "storage/FuzzBuild.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +64,13 @@ public:
         std::size_t number = 0;
         // The first character of the line that cp932 cannot hold.
         std::optional<Cp932::Unencodable> refused;
+        // The line was longer than kMaxLineBytes: it was passed over unread, and `cp932` holds its end alone.
+        bool tooLong = false;
     };
+
+    // The longest line that is read, far longer than any text of a book in any encoding: a longer one cannot
+    // be imported, and is not held while the rest of the file is read.
+    static constexpr std::size_t kMaxLineBytes = unlessFuzzing<std::size_t>(std::size_t{8} << 20, 64 * 1024);
 
     struct Result {
         std::string cp932;
@@ -114,6 +121,8 @@ private:
     void appendUtf16(std::string_view bytes);
     // The length of the line at m_position, its end included; 0 when the input has no more.
     std::size_t lineLength();
+    void passOverLongLine();
+    static std::size_t lineEndLength(std::string_view line);
     void startOver();
     std::string decodeLine(std::string_view bytes, Line& line);
     std::string detectLine(std::string_view bytes, Line& line);

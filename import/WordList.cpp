@@ -107,6 +107,9 @@ bool WordList::holds(std::size_t offset)
         if (line.refused) {
             m_refusedLines.emplace_back(line.number, std::move(*line.refused));
         }
+        if (line.tooLong) {
+            m_longLines.push_back(line.number);
+        }
     }
     return true;
 }
@@ -124,7 +127,8 @@ bool WordList::skipBlankLines()
         for (; !atLineEnd(end); ++end) {
             blank = blank && isSpace(m_text[end]);
         }
-        if (!blank) {
+        // A line too long to be read is no blank line, though nothing of it is left.
+        if (!blank || (!m_longLines.empty() && m_longLines.front() == lineAt(m_position))) {
             return true;
         }
         m_position = end;
@@ -296,6 +300,9 @@ std::optional<WordList::Error> WordList::faultOf(Row& row)
     if (row.refused) {
         return row.refused;
     }
+    if (row.tooLong) {
+        return Error(TextTooLong, row.line);
+    }
     if (row.unclosed) {
         return Error(UnclosedQuote, row.line);
     }
@@ -328,6 +335,10 @@ void WordList::releaseReadLines(Row& row)
             row.refused->codePoint = character.codePoint;
         }
         m_refusedLines.pop_front();
+    }
+    while (!m_longLines.empty() && m_longLines.front() < m_firstLine) {
+        row.tooLong = true;
+        m_longLines.pop_front();
     }
     dropReadText();
 }

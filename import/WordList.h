@@ -78,6 +78,8 @@ private:
         std::size_t fields = 0;
         bool extraColumn = false;
         bool unclosed = false;
+        // A line of the row was too long to be read.
+        bool tooLong = false;
         // The first character of the row's lines that cp932 cannot hold.
         std::optional<Error> refused;
     };
@@ -102,7 +104,8 @@ private:
     // Checks the row that ended at m_position, and keeps it or its fault.
     void finishRow(Row& row);
     std::optional<Error> faultOf(Row& row);
-    // Lets go of the lines and the text the row has passed, keeping the first character they could not hold.
+    // Lets go of the lines and the text the row has passed, keeping the first character they could not hold
+    // and whether one was too long to be read.
     void releaseReadLines(Row& row);
     void dropReadText();
 
@@ -115,6 +118,7 @@ private:
     std::deque<std::size_t> m_lineEnds;
     std::size_t m_firstLine = 1;
     std::deque<std::pair<std::size_t, Cp932::Unencodable>> m_refusedLines;
+    std::deque<std::size_t> m_longLines;
     std::size_t m_position = 0;
     std::size_t m_rows = 0;
     Result m_result;

@@ -73,6 +73,7 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
     writeFile(dir.file("bytes.tsv"), "a\tb\n\x82\xE8\t\xFF\n");
     writeFile(dir.file("E.TXT"), exportFile("𠮷"));
     writeFile(dir.file("F.TXT"), separator(1) + "x\r\n");
+    writeFile(dir.file("L.TXT"), exportFile(std::string(TextDecoder::kMaxLineBytes + 1, 'x')));
     writeFile(dir.file("large.tsv"), "");
     std::filesystem::resize_file(dir.file("large.tsv"), ImportFile::kMaxBytes + 1);
     const struct {
@@ -87,6 +88,7 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
         {dir.file("bytes.tsv"), ImportFile::Undecodable, 2, 0},
         {dir.file("E.TXT"), ImportFile::Undecodable, 8, 0},
         {dir.file("F.TXT"), ImportFile::NotExportForm, 1, 0},
+        {dir.file("L.TXT"), ImportFile::TextTooLong, 8, 0},
     };
     for (const auto& row : cases) {
         const ImportFile::Error error = errorOf([&] { ImportFile::read(row.path, kDetect, SIZE_MAX); });

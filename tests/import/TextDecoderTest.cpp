@@ -1,5 +1,6 @@
 #include "import/TextDecoder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace sumire {
@@ -106,6 +107,62 @@ TEST(TextDecoderTest, ReadsTheSameWhateverTheSizeOfTheReads)
         }
         EXPECT_EQ(whole, expected);
     }
+}
+
+// A line past the longest that is read comes as its end alone, marked, and the lines after it keep their
+// numbers, whatever ends them and wherever the reads cut them.
+TEST(TextDecoderTest, PassesOverALineTooLongToBeRead)
+{
+    const std::size_t longest = TextDecoder::kMaxLineBytes;
+    const std::string over(longest + 1, 'x');
+    // The bytes, how the long line ends (the last one of the file ending with it), and the encoding.
+    const std::tuple<std::string, std::string, Encoding> cases[] = {
+        {"a\n" + over + "\nb\n", "\n", Encoding::Detect},
+        {"a\r\n" + over + "\r\nb\r\n", "\r\n", Encoding::Detect},
+        {"a\r" + over + "\rb\r", "\r", Encoding::Detect},
+        {"a\n" + std::string(3 * longest, '\x82') + "\nb\n", "\n", Encoding::Cp932},
+        {"a\n" + over, "", Encoding::Utf8},
+    };
+    for (const auto& [bytes, end, encoding] : cases) {
+        SCOPED_TRACE(end.size());
+        for (const std::size_t readSize : {std::size_t{1000}, std::size_t{65536}}) {
+            std::size_t offset = 0;
+            TextDecoder decoder(
+                [&](char* buffer, std::size_t size) {
+                    const std::size_t count = std::min({size, readSize, bytes.size() - offset});
+                    std::copy_n(bytes.data() + offset, count, buffer);
+                    offset += count;
+                    return count;
+                },
+                encoding);
+            TextDecoder::Line line;
+            ASSERT_TRUE(decoder.next(line));
+            EXPECT_EQ(line.cp932, end.empty() ? "a\n" : "a" + end);
+            EXPECT_FALSE(line.tooLong);
+            ASSERT_TRUE(decoder.next(line));
+            EXPECT_TRUE(line.tooLong);
+            EXPECT_EQ(line.cp932, end);
+            EXPECT_EQ(line.number, 2u);
+            if (decoder.next(line)) {
+                EXPECT_EQ(line.cp932, "b" + end);
+                EXPECT_EQ(line.number, 3u);
+                EXPECT_FALSE(line.tooLong);
+            }
+        }
+    }
+    // The longest line that is read is read.
+    TextDecoder::Line line;
+    const std::string longestLine(longest, 'x');
+    std::size_t offset = 0;
+    TextDecoder decoder([&](char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, longestLine.size() - offset);
+        std::copy_n(longestLine.data() + offset, count, buffer);
+        offset += count;
+        return count;
+    });
+    ASSERT_TRUE(decoder.next(line));
+    EXPECT_FALSE(line.tooLong);
+    EXPECT_EQ(line.cp932.size(), longest);
 }
 
 TEST(TextDecoderTest, SuspectsEucJpTakenForCp932AndReadsItWhenAsked)

@@ -133,6 +133,12 @@ TEST(WordListTest, NamesEveryRowThatCannotBeImportedAndKeepsNothing)
         // A quoted field long enough that the lines it has passed are let go before it ends.
         {"a,b\n\"𠮷\n" + repeated("x\n", 200000) + "\",y\n", Separator::Comma, WordList::Unencodable, 2},
         {"a,b\n\"" + repeated("x,y\n", 200000), Separator::Comma, WordList::UnclosedQuote, 2},
+        // A line too long to be read at all, alone or after the start of a quoted field.
+        {"a,b\n" + std::string(TextDecoder::kMaxLineBytes + 1, 'x') + ",y\nc,d\n", Separator::Comma,
+         WordList::TextTooLong, 2},
+        {std::string(TextDecoder::kMaxLineBytes + 1, ' ') + "\na,b\n", Separator::Comma, WordList::TextTooLong, 1},
+        {"a,b\nc,\"x\n" + std::string(TextDecoder::kMaxLineBytes + 1, 'x') + "\ny\",d\n", Separator::Comma,
+         WordList::TextTooLong, 2},
     };
     for (const auto& [text, separator, code, line] : cases) {
         const WordList::Result result = readList(text, separator);
