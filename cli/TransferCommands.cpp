@@ -85,12 +85,9 @@ int TransferCommands::importFile(const Arguments& arguments)
         encoding = *chosen;
     }
     OpenedBook opened(path);
-    const std::vector<ImportedQuestion> questions =
-        ImportText::read(file, encoding, static_cast<std::size_t>(Book::kMaxQuestions - opened.book().count()))
-            .questions;
-    ImportText::add(opened.book(), questions, file);
+    const std::string done = ImportText().run(opened.book(), file, encoding);
     opened.close();
-    Report::done(std::to_string(questions.size()) + " 問を追加しました。");
+    Report::done(done);
     return 0;
 }
 

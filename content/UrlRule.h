@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace sumire {
@@ -27,6 +29,11 @@ public:
     static Verdict check(std::string_view url);
     // Whether the program will open `url`: http, https, or no scheme at all.
     static bool opens(std::string_view url);
+    // The cp932 `url` as it is stored: without white space at its ends.
+    static std::string_view stored(std::string_view url);
+    // What the user is told before a URL that the program will not open is saved (a javascript: URL, a file
+    // path), in UTF-8; nothing for one it opens or an empty one.
+    static std::optional<std::string> notOpenedWarning(std::string_view url);
 };
 
 } // namespace sumire

@@ -1,9 +1,9 @@
 #include "dialogs/WordListImport.h"
 
 #include "book/EditBook.h"
-#include "content/Cp932.h"
 #include "dialogs/AnkiDeckImport.h"
 #include "dialogs/BookSelectDialog.h"
+#include "dialogs/EncodingDialog.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FileReason.h"
 #include "platform/qt/MessageBox.h"
@@ -20,39 +20,9 @@ const QString kFilter =
     QStringLiteral("単語リスト・書き出したファイル・Anki のデッキ(*.TXT;*.TSV;*.CSV;*.APKG;*.COLPKG)|"
                    "*.TXT;*.TSV;*.CSV;*.APKG;*.COLPKG|全てのファイル(*.*)|*.*||");
 
-const QString kMaybeEucJp = QStringLiteral("cp932 (Shift_JIS) として読みましたが、半角カナや使われることの少ない漢字"
-                                           "ばかりで、EUC-JP かもしれません。EUC-JP として読み直しますか?");
-
-// The reason a line cannot be imported, the character named when one cannot be stored.
-template <typename Fault> QString reasonOf(const Fault& fault)
+QString utf8(const std::string& text)
 {
-    if (fault.character.empty()) {
-        return QString::fromUtf8(fault.message);
-    }
-    return QString::fromStdString(Cp932::characterName(fault.character, fault.codePoint) + " は" + fault.message);
-}
-
-QString linesOf(const FirstFew<std::size_t>& lines)
-{
-    QStringList numbers;
-    for (const std::size_t line : lines.items()) {
-        numbers << QString::number(line);
-    }
-    QString text = numbers.join(QStringLiteral("、")) + QStringLiteral(" 行目");
-    if (lines.rest() > 0) {
-        text += QStringLiteral(" ほか %1 行").arg(lines.rest());
-    }
-    return text;
-}
-
-QString doneMessage(const ImportFile::Result& result)
-{
-    QString message = QStringLiteral("%1問の問題を追加しました。").arg(result.questions.size());
-    if (!result.literalQuotes.empty()) {
-        message += QStringLiteral("\n%1: \" で始まる値に閉じる \" がないため、\" を文字として読みました。")
-                       .arg(linesOf(result.literalQuotes));
-    }
-    return message;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -62,6 +32,8 @@ WordListImport::WordListImport(std::string dataDirectory, QWidget* parent)
       m_parent(parent)
 {
 }
+
+WordListImport::~WordListImport() = default;
 
 // The file first, since what it is decides what it goes into: a word list into a book, a deck into a group.
 void WordListImport::run()
@@ -87,79 +59,73 @@ void WordListImport::run()
         showBookFailure(book, error);
         return;
     }
-    const std::optional<ImportFile::Result> result =
-        read(path, static_cast<std::size_t>(Book::kMaxQuestions - book.count()));
-    if (!result || refuseRows(*result)) {
-        return;
-    }
-    if (result->questions.empty()) {
-        MessageBox::warning(m_parent, QStringLiteral("取り込む問題がありません。"));
-        return;
-    }
-    if (addAll(book, result->questions, path)) {
-        MessageBox::information(m_parent, doneMessage(*result));
-    }
-}
-
-std::optional<ImportFile::Result> WordListImport::read(const std::string& path, std::size_t capacity)
-{
-    TextDecoder::Encoding encoding = TextDecoder::Encoding::Detect;
-    try {
-        ImportFile::Result result = ImportFile::read(path, encoding, capacity);
-        if (result.maybeEucJp && MessageBox::askYesNo(m_parent, kMaybeEucJp, QMessageBox::Warning)) {
-            result = ImportFile::read(path, TextDecoder::Encoding::EucJp, capacity);
-        }
-        if (result.overCapacity) {
-            MessageBox::warning(m_parent, QString::fromUtf8(Book::Error(Book::BookFull).message));
-            return std::nullopt;
-        }
-        return result;
-    } catch (const ImportFile::Error& error) {
-        showFailure(error, path);
-    }
-    return std::nullopt;
-}
-
-bool WordListImport::refuseRows(const ImportFile::Result& result)
-{
-    if (result.refused.empty()) {
-        return false;
-    }
-    QStringList rows;
-    for (const WordList::Error& fault : result.refused.items()) {
-        rows << QStringLiteral("%1行目: %2").arg(fault.line).arg(reasonOf(fault));
-    }
-    if (result.refused.rest() > 0) {
-        rows << QStringLiteral("ほか %1 行").arg(result.refused.rest());
-    }
-    MessageBox::warning(
-        m_parent,
-        QStringLiteral("取り込めない行が %1 行あります。問題は追加していません。").arg(result.refused.count()),
-        rows.join(QLatin1Char('\n')));
-    return true;
+    m_file = file;
+    import(book, path);
 }
 
 // The whole list goes in as one edit: a cancel or a failure takes back every question of it.
-bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>& entries, const std::string& path)
+void WordListImport::import(EditBook& book, const std::string& path)
 {
-    QProgressDialog progress(QStringLiteral("単語リストを取り込んでいます。"), QStringLiteral("キャンセル"), 0,
-                             static_cast<int>(entries.size()), m_parent);
-    progress.setWindowTitle(MessageBox::caption());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
     try {
-        return ImportFile::add(book, entries, [&progress](std::size_t added) {
-            progress.setValue(static_cast<int>(added));
-            return !progress.wasCanceled();
-        });
+        const ImportJob::Outcome outcome = ImportJob(*this).run(book, path, TextDecoder::Encoding::Detect);
+        if (!outcome.stopped) {
+            MessageBox::information(m_parent,
+                                    (QStringList{utf8(outcome.message)} + m_warnings).join(QLatin1Char('\n')));
+        }
+    } catch (const ImportJob::Error& error) {
+        showRefusal(error);
     } catch (const ImportFile::Error& error) {
-        showFailure(error, path);
+        showFailure(error);
     } catch (const Book::Error& error) {
         showBookFailure(book, error);
     } catch (const Error& error) {
-        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+        MessageBox::warning(m_parent, utf8(error.message));
     }
-    return false;
+}
+
+std::optional<TextDecoder::Encoding> WordListImport::chooseEncoding(const EncodingQuestion& question)
+{
+    EncodingDialog dialog(question, m_parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.chosen();
+}
+
+bool WordListImport::progress(std::size_t added, std::size_t total)
+{
+    if (!m_progress) {
+        m_progress =
+            std::make_unique<QProgressDialog>(QStringLiteral("単語リストを取り込んでいます。"),
+                                              QStringLiteral("キャンセル"), 0, static_cast<int>(total), m_parent);
+        m_progress->setWindowTitle(MessageBox::caption());
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(500);
+    }
+    m_progress->setValue(static_cast<int>(added));
+    return !m_progress->wasCanceled();
+}
+
+void WordListImport::warn(const ImportWarning& warning)
+{
+    m_warnings << utf8(warning.message);
+}
+
+void WordListImport::showRefusal(const ImportJob::Error& error)
+{
+    // Choosing no encoding was the user's own answer: nothing to tell.
+    if (error.code == ImportJob::EncodingNotChosen) {
+        return;
+    }
+    QStringList rows;
+    for (const WordList::Error& fault : error.refused.items()) {
+        rows << QStringLiteral("%1行目: %2").arg(fault.line).arg(utf8(ImportJob::reasonOf(fault)));
+    }
+    if (error.refused.rest() > 0) {
+        rows << QStringLiteral("ほか %1 行").arg(error.refused.rest());
+    }
+    MessageBox::warning(m_parent, m_file + QLatin1Char('\n') + utf8(ImportJob::sentenceOf(error)),
+                        rows.join(QLatin1Char('\n')));
 }
 
 // What the book had to tell first; then its message, and the file the system refused with its reason when
@@ -167,25 +133,30 @@ bool WordListImport::addAll(EditBook& book, const std::vector<ImportedQuestion>&
 void WordListImport::showBookFailure(EditBook& book, const Book::Error& error)
 {
     NoticeBox::show(book.takeNotices());
-    QString message = QString::fromUtf8(error.message);
+    QString message = utf8(error.message);
     if (!error.file.empty()) {
         message += QLatin1Char('\n') + FileReason::of(error.file, error.reason, true);
     }
     MessageBox::warning(m_parent, message);
 }
 
-// The line and the reason, and the file the system refused with its reason: the import file itself, or a
-// picture or sound beside it.
-void WordListImport::showFailure(const ImportFile::Error& error, const std::string& path)
+// The file, the line and the reason, and the file the system refused with its reason: the import file itself,
+// named once then, or a picture or sound beside it.
+void WordListImport::showFailure(const ImportFile::Error& error)
 {
-    QString message = reasonOf(error);
+    QString message = utf8(ImportJob::reasonOf(error));
     if (error.line != 0) {
         message = QStringLiteral("%1行目を取り込めません。問題は追加していません。\n%2").arg(error.line).arg(message);
     }
-    if (!error.file.empty() || error.reason != 0) {
-        message += QLatin1Char('\n') + FileReason::of(error.file.empty() ? path : error.file, error.reason);
+    if (error.file.empty() && error.reason != 0) {
+        MessageBox::warning(m_parent, message + QLatin1Char('\n') +
+                                          FileReason::of(QFile::encodeName(m_file).toStdString(), error.reason));
+        return;
     }
-    MessageBox::warning(m_parent, message);
+    if (!error.file.empty()) {
+        message += QLatin1Char('\n') + FileReason::of(error.file, error.reason);
+    }
+    MessageBox::warning(m_parent, m_file + QLatin1Char('\n') + message);
 }
 
 } // namespace sumire

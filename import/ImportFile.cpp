@@ -77,8 +77,15 @@ ImportFile::Error::Error(std::int32_t code, const sumire::Error& cause, std::siz
 
 ImportFile::Result ImportFile::read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity)
 {
+    ImportSource source(path);
+    return read(source, path, encoding, capacity);
+}
+
+ImportFile::Result ImportFile::read(ImportSource& source, const std::string& path, TextDecoder::Encoding encoding,
+                                    std::size_t capacity)
+{
     try {
-        return readText(path, encoding, capacity);
+        return readText(source, path, encoding, capacity);
     } catch (const TextDecoder::Error& error) {
         Error failed(Undecodable, error, error.line);
         failed.character = error.character;
@@ -95,10 +102,10 @@ ImportFile::Result ImportFile::read(const std::string& path, TextDecoder::Encodi
     }
 }
 
-ImportFile::Result ImportFile::readText(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity)
+ImportFile::Result ImportFile::readText(ImportSource& source, const std::string& path, TextDecoder::Encoding encoding,
+                                        std::size_t capacity)
 {
-    ImportSource input(path);
-    TextDecoder decoder(input.source(), encoding, input.rewind());
+    TextDecoder decoder(source.source(), encoding, source.rewind());
     // Standard input has no folder where an export file's side files would be.
     const std::string exportPath = path == kStandardInput ? std::string() : path;
     Result result;
@@ -116,7 +123,6 @@ ImportFile::Result ImportFile::readText(const std::string& path, TextDecoder::En
         }
     }
     result.encoding = decoder.encoding();
-    result.maybeEucJp = decoder.maybeEucJp();
     return result;
 }
 

@@ -13,6 +13,7 @@
 namespace sumire {
 
 class EditBook;
+class ImportSource;
 
 // The import of questions from a file, whichever of the two kinds it is: a text file the question
 // management exported (with its pictures and sounds beside it), or a teacher's word list. The tool and the
@@ -61,8 +62,6 @@ public:
     struct Result : WordList::Result {
         // The encoding the file was read in: Detect for a file of ASCII alone.
         TextDecoder::Encoding encoding = TextDecoder::Encoding::Detect;
-        // Read as cp932 by detection, but reads like EUC-JP taken for cp932.
-        bool maybeEucJp = false;
     };
 
     // Told the questions added so far; false stops the import, which then adds none.
@@ -72,6 +71,9 @@ public:
     // A word list's separator follows the file's name: ".csv" is CSV, ".tsv" TSV, any other lets the first
     // line decide. Raises Error.
     static Result read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity);
+    // The same from `source`, the bytes of the file at `path`, read from their start.
+    static Result read(ImportSource& source, const std::string& path, TextDecoder::Encoding encoding,
+                       std::size_t capacity);
     // Adds `questions`, loading their pictures and sounds, as one edit: all of them, or none when one
     // cannot be added or `progress` stops. False when stopped. Raises Error at the line of the question
     // that cannot be added, and the book's own Book::Error when the book fails (full, or a file it cannot
@@ -81,7 +83,8 @@ public:
     static WordList::Separator separatorFor(const std::string& path);
 
 private:
-    static Result readText(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity);
+    static Result readText(ImportSource& source, const std::string& path, TextDecoder::Encoding encoding,
+                           std::size_t capacity);
     static void readExportFile(TextDecoder& decoder, const std::string& path, std::size_t capacity, Result& result);
 };
 

@@ -2,6 +2,8 @@
 
 #include "import/ImportFile.h"
 
+#include <cstring>
+
 namespace sumire {
 
 namespace {
@@ -21,6 +23,13 @@ template <typename Call> auto inputCall(Call&& call) -> decltype(call())
 ImportSource::ImportSource(const std::string& path) : m_standardInput(path == ImportFile::kStandardInput)
 {
     if (m_standardInput) {
+        char chunk[64 * 1024];
+        while (const std::size_t got = inputCall([&] { return File::readStandardInput(chunk, sizeof chunk); })) {
+            if (m_input.size() + got > ImportFile::kMaxBytes) {
+                throw ImportFile::Error(ImportFile::TooLarge);
+            }
+            m_input.append(chunk, got);
+        }
         return;
     }
     inputCall([&] { m_file.open(path, File::Mode::Read); });
@@ -36,17 +45,20 @@ TextDecoder::Source ImportSource::source()
 
 TextDecoder::Rewind ImportSource::rewind()
 {
-    if (m_standardInput) {
-        return {};
-    }
     return [this] { startOver(); };
 }
 
 std::size_t ImportSource::read(char* buffer, std::size_t size)
 {
-    const std::size_t got =
-        inputCall([&] { return m_standardInput ? File::readStandardInput(buffer, size) : m_file.read(buffer, size); });
+    if (m_standardInput) {
+        const std::size_t got = std::min<std::size_t>(size, m_input.size() - m_given);
+        std::memcpy(buffer, m_input.data() + m_given, got);
+        m_given += got;
+        return got;
+    }
+    const std::size_t got = inputCall([&] { return m_file.read(buffer, size); });
     m_given += got;
+    // The file may have grown since its length was checked.
     if (m_given > ImportFile::kMaxBytes) {
         throw ImportFile::Error(ImportFile::TooLarge);
     }
@@ -55,7 +67,9 @@ std::size_t ImportSource::read(char* buffer, std::size_t size)
 
 void ImportSource::startOver()
 {
-    inputCall([&] { m_file.seek(0); });
+    if (!m_standardInput) {
+        inputCall([&] { m_file.seek(0); });
+    }
     m_given = 0;
 }
 

@@ -9,8 +9,9 @@
 
 namespace sumire {
 
-// The bytes of a file to import, or of standard input, as a TextDecoder reads them: no more than
-// ImportFile::kMaxBytes of them, a larger input being refused as soon as it shows. Raises ImportFile::Error.
+// The bytes of a file to import, or of standard input, as a TextDecoder reads them, as often as it starts over: no
+// more than ImportFile::kMaxBytes of them, a larger input being refused as soon as it shows. Standard input, which
+// cannot start over, is read whole first. Raises ImportFile::Error.
 class ImportSource {
 public:
     // ImportFile::kStandardInput names standard input.
@@ -20,7 +21,6 @@ public:
 
     // Both refer to this object, which must outlive them.
     TextDecoder::Source source();
-    // Empty for standard input, which cannot start over.
     TextDecoder::Rewind rewind();
 
 private:
@@ -29,6 +29,8 @@ private:
 
     bool m_standardInput;
     File m_file;
+    // Standard input, whole.
+    std::string m_input;
     // The bytes given since the input last started.
     std::uint64_t m_given = 0;
 };

@@ -25,7 +25,7 @@ const char* const kMessages[] = {
     "UTF-16 として正しくないデータがあります。",
     "EUC-JP として正しくないバイト列があります。",
     "問題集の文字コード (cp932) で表せない文字です。",
-    "UTF-8 でも cp932 (Shift_JIS) でもないバイト列があります。--encoding で文字コードを指定してください。",
+    "UTF-8、cp932 (Shift_JIS)、EUC-JP のどれとしても読めないバイト列があります。",
 };
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -40,6 +40,17 @@ constexpr std::size_t kCompactAfter = 256 * 1024;
 bool hasNul(std::string_view text)
 {
     return text.find('\0') != std::string_view::npos;
+}
+
+// U+0080 to U+009F in UTF-8.
+bool hasC1Control(std::string_view utf8)
+{
+    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+        if (utf8[i] == '\xC2' && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isAscii(std::string_view text)
@@ -381,7 +392,9 @@ std::string TextDecoder::fromUtf8(std::string_view bytes, Line& line) const
 std::string TextDecoder::fromEucJp(std::string_view bytes, Line& line) const
 {
     const std::optional<std::string> utf8 = utf8FromEucJp(bytes);
-    if (!utf8) {
+    // ICU passes the bytes 0x80 to 0x9F through as C1 controls, which no EUC-JP text holds: cp932's lead bytes
+    // would otherwise make many a cp932 file read as EUC-JP as well.
+    if (!utf8 || hasC1Control(*utf8)) {
         throw Error(NotEucJp, line.number);
     }
     return fromUtf8(*utf8, line);

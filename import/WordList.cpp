@@ -16,6 +16,8 @@ const char* const kMessages[] = {
     "引用符 (\") で始まった値が閉じられないまま、ファイルが終わっています。",
     "問題集の文字コード (cp932) で表せない文字です。",
     "問題文か答えが長すぎます。1つの値は cp932 で 1048575 バイトまでです。",
+    "問題文が空です。1列目に問題文を書いてください。",
+    "答えが空です。2列目に答えを書いてください。",
 };
 static_assert(Text::kMaxSize == 1048576, "the message names the longest text");
 
@@ -314,6 +316,13 @@ std::optional<WordList::Error> WordList::faultOf(Row& row)
     }
     if (isBlank(row.question) && isBlank(row.answer)) {
         return Error(EmptyRow, row.line);
+    }
+    // A question with one side empty is one the editor would not save either.
+    if (isBlank(row.question)) {
+        return Error(EmptyQuestion, row.line);
+    }
+    if (isBlank(row.answer)) {
+        return Error(EmptyAnswer, row.line);
     }
     if (row.question.size() >= Text::kMaxSize || row.answer.size() >= Text::kMaxSize) {
         return Error(TextTooLong, row.line);

@@ -49,6 +49,8 @@ public:
         UnclosedQuote = 3,
         Unencodable = 4,
         TextTooLong = 5,
+        EmptyQuestion = 6,
+        EmptyAnswer = 7,
     };
 
     struct Result {

@@ -8,7 +8,7 @@ packages=(
   # the build
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
-  libsdl2-dev libsodium-dev libicu-dev libsqlite3-dev
+  libsdl2-dev libsodium-dev libicu-dev libsqlite3-dev libuchardet-dev
   # the reading of Anki decks: their zip, zstd frames, protobuf messages and HTML
   libzip-dev libzstd-dev libprotobuf-dev protobuf-compiler libxml2-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev

@@ -71,13 +71,13 @@ TEST(ImportTest, ASpreadsheetsCsvAndUnicodeTextGoIn)
     // "CSV UTF-8" as a spreadsheet saves it: a mark, quoted fields with commas, quotes and a line break.
     writeFile(fixture.path("words.csv"),
               "\xEF\xBB\xBF\"apple, red\",りんご\r\n\"say \"\"hi\"\"\",\"やあ\nこんにちは\"\r\n");
-    EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.csv")}), "2 問を追加しました。\n");
+    EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.csv")}), "問題集「B」に 2 問を追加しました。\n");
     // "Unicode text": UTF-16 LE with a mark, tab-separated, with a wave dash from Japanese input.
     writeFile(fixture.path("words.txt"), utf16Le(u"犬\tdog\r\n\r\n〜\twave\r\n"));
-    EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.txt")}), "2 問を追加しました。\n");
+    EXPECT_EQ(fixture.ok({"import", book, fixture.path("words.txt")}), "問題集「B」に 2 問を追加しました。\n");
     // Standard input, CR-only line ends, said nothing with --quiet.
     const ToolResult piped =
-        runTool({"import", book, "-", "--quiet"}, {.input = "猫\tcat\r\t\rq\t\r", .asOrdinaryUser = false});
+        runTool({"import", book, "-", "--quiet"}, {.input = "猫\tcat\r\t\rq\ta\r", .asOrdinaryUser = false});
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, "");
 
@@ -163,23 +163,32 @@ TEST(ImportTest, AListLongerThanTheBookCanTakeIsRefused)
     writeFile(fixture.path("long.csv"), list);
     const ToolResult refused = runTool({"import", book, fixture.path("long.csv")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("問題数が上限に達しました。"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("long.csv: 問題集に追加できるのはあと 32766 問まで"), std::string::npos) << refused.err;
     EXPECT_EQ(fixture.ok({"list", book}), kListHeader);
 }
 
-TEST(ImportTest, EucJpIsSuspectedAndReadWhenNamed)
+// EUC-JP with kanji reads in EUC-JP alone and goes in unasked; kana alone read as cp932 too, and the tool names
+// both readings and leaves the choice to --encoding.
+TEST(ImportTest, EucJpIsReadWhenItIsTheOneReadingAndNamedWhenItIsNot)
 {
     BookFixture fixture;
     const std::string book = fixture.newBook("B");
+    // "東京,Tokyo", "大阪,Osaka" and "日本語の単語,にほんご" in EUC-JP.
+    writeFile(fixture.path("kanji.csv"), "\xC5\xEC\xB5\xFE,Tokyo\n\xC2\xE7\xBA\xE5,Osaka\n\xC6\xFC\xCB\xDC\xB8\xEC\xA4"
+                                         "\xCE\xC3\xB1\xB8\xEC,\xA4\xCB\xA4\xDB\xA4\xF3\xA4\xB4\n");
+    EXPECT_EQ(fixture.ok({"import", book, fixture.path("kanji.csv")}), "問題集「B」に 3 問を追加しました。\n");
+    EXPECT_NE(fixture.ok({"show", book, "3"}).find("日本語の単語\n\n【答え】\nにほんご\n"), std::string::npos);
+
     // "りんご<TAB>りんごの実" in EUC-JP.
     writeFile(fixture.path("old.txt"), "\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n");
-    const ToolResult guessed = runTool({"import", book, fixture.path("old.txt"), "--quiet"});
-    EXPECT_EQ(guessed.status, 0);
-    EXPECT_NE(guessed.err.find("警告: " + fixture.path("old.txt") + " は cp932"), std::string::npos) << guessed.err;
-    EXPECT_NE(guessed.err.find("--encoding euc-jp"), std::string::npos) << guessed.err;
+    const ToolResult asked = runTool({"import", book, fixture.path("old.txt"), "--quiet"});
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_NE(asked.err.find(fixture.path("old.txt") + " は cp932、EUC-JP のどれとしても読める"), std::string::npos)
+        << asked.err;
+    EXPECT_NE(asked.err.find("--encoding euc-jp"), std::string::npos) << asked.err;
 
     fixture.ok({"import", book, fixture.path("old.txt"), "--encoding", "euc-jp"});
-    EXPECT_NE(fixture.ok({"show", book, "2"}).find("りんご\n\n【答え】\nりんごの実\n"), std::string::npos);
+    EXPECT_NE(fixture.ok({"show", book, "4"}).find("りんご\n\n【答え】\nりんごの実\n"), std::string::npos);
 }
 
 TEST(ImportTest, AnExportWhoseSidePictureCannotBeReadImportsNothing)

@@ -1,8 +1,9 @@
 // Word lists brought into a book from the main window's 編集 menu: a cp932 list, a list with faulty rows, a
-// tab-separated list with a lone quote, the separator a file's extension names, a list that may be EUC-JP, a
+// tab-separated list with a lone quote, the separator a file's extension names, a list that reads in two encodings, a
 // file that cannot be read, and the program's own export file with its side pictures.
 #include "EditorFixture.h"
 #include "dialogs/BookSelectDialog.h"
+#include "dialogs/EncodingDialog.h"
 
 #include "app/MainFrame.h"
 #include "book/TextExport.h"
@@ -15,6 +16,8 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,8 +27,9 @@ namespace {
 class WordListImportTest : public EditorFixture {
 protected:
     // Runs the menu command with `book` chosen in the book selection and `list` in the file dialog; `answer`
-    // answers the first question it asks.
-    void import(const QString& book, const std::string& list, MessageBox::Button answer = QMessageBox::NoButton)
+    // answers the first question it asks, and `then` is given the dialog that follows the book selection.
+    void import(const QString& book, const std::string& list, MessageBox::Button answer = QMessageBox::NoButton,
+                std::function<void(QWidget*)> then = {})
     {
         MainFrame frame(settings, data, QString::fromStdString(dir.path()), QStringLiteral("sumire"));
         // The quiz's own book selection at start is answered first, by cancelling it.
@@ -36,10 +40,13 @@ protected:
         if (answer != QMessageBox::NoButton) {
             MessageBox::setNextAnswer(answer);
         }
-        onNextModal([book](QWidget* selection) {
+        onNextModal([book, then](QWidget* selection) {
             auto* tree = control<QTreeWidget>(selection, BookSelectDialog::TreeId);
             tree->setCurrentItem(tree->findItems(book, Qt::MatchExactly).constFirst());
             click(control(selection, BookSelectDialog::OkId));
+            if (then) {
+                onNextModal(then);
+            }
         });
         FileDialog::setNextFileName(QString::fromStdString(list));
         frame.action(MainFrame::ImportWordList)->trigger();
@@ -53,7 +60,7 @@ TEST_F(WordListImportTest, ACp932ListIsAddedAfterTheQuestionsThereAre)
     const std::string list = dir.file("list.txt");
     writeFile(list, Cp932::fromUtf8("りんご\tapple\r\n\r\nみかん\torange\r\n"));
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("2問の問題を追加しました。")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集「本」に 2 問を追加しました。")});
     ASSERT_EQ(readIndex(book).size(), 3u);
     const Question added = readQuestion(book, 2);
     EXPECT_STREQ(added.questionSide.text->text(), Cp932::fromUtf8("みかん").c_str());
@@ -73,7 +80,8 @@ TEST_F(WordListImportTest, EveryRowThatCannotBeImportedIsNamedAndNothingIsAdded)
     import(QStringLiteral("本"), list);
     ASSERT_EQ(MessageBox::history().size(), 1u);
     const MessageBox::Shown& shown = MessageBox::history()[0];
-    EXPECT_EQ(shown.text, QStringLiteral("取り込めない行が 32 行あります。問題は追加していません。"));
+    EXPECT_EQ(shown.text, QString::fromStdString(list) +
+                              QStringLiteral("\n取り込めない行が 32 行あるため、何も取り込んでいません。"));
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
     const QStringList lines = shown.details.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 21);
@@ -91,8 +99,9 @@ TEST_F(WordListImportTest, ALoneQuoteInATabSeparatedListIsTextAndItsLineIsTold)
     const std::string list = dir.file("list.tsv");
     writeFile(list, std::string("marks\tquote\n\"\tdouble quote\n"));
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("2問の問題を追加しました。\n2 行目: \" で始まる値に閉じる \" が"
-                                                       "ないため、\" を文字として読みました。")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("問題集「本」に 2 問を追加しました。\n2 行目: \" で始まる値に閉じる \" が"
+                                         "ないため、\" を文字として読みました。")});
     EXPECT_STREQ(readQuestion(book, 2).questionSide.text->text(), "\"");
 }
 
@@ -103,28 +112,43 @@ TEST_F(WordListImportTest, ACsvFilesTabsAreText)
     const std::string list = dir.file("list.CSV");
     writeFile(list, std::string("a\tb,c\n"));
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("1問の問題を追加しました。")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集「本」に 1 問を追加しました。")});
     const Question added = readQuestion(book, 1);
     EXPECT_STREQ(added.questionSide.text->text(), "a\tb");
     EXPECT_STREQ(added.answerSide.text->text(), "c");
 }
 
-// A list that reads like EUC-JP taken for cp932 is named as such, and read as EUC-JP when the user says so.
-TEST_F(WordListImportTest, AListThatMayBeEucJpIsAskedAboutAndReadAgainAsEucJp)
+// A list that reads as cp932 and as EUC-JP is asked about, each reading's first lines side by side and the likely
+// one chosen; a cancel adds nothing, OK reads the file in the encoding chosen.
+TEST_F(WordListImportTest, AListThatReadsInTwoEncodingsIsAskedAbout)
 {
     const std::string book = makeBook("本", 1);
     const std::string list = dir.file("old.txt");
-    // "りんご<TAB>りんごの実" in EUC-JP.
+    // "りんご<TAB>りんごの実" in EUC-JP, which is half-width katakana in cp932.
     writeFile(list, std::string("\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n"));
-    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        import(QStringLiteral("本"), list, answer);
-        ASSERT_EQ(MessageBox::history().size(), 2u);
-        EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("EUC-JP かもしれません")));
-        EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
-    }
-    EXPECT_NE(Cp932::toUtf8(readQuestion(book, 1).answerSide.text->text()), "りんごの実");
-    EXPECT_EQ(Cp932::toUtf8(readQuestion(book, 2).answerSide.text->text()), "りんごの実");
+    for (const int button : {EncodingDialog::CancelId, EncodingDialog::OkId}) {
+        QString shownTitle;
+        QString eucJpLines;
+        QString cp932Lines;
+        bool eucJpChosen = false;
+        import(QStringLiteral("本"), list, QMessageBox::NoButton, [&](QWidget* dialog) {
+            shownTitle = dialog->windowTitle();
+        eucJpChosen = control<QRadioButton>(dialog, EncodingDialog::EucJpId)->isChecked();
+        eucJpLines =
+            control<QPlainTextEdit>(dialog, EncodingDialog::EucJpId + EncodingDialog::PreviewOffset)->toPlainText();
+        cp932Lines =
+            control<QPlainTextEdit>(dialog, EncodingDialog::Cp932Id + EncodingDialog::PreviewOffset)->toPlainText();
+        click(control(dialog, button));
+    });
+    EXPECT_EQ(shownTitle, QStringLiteral("文字コードの選択"));
+    EXPECT_TRUE(eucJpChosen);
+    EXPECT_EQ(eucJpLines, QStringLiteral("りんご\tりんごの実\n"));
+    EXPECT_NE(cp932Lines, eucJpLines);
 }
+EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集「本」に 1 問を追加しました。")});
+ASSERT_EQ(readIndex(book).size(), 2u);
+EXPECT_EQ(Cp932::toUtf8(readQuestion(book, 1).answerSide.text->text()), "りんごの実");
+} // namespace
 
 TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
 {
@@ -170,7 +194,7 @@ TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
     }
     const std::string book = makeBook("本", 1);
     import(QStringLiteral("本"), dir.file("REVIEW.TXT"));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("1問の問題を追加しました。")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("問題集「本」に 1 問を追加しました。")});
     const Question added = readQuestion(book, 1);
     EXPECT_STREQ(added.questionSide.text->text(), Cp932::fromUtf8("りんご").c_str());
     ASSERT_TRUE(added.questionSide.image && added.questionSide.image->hasImage());
@@ -179,5 +203,5 @@ TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
     EXPECT_EQ(added.answerSide.supple->url(), "https://example.com/apple");
 }
 
-} // namespace
+} // namespace sumire::test
 } // namespace sumire::test

@@ -102,19 +102,6 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
     EXPECT_EQ(unencodable.codePoint, U'\U00020BB7');
 }
 
-TEST(ImportFileTest, AFileThatReadsLikeEucJpIsFlaggedAndReadWhenNamed)
-{
-    const TempDir dir;
-    const std::string path = dir.file("old.txt");
-    // "りんご<TAB>りんごの実" in EUC-JP.
-    writeFile(path, "\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n");
-    EXPECT_TRUE(ImportFile::read(path, kDetect, SIZE_MAX).maybeEucJp);
-    const ImportFile::Result named = ImportFile::read(path, TextDecoder::Encoding::EucJp, SIZE_MAX);
-    EXPECT_FALSE(named.maybeEucJp);
-    ASSERT_EQ(named.questions.size(), 1u);
-    EXPECT_EQ(Cp932::toUtf8(named.questions[0].answer.text), "りんごの実");
-}
-
 class ImportAddTest : public testing::Test {
 protected:
     ImportAddTest() { emptyBook(); }

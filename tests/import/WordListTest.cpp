@@ -71,12 +71,11 @@ TEST(WordListTest, ReadsQuotedSeparatorsQuotesAndLineBreaksInCsvAndTsv)
     const std::vector<Row> expected = {
         {"apple, red", "りんご", 1},
         {"say \"hi\"", "a\r\nb\r\nc", 2},
-        {"", "only answer", 5},
-        {"q", "", 6},
+        {"\"", ",", 5},
     };
     const std::pair<std::string, std::string> cases[] = {
-        {"CSV", "\"apple, red\",りんご\r\n\"say \"\"hi\"\"\",\"a\r\nb\nc\"\r\n,only answer\r\nq,\r\n"},
-        {"TSV", "\"apple, red\"\tりんご\n\"say \"\"hi\"\"\"\t\"a\r\nb\rc\"\n\tonly answer\nq\t"},
+        {"CSV", "\"apple, red\",りんご\r\n\"say \"\"hi\"\"\",\"a\r\nb\nc\"\r\n\"\"\"\",\",\"\r\n"},
+        {"TSV", "\"apple, red\"\tりんご\n\"say \"\"hi\"\"\"\t\"a\r\nb\rc\"\n\"\"\"\"\t,"},
     };
     for (const auto& [name, text] : cases) {
         expectRows(rows(text), expected, name);
