@@ -6,11 +6,11 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -43,6 +43,37 @@ qreal dayPosition(std::int32_t day)
 {
     const QDate date = QDate(1970, 1, 1).addDays(day);
     return static_cast<qreal>(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+constexpr qreal kHalfDay = 12 * 60 * 60 * 1000.0;
+constexpr std::int32_t kMostDateLabels = 7;
+
+// The days between two date labels for `days` days: the shortest of a few steps that reads as a rhythm (a day, a
+// week, a month...) that needs at most kMostDateLabels labels.
+std::int32_t dateStep(std::int32_t days)
+{
+    for (const std::int32_t step : {1, 2, 3, 5, 7, 10, 14, 15, 30, 60, 91, 182, 365, 730, 1826}) {
+        if ((days - 1) / step + 1 <= kMostDateLabels) {
+            return step;
+        }
+    }
+    return days;
+}
+
+// The date axis of `first` to `last`: labelled every few days on the day's own point, counted back from the
+// last, so that today always has its label and the steps are all equal; half a day to spare at each end, so
+// that the first and the last points are drawn whole.
+QCategoryAxis* dateAxis(std::int32_t first, std::int32_t last)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(dayPosition(first) - kHalfDay, dayPosition(last) + kHalfDay);
+    axis->setStartValue(dayPosition(first) - kHalfDay);
+    const std::int32_t step = dateStep(last - first + 1);
+    for (std::int32_t day = last - (last - first) / step * step; day <= last; day += step) {
+        axis->append(QDate(1970, 1, 1).addDays(day).toString(QStringLiteral("M/d")), dayPosition(day));
+    }
+    return axis;
 }
 
 constexpr std::uint64_t kMostCountSteps = 5;
@@ -209,11 +240,7 @@ void StatisticsWindow::showSpan(int row)
     auto* chart = new QChart;
     chart->addSeries(answers);
     chart->addSeries(rate);
-    auto* dates = new QDateTimeAxis;
-    dates->setFormat(QStringLiteral("M/d"));
-    dates->setTickCount(std::min<int>(static_cast<int>(days.size()), 7));
-    dates->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayPosition(days.front().day))),
-                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayPosition(days.back().day))));
+    QCategoryAxis* dates = dateAxis(days.front().day, days.back().day);
     QValueAxis* counts = countAxis(most);
     counts->setTitleText(QStringLiteral("解答数"));
     auto* rates = new QValueAxis;

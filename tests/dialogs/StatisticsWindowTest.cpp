@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -124,6 +125,37 @@ TEST(StatisticsWindowTest, CountAxesTickOnWholeNumbers)
             EXPECT_EQ(axis->max(), row.top) << id;
             EXPECT_EQ(axis->tickCount(), row.ticks) << id;
         }
+    }
+}
+
+// The dates are labelled on whole days at equal steps counted back from today, and the axis leaves half a day at
+// each end, so that today's points are drawn whole.
+TEST(StatisticsWindowTest, DatesTickEvenlyFromTodayWithTheEndPointsInside)
+{
+    StatisticsWindow window(knownFigures(), {}, QStringLiteral("基本"), {}, nullptr);
+    auto* span = control<QComboBox>(&window, Id::SpanId);
+    const struct {
+        int days;
+        int step;
+    } cases[] = {{30, 5}, {90, 14}, {61, 10}};
+    constexpr qreal kDay = 86400000.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        span->setCurrentIndex(&c - cases);
+        auto* dates = static_cast<QCategoryAxis*>(
+            control<QChartView>(&window, Id::DayChartId)->chart()->axes(Qt::Horizontal).at(0));
+        const QList<QPointF> answers = points(&window, 0);
+        ASSERT_EQ(answers.size(), c.days);
+        const QStringList labels = dates->categoriesLabels();
+        ASSERT_GE(labels.size(), 2);
+        EXPECT_LE(labels.size(), 7);
+        EXPECT_EQ(labels.back(), QDate(1970, 1, 1).addDays(kToday).toString(QStringLiteral("M/d")));
+        EXPECT_EQ(dates->endValue(labels.back()), answers.back().x());
+        for (qsizetype i = 1; i < labels.size(); ++i) {
+            EXPECT_EQ(qRound((dates->endValue(labels[i]) - dates->endValue(labels[i - 1])) / kDay), c.step);
+        }
+        EXPECT_EQ(dates->max(), answers.back().x() + kDay / 2);
+        EXPECT_EQ(dates->min(), answers.front().x() - kDay / 2);
     }
 }
 
