@@ -13,6 +13,7 @@
 #include "dialogs/StatisticsLoader.h"
 #include "dialogs/WordListImport.h"
 #include "learning/BookKey.h"
+#include "learning/LocalDay.h"
 #include "library/Library.h"
 #include "library/LibraryListing.h"
 #include "library/ProgramFolder.h"
@@ -73,9 +74,11 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
           new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour, m_screen)),
       m_bar(new AnswerBar(settings, m_screen)),
       m_record(LearningRecord::pathFor(m_dataDirectory)),
-      m_recorder(m_record)
+      m_recorder(m_record),
+      m_review(Fsrs::kDefaultRetention, ReviewQueue::kDefaultNewPerDay, now)
 {
     m_preferences.load();
+    makeReviewQueue();
     setWindowTitle(kTitle);
     // The 48-point picture only (with its drawing for twice the pixels): every top-level window sends its
     // icon's pixels to the display when it is made, and the larger picture cost the start 8 ms. Docks and
@@ -189,6 +192,7 @@ void MainFrame::layoutChildren(int width, int height)
 void MainFrame::setBookActive(bool active)
 {
     if (!active) {
+        m_review.clear();
         m_session.close();
         showBookNotices();
         showQuestion();
@@ -247,14 +251,69 @@ void MainFrame::showBookNotices()
     NoticeBox::show(m_session.book().takeNotices());
 }
 
+// Under 復習 the end is no failure: nothing is due until the day it names.
 void MainFrame::nextQuestion()
 {
     try {
         m_session.next();
         showQuestion();
     } catch (const Error& error) {
+        const bool reviewDone = reviewing() && error.code == Book::AllAsked;
+        const std::string done = reviewDone ? m_review.endMessage(book().range(), m_session.direction()) : "";
         setBookActive(false);
-        showError(this, error);
+        if (reviewDone) {
+            MessageBox::information(this, QString::fromStdString(done));
+        } else {
+            showError(this, error);
+        }
+    }
+}
+
+bool MainFrame::reviewing() const
+{
+    return book().condition().kind() == ConditionKind::Review;
+}
+
+void MainFrame::makeReviewQueue()
+{
+    m_review = ReviewQueue(m_preferences.retention() / 100.0, m_preferences.newPerDay(), now);
+    m_session.book().setQueue(&m_review);
+}
+
+bool MainFrame::prepareReview()
+{
+    if (!reviewing() || !book().isOpen() || m_review.loaded()) {
+        return true;
+    }
+    if (book().readOnly()) {
+        refuseReview("この問題集は書き込みできないため、解答を学習の記録に残せません。");
+        return false;
+    }
+    if (m_recorder.stopped()) {
+        refuseReview("学習の記録を書き込めないため、解答を記録に残せません。");
+        return false;
+    }
+    try {
+        m_review.load(RecordMatcher::forBook(m_session.book()), m_record, m_bookKey);
+        return true;
+    } catch (const LearningRecord::Error& error) {
+        refuseReview(error.describe());
+    }
+    return false;
+}
+
+// Said once: the condition becomes one of the counts, which the learner chooses, 未正解 if none.
+void MainFrame::refuseReview(const std::string& reason)
+{
+    m_review.clear();
+    MessageBox::warning(this, QString::fromStdString(reason + "\n復習 (間隔反復) では出題できません。"
+                                                              "他の出題条件を選んで下さい。"));
+    ConditionDialog dialog(ConditionKind::NotYetRight, 0, true, this);
+    dialog.withoutReview();
+    if (dialog.exec() == QDialog::Accepted) {
+        m_session.setCondition(dialog.kind(), dialog.threshold(), dialog.atMost());
+    } else {
+        m_session.setCondition(ConditionKind::NotYetRight, 0, true);
     }
 }
 
@@ -294,6 +353,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
             range.exec();
             m_session.setRange(QuizRange{range.first(), range.last() - range.first() + 1, range.counting()});
         }
+        prepareReview();
     } catch (const Error& error) {
         showBookNotices();
         showError(this, error);
@@ -315,6 +375,8 @@ void MainFrame::onAnswerMarked(bool right)
     if (const std::optional<QuizSession::Mark> mark = m_session.mark(right)) {
         if (mark->counted) {
             recordAnswer(*mark);
+        } else if (reviewing()) {
+            m_review.answer(mark->index, m_session.direction(), mark->right, now(), false);
         }
         nextQuestion();
     }
@@ -323,9 +385,12 @@ void MainFrame::onAnswerMarked(bool right)
 // A record that cannot be kept is told once, and the quiz goes on without it.
 void MainFrame::recordAnswer(const QuizSession::Mark& mark)
 {
+    ReviewQueue* review = reviewing() && m_review.loaded() ? &m_review : nullptr;
     const std::optional<std::string> fault =
-        m_recorder.record(m_bookKey, mark.index, book().current(), m_session.direction(), mark.right);
-    if (fault) {
+        m_recorder.record(m_bookKey, mark.index, book().current(), m_session.direction(), mark.right, review);
+    if (fault && review) {
+        refuseReview(*fault);
+    } else if (fault) {
         MessageBox::warning(this, QString::fromStdString(*fault));
     }
 }
@@ -392,8 +457,12 @@ void MainFrame::chooseCondition()
 {
     const QuizCondition& current = book().condition();
     ConditionDialog dialog(current.kind(), current.threshold(), current.atMost(), this);
+    if (book().isOpen() && (book().readOnly() || m_recorder.stopped())) {
+        dialog.withoutReview();
+    }
     if (dialog.exec() == QDialog::Accepted) {
         m_session.setCondition(dialog.kind(), dialog.threshold(), dialog.atMost());
+        prepareReview();
     }
 }
 
@@ -409,6 +478,11 @@ void MainFrame::openSettings()
 {
     SettingsSheet sheet(m_settings, m_preferences, this);
     sheet.exec();
+    // A new retention schedules every question anew.
+    if (sheet.reviewChanged()) {
+        makeReviewQueue();
+        prepareReview();
+    }
     // A new direction holds from the next question on.
     m_session.setDirection(m_preferences.direction());
 }

@@ -3,6 +3,7 @@
 #include "book/QuizSession.h"
 #include "learning/AnswerRecorder.h"
 #include "learning/LearningRecord.h"
+#include "learning/ReviewQueue.h"
 #include "library/Preferences.h"
 
 #include <QMainWindow>
@@ -90,6 +91,12 @@ private:
     void onAnswerChecked();
     void onAnswerMarked(bool right);
     void recordAnswer(const QuizSession::Mark& mark);
+    // Under 復習, the open book's schedule, loaded when it is not yet; false, with the condition changed to one
+    // of the counts, when the book's answers cannot be recorded.
+    bool prepareReview();
+    void refuseReview(const std::string& reason);
+    bool reviewing() const;
+    void makeReviewQueue();
     void playSound(Question::Side side);
     void openUrl(Question::Side side);
     QuizPanel* panelOf(Question::Side side) const;
@@ -115,6 +122,8 @@ private:
     // Opened with the first answer recorded or the first statistics shown, not at start.
     LearningRecord m_record;
     AnswerRecorder m_recorder;
+    // The schedule of reviews of the open book, under 復習.
+    ReviewQueue m_review;
 };
 
 } // namespace sumire

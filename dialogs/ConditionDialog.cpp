@@ -46,7 +46,7 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
     const DialogUnits units(font());
 
     const int given = static_cast<int>(kind);
-    if (given < 0 || given >= kKinds) {
+    if (given < 0 || given >= kButtons) {
         m_kind = ConditionKind::NotYetRight;
     }
 
@@ -89,16 +89,25 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
         m_comparisons[rowOf(plain)]->hide();
     }
     m_thresholds[rowOf(ConditionKind::RightRate)]->setMaxLength(kRateDigits);
+    const int review = rowOf(ConditionKind::Review);
+    m_buttons[review] = new QRadioButton(QStringLiteral("復習 (間隔反復)"), this);
+    m_buttons[review]->setObjectName(id(ReviewButtonId));
+    m_buttons[review]->setToolTip(QStringLiteral("学習の記録から、忘れかけた問題と新しい問題を出題します。"));
+    connect(m_buttons[review], &QRadioButton::toggled, this, [this, review](bool checked) {
+        if (checked) {
+            choose(review);
+        }
+    });
     grid->setColumnStretch(4, 1);
 
     const int current = rowOf(m_kind);
     m_buttons[current]->setChecked(true);
     RadioTabStop::placeAtChecked(m_buttons);
-    m_thresholds[current]->setText(QString::number(threshold));
-    m_thresholds[current]->setEnabled(true);
-    m_units[current]->setEnabled(true);
-    m_comparisons[current]->setEnabled(true);
-    m_comparisons[current]->setCurrentIndex(atMost ? 0 : 1);
+    if (current < kKinds) {
+        m_thresholds[current]->setText(QString::number(threshold));
+        setRowEnabled(current, true);
+        m_comparisons[current]->setCurrentIndex(atMost ? 0 : 1);
+    }
 
     auto* decide = new QPushButton(QStringLiteral("決定(&O)"), this);
     decide->setObjectName(QString::number(DecideId));
@@ -109,8 +118,11 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
     buttons->addWidget(decide);
     buttons->addWidget(cancel);
     buttons->addStretch();
+    auto* kinds = new QVBoxLayout;
+    kinds->addLayout(grid);
+    kinds->addWidget(m_buttons[review], 0, Qt::AlignLeft);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
+    layout->addLayout(kinds, 1);
     layout->addLayout(buttons);
     ScreenFit::resize(this, units.size(180, 87).expandedTo(sizeHint()));
 
@@ -124,18 +136,40 @@ void ConditionDialog::choose(int kind)
     if (kind == current) {
         return;
     }
-    m_thresholds[current]->setEnabled(false);
-    m_units[current]->setEnabled(false);
-    m_comparisons[current]->setEnabled(false);
+    setRowEnabled(current, false);
     m_kind = static_cast<ConditionKind>(kind);
-    m_thresholds[kind]->setEnabled(true);
-    m_units[kind]->setEnabled(true);
-    m_comparisons[kind]->setEnabled(true);
+    setRowEnabled(kind, true);
+}
+
+void ConditionDialog::setRowEnabled(int kind, bool enabled)
+{
+    if (kind >= kKinds) {
+        return;
+    }
+    m_thresholds[kind]->setEnabled(enabled);
+    m_units[kind]->setEnabled(enabled);
+    m_comparisons[kind]->setEnabled(enabled);
+}
+
+void ConditionDialog::withoutReview()
+{
+    QRadioButton* review = m_buttons[rowOf(ConditionKind::Review)];
+    if (review->isChecked()) {
+        m_buttons[rowOf(ConditionKind::NotYetRight)]->setChecked(true);
+        RadioTabStop::placeAtChecked(m_buttons);
+    }
+    review->setEnabled(false);
 }
 
 void ConditionDialog::decide()
 {
     const int current = rowOf(m_kind);
+    if (current >= kKinds) {
+        m_threshold = 0;
+        m_atMost = true;
+        accept();
+        return;
+    }
     bool ok = false;
     // An empty entry, or one too large for 32 bits, reads as 0.
     const std::uint32_t value = m_thresholds[current]->text().toUInt(&ok);

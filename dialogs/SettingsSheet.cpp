@@ -2,6 +2,7 @@
 
 #include "dialogs/DirectionPage.h"
 #include "dialogs/PasswordPage.h"
+#include "dialogs/ReviewPage.h"
 #include "dialogs/SoundPage.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
@@ -25,7 +26,9 @@ SettingsSheet::SettingsSheet(Settings& settings, Preferences& preferences, QWidg
     m_directionPage = new DirectionPage(preferences, tabs);
     tabs->addTab(m_passwordPage, QStringLiteral("パスワード"));
     tabs->addTab(m_soundPage, QStringLiteral("サウンド"));
+    m_reviewPage = new ReviewPage(preferences, tabs);
     tabs->addTab(m_directionPage, QStringLiteral("出題方向"));
+    tabs->addTab(m_reviewPage, QStringLiteral("復習"));
     tabs->setMinimumSize(units.size(210, 93));
     // As a property sheet does, it opens with the focus in its first page's first field, where the caret shows
     // it, rather than on the page's tab, whose focus Qt draws only once Tab has been pressed.
@@ -53,6 +56,7 @@ void SettingsSheet::confirm()
     }
     m_soundPage->apply();
     m_directionPage->apply();
+    m_reviewChanged = m_reviewPage->apply();
     accept();
 }
 

@@ -3,7 +3,10 @@
 #include "platform/posix/File.h"
 #include "platform/posix/TemporaryFile.h"
 
+#include <algorithm>
+#include <charconv>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -23,6 +26,17 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// A whole number in decimal digits and nothing else.
+std::optional<int> numberOf(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 Preferences::Preferences(std::string path) : m_path(std::move(path)) {}
@@ -30,6 +44,8 @@ Preferences::Preferences(std::string path) : m_path(std::move(path)) {}
 void Preferences::load() noexcept
 {
     m_direction = QuizDirection::Forward;
+    m_retention = kDefaultRetention;
+    m_newPerDay = kDefaultNewPerDay;
     try {
         File file;
         file.open(m_path, File::Mode::Read);
@@ -56,13 +72,31 @@ void Preferences::take(const std::string& key, const std::string& value)
     if (key == "direction" && (value == "forward" || value == "reverse")) {
         m_direction = value == "reverse" ? QuizDirection::Reverse : QuizDirection::Forward;
     }
+    const std::optional<int> number = numberOf(value);
+    if (key == "retention" && number) {
+        setRetention(*number);
+    }
+    if (key == "newPerDay" && number) {
+        setNewPerDay(*number);
+    }
+}
+
+void Preferences::setRetention(int percent)
+{
+    m_retention = std::clamp(percent, kLeastRetention, kMostRetention);
+}
+
+void Preferences::setNewPerDay(int count)
+{
+    m_newPerDay = std::clamp(count, 0, kMostNewPerDay);
 }
 
 bool Preferences::save() const noexcept
 {
     try {
         const std::string text =
-            std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") + "\n";
+            std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") +
+            "\nretention=" + std::to_string(m_retention) + "\nnewPerDay=" + std::to_string(m_newPerDay) + "\n";
         TemporaryFile temporary(TemporaryFile::directoryOf(m_path));
         temporary.file().write(text.data(), text.size());
         temporary.commitAs(m_path);

@@ -20,14 +20,29 @@ public:
     // Replaces the file whole or leaves it as it was; returns false when it could not be written.
     bool save() const noexcept;
 
+    // The retention that reviews aim for, in per cent, and the new questions a day under review.
+    static constexpr int kLeastRetention = 70;
+    static constexpr int kMostRetention = 97;
+    static constexpr int kDefaultRetention = 90;
+    static constexpr int kMostNewPerDay = 9999;
+    static constexpr int kDefaultNewPerDay = 20;
+
     QuizDirection direction() const { return m_direction; }
     void setDirection(QuizDirection direction) { m_direction = direction; }
+    int retention() const { return m_retention; }
+    // Held within kLeastRetention to kMostRetention.
+    void setRetention(int percent);
+    int newPerDay() const { return m_newPerDay; }
+    // Held within 0 to kMostNewPerDay.
+    void setNewPerDay(int count);
 
 private:
     void take(const std::string& key, const std::string& value);
 
     std::string m_path;
     QuizDirection m_direction = QuizDirection::Forward;
+    int m_retention = kDefaultRetention;
+    int m_newPerDay = kDefaultNewPerDay;
 };
 
 } // namespace sumire

@@ -9,11 +9,14 @@
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "dialogs/BookSelectDialog.h"
+#include "dialogs/ConditionDialog.h"
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/statistics/StatisticsWindow.h"
 #include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
+#include "learning/ReviewScheduler.h"
 #include "library/Library.h"
 #include "library/Preferences.h"
 #include "platform/posix/File.h"
@@ -38,6 +41,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -559,6 +563,72 @@ TEST_F(QuizFlowTest, ChoosingAnotherBookWritesTheFirstOnesCountsAndCancelKeepsTh
     frame->chooseBook();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎：二"));
     EXPECT_EQ(countTotals(first).asked, 1u);
+}
+
+// Chooses 復習 (間隔反復) in 出題条件, and then does `then` with the dialog that follows, if one does.
+void chooseReview(MainFrame& frame, std::function<void(QWidget*)> then = {})
+{
+    onNextModal([then](QWidget* dialog) {
+        click(control(dialog, ConditionDialog::ReviewButtonId));
+        if (then) {
+            onNextModal(then);
+        }
+        click(control(dialog, ConditionDialog::DecideId));
+    });
+    frame.action(MainFrame::ChooseCondition)->trigger();
+}
+
+// New questions in the book's order, then each again in its step of 10 minutes, asked early; then the day is done.
+TEST_F(QuizFlowTest, ReviewAsksNewQuestionsInOrderThenTheirStepsAndSaysWhenTheNextReviewIs)
+{
+    makeBook("英単語", 3);
+    startWith(QStringLiteral("英単語"));
+    chooseReview(*frame);
+    chooseNext(QStringLiteral("英単語"));
+    frame->chooseBook();
+    QStringList asked;
+    while (frame->book().isOpen() && asked.size() < 10) {
+        asked << questionText();
+        press(AnswerBar::AnswerCheckId);
+        press(AnswerBar::RightId);
+    }
+    EXPECT_EQ(asked, (QStringList{"問題1", "問題2", "問題3", "問題1", "問題2", "問題3"}));
+    const std::chrono::year_month_day next{
+        std::chrono::sys_days(std::chrono::days(ReviewScheduler::dayOf(wallTime(now())) + 2))};
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(MessageBox::history()[0].text,
+              QStringLiteral("今日の復習は終わりました。次の復習は %1月%2日 (3 問) です。")
+                  .arg(static_cast<unsigned>(next.month()))
+                  .arg(static_cast<unsigned>(next.day())));
+    frame.reset();
+
+    LearningRecord record(LearningRecord::pathFor(data));
+    const LearningRecord::ReviewCache cache = record.reviewCache("英単語.IDX", 0.9);
+    EXPECT_TRUE(cache.current);
+    EXPECT_EQ(cache.cards.size(), 3u);
+}
+
+TEST_F(QuizFlowTest, ReviewOnARecordThatCannotBeReadIsRefusedAndTheCountsAreOffered)
+{
+    makeBook("英単語", 2);
+    writeFile(LearningRecord::pathFor(data), std::string(4096, 'x'));
+    startWith(QStringLiteral("英単語"));
+    bool offered = false;
+    chooseReview(*frame, [&offered](QWidget* counts) {
+        offered = true;
+        EXPECT_FALSE(control(counts, ConditionDialog::ReviewButtonId)->isEnabled());
+        EXPECT_TRUE(control<QAbstractButton>(counts, ConditionDialog::FirstButtonId + 1)->isChecked());
+        click(control(counts, ConditionDialog::FirstButtonId));
+        click(control(counts, ConditionDialog::DecideId));
+    });
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(
+        shownTexts()[0].endsWith(QStringLiteral("復習 (間隔反復) では出題できません。他の出題条件を選んで下さい。")))
+        << shownTexts()[0].toStdString();
+    EXPECT_EQ(frame->book().condition().kind(), ConditionKind::All);
+    EXPECT_TRUE(frame->book().isOpen());
 }
 
 TEST_F(QuizFlowTest, TheEditorCommandEndsTheQuiz)

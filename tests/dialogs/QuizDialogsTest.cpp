@@ -142,6 +142,42 @@ TEST_F(QuizDialogsTest, ConditionOfAnUnknownKindOpensAsNotYetRightAndCancelEndsW
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// 復習 stands below the five kinds of the counts and has no row: choosing it leaves every row disabled.
+TEST_F(QuizDialogsTest, ConditionReviewStandsBelowTheCountsWithoutAThreshold)
+{
+    ConditionDialog dialog(ConditionKind::RightCount, 5, false, nullptr);
+    dialog.show();
+    auto* review = control<QAbstractButton>(&dialog, ConditionDialog::ReviewButtonId);
+    EXPECT_EQ(review->text(), QStringLiteral("復習 (間隔反復)"));
+    EXPECT_GT(review->y(), control(&dialog, ConditionDialog::FirstButtonId + 4)->y());
+    click(review);
+    for (int kind = 2; kind <= 4; ++kind) {
+        EXPECT_EQ(rowEnabled(&dialog, kind), kOff) << kind;
+    }
+    click(control(&dialog, ConditionDialog::DecideId));
+    EXPECT_EQ(dialog.kind(), ConditionKind::Review);
+    EXPECT_EQ(dialog.threshold(), 0u);
+    EXPECT_TRUE(dialog.atMost());
+
+    ConditionDialog again(ConditionKind::Review, 0, true, nullptr);
+    again.show();
+    EXPECT_TRUE(control<QAbstractButton>(&again, ConditionDialog::ReviewButtonId)->isChecked());
+    QApplication::setActiveWindow(&again);
+    control(&again, ConditionDialog::ReviewButtonId)->setFocus();
+    QTest::keyClick(control(&again, ConditionDialog::ReviewButtonId), Qt::Key_Up);
+    EXPECT_TRUE(control<QAbstractButton>(&again, ConditionDialog::FirstButtonId + 4)->isChecked());
+    EXPECT_EQ(rowEnabled(&again, 4), kOn);
+
+    // For a book whose answers cannot be recorded.
+    ConditionDialog refused(ConditionKind::Review, 0, true, nullptr);
+    refused.withoutReview();
+    refused.show();
+    EXPECT_FALSE(control(&refused, ConditionDialog::ReviewButtonId)->isEnabled());
+    EXPECT_TRUE(control<QAbstractButton>(&refused, ConditionDialog::FirstButtonId + 1)->isChecked());
+    click(control(&refused, ConditionDialog::DecideId));
+    EXPECT_EQ(refused.kind(), ConditionKind::NotYetRight);
+}
+
 TEST_F(QuizDialogsTest, RangeOpensOnTheWholeBookWithCounting)
 {
     RangeDialog dialog(0, 119, true, 120, nullptr);

@@ -4,6 +4,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/PasswordPage.h"
 #include "dialogs/QtPrinting.h"
+#include "dialogs/ReviewPage.h"
 #include "dialogs/SettingsSheet.h"
 #include "dialogs/SoundPage.h"
 #include "library/Preferences.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -172,6 +174,46 @@ TEST_F(SettingsDialogsTest, TheDirectionChosenIsKeptInOurOwnFileOnOkOnly)
     click(control(&again, DirectionPage::ForwardId));
     click(control(&again, SettingsSheet::CancelId));
     EXPECT_EQ(m_preferences.direction(), QuizDirection::Reverse);
+}
+
+// Typed as a learner types: the entry holds within its range, and only OK keeps it in SUMIRE.INI.
+TEST_F(SettingsDialogsTest, TheReviewSettingsAreKeptInOurOwnFileWithinTheirRanges)
+{
+    for (const int button : {SettingsSheet::CancelId, SettingsSheet::OkId}) {
+        SettingsSheet sheet(m_settings, m_preferences, nullptr);
+        showActive(&sheet);
+        showPage(&sheet, 3);
+        auto* retention = control<QSpinBox>(&sheet, ReviewPage::RetentionId);
+        auto* newPerDay = control<QSpinBox>(&sheet, ReviewPage::NewPerDayId);
+        ASSERT_TRUE(retention->isVisible());
+        EXPECT_EQ(retention->value(), 90);
+        EXPECT_EQ(newPerDay->value(), 20);
+        retention->setFocus();
+        retention->selectAll();
+        QTest::keyClicks(retention, "85");
+        newPerDay->setFocus();
+        newPerDay->selectAll();
+        QTest::keyClicks(newPerDay, "5");
+        EXPECT_EQ(retention->value(), 85);
+        click(control(&sheet, button));
+        EXPECT_EQ(sheet.reviewChanged(), button == SettingsSheet::OkId);
+    }
+    Preferences saved(m_folder.file(Preferences::kFileName));
+    saved.load();
+    EXPECT_EQ(saved.retention(), 85);
+    EXPECT_EQ(saved.newPerDay(), 5);
+
+    SettingsSheet again(m_settings, m_preferences, nullptr);
+    showActive(&again);
+    showPage(&again, 3);
+    auto* retention = control<QSpinBox>(&again, ReviewPage::RetentionId);
+    EXPECT_EQ(retention->value(), 85);
+    retention->setValue(99);
+    EXPECT_EQ(retention->value(), 97) << "at most 97 %";
+    retention->setValue(60);
+    EXPECT_EQ(retention->value(), 70) << "at least 70 %";
+    click(control(&again, SettingsSheet::OkId));
+    EXPECT_EQ(m_preferences.retention(), 70);
 }
 
 TEST_F(SettingsDialogsTest, APasswordCp932CannotHoldIsRefusedByName)

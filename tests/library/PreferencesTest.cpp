@@ -46,4 +46,37 @@ TEST(PreferencesTest, WhatItCannotReadLeavesTheDefault)
     EXPECT_EQ(absent.direction(), QuizDirection::Forward);
 }
 
+TEST(PreferencesTest, TheReviewSettingsSurviveASaveAndStayInTheirRanges)
+{
+    TempDir dir;
+    const std::string path = dir.file(Preferences::kFileName);
+    Preferences preferences(path);
+    EXPECT_EQ(preferences.retention(), 90);
+    EXPECT_EQ(preferences.newPerDay(), 20);
+    preferences.setRetention(85);
+    preferences.setNewPerDay(0);
+    ASSERT_TRUE(preferences.save());
+    Preferences loaded(path);
+    loaded.load();
+    EXPECT_EQ(loaded.retention(), 85);
+    EXPECT_EQ(loaded.newPerDay(), 0);
+
+    const struct {
+        const char* text;
+        int retention;
+        int newPerDay;
+    } files[] = {
+        {"retention=50\nnewPerDay=100000\n", 70, 9999},
+        {"retention=99\n", 97, 20},
+        {"retention=8x\nnewPerDay=-3\n", 90, 20},
+        {"retention=\nnewPerDay=99999999999999\n", 90, 20},
+    };
+    for (const auto& file : files) {
+        test::writeFile(path, file.text);
+        loaded.load();
+        EXPECT_EQ(loaded.retention(), file.retention) << file.text;
+        EXPECT_EQ(loaded.newPerDay(), file.newPerDay) << file.text;
+    }
+}
+
 } // namespace
