@@ -381,6 +381,94 @@ void EditBook::moveOffsets(DataFile file, const KindChange& change)
     }
 }
 
+void EditBook::changeSides(DataFile file, std::vector<SideChange> changes)
+{
+    deselect();
+    if (!isOpen()) {
+        throw Book::Error(Book::NotOpen);
+    }
+    if (changes.empty()) {
+        return;
+    }
+    for (const SideChange& change : changes) {
+        m_store.checkIndex(change.index);
+    }
+    if (readOnly()) {
+        throw Book::Error(Book::ChangeFailed);
+    }
+    const auto place = [](const SideChange& change) {
+        return 2 * static_cast<std::int64_t>(change.index) + (change.side == Question::Side::Answer ? 1 : 0);
+    };
+    std::ranges::sort(changes, {}, place);
+    transact(changes.front().index, Book::ChangeFailed,
+             [&](Journal& journal) { rewriteSides(file, changes, journal); });
+}
+
+// The new segments are made in memory before any file is touched; the file is then written from the first
+// changed side on, the new segments from memory and the others from the journal, which saved the file from
+// there on.
+void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& changes, Journal& journal)
+{
+    const std::int32_t first = changes.front().index;
+    checkLayout(first, Book::ChangeFailed);
+    const auto slots = m_store.recordSlots();
+    const std::vector<IndexRecord> before(slots.begin() + first, slots.begin() + count() + 1);
+    const auto sideStart = [&](std::int32_t index, Question::Side side) {
+        const IndexRecord& record = before[static_cast<std::size_t>(index - first)];
+        return side == Question::Side::Question ? record.questionOffset(file) : record.answerOffset(file);
+    };
+    const auto sideEnd = [&](std::int32_t index, Question::Side side) {
+        return side == Question::Side::Question ? sideStart(index, Question::Side::Answer)
+                                                : sideStart(index + 1, Question::Side::Question);
+    };
+    std::vector<MemoryWriter> segments(changes.size());
+    std::uint64_t newLength = m_store.dataLength(file);
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        segments[k].Open(kItemCapacity);
+        writeSegment(segments[k], file, *changes[k].content);
+        newLength += segments[k].GetSize();
+        newLength -= sideEnd(changes[k].index, changes[k].side) - sideStart(changes[k].index, changes[k].side);
+    }
+    offsetOf(newLength, Book::ChangeFailed);
+
+    const std::uint32_t start = sideStart(first, changes.front().side);
+    Lengths from{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
+    from[static_cast<std::size_t>(file)] = start;
+    beginJournal(journal, first, from);
+    File& data = m_store.dataFile(file);
+    const std::size_t saved = static_cast<std::size_t>(file) + 1;
+    data.seek(start);
+    std::uint64_t position = start;
+    std::size_t next = 0;
+    for (std::int32_t i = first; i < count(); ++i) {
+        for (const Question::Side side : {Question::Side::Question, Question::Side::Answer}) {
+            if (i == first && side == Question::Side::Question && changes.front().side == Question::Side::Answer) {
+                continue; // it lies before the part rewritten
+            }
+            IndexRecord& record = slots[static_cast<std::size_t>(i)];
+            (side == Question::Side::Question ? record.questionOffset(file) : record.answerOffset(file)) =
+                static_cast<std::uint32_t>(position);
+            if (next < changes.size() && changes[next].index == i && changes[next].side == side) {
+                const MemoryWriter& segment = segments[next++];
+                data.write(segment.GetBuffer(), segment.GetSize());
+                position += segment.GetSize();
+                continue;
+            }
+            const std::uint64_t length = sideEnd(i, side) - sideStart(i, side);
+            journal.file().seek(journal.savedOffset(saved) + (sideStart(i, side) - journal.savedFrom(saved)));
+            if (data.copyFrom(journal.file(), length) != length) {
+                throw File::Failure{EIO};
+            }
+            position += length;
+        }
+    }
+    if (position < m_store.dataLength(file)) {
+        data.truncate(position);
+    }
+    m_store.setDataLength(file, position);
+    finish(journal, first);
+}
+
 void EditBook::removeFrom(std::int32_t count)
 {
     while (this->count() > std::max(count, 0)) {

@@ -52,6 +52,15 @@ public:
     // record it relies on included). With an empty mask nothing happens and the question stays selected; otherwise it
     // is deselected, failure or not.
     void change();
+    // New contents of one kind for sides of many questions, as one edit: `file` is rewritten from the first
+    // side named on, the sides not named kept byte for byte. Clears the selection; raises NotOpen,
+    // BadQuestionIndex, or ChangeFailed for any other failure, and the book is then as before.
+    struct SideChange {
+        std::int32_t index;
+        Question::Side side;
+        const QuestionSide* content;
+    };
+    void changeSides(DataFile file, std::vector<SideChange> changes);
     // Deletes the selected question; raises NothingSelected without a selection, RemoveFailed for any other failure (a
     // damaged record it relies on included), and the question is deselected either way.
     void remove();
@@ -124,6 +133,7 @@ private:
     void finish(Journal& journal, std::int32_t first);
 
     void changeSelected(Journal& journal);
+    void rewriteSides(DataFile file, const std::vector<SideChange>& changes, Journal& journal);
     void planChange(DataFile file, KindChange& change);
     void applyChange(DataFile file, const KindChange& change, Journal& journal);
     void moveOffsets(DataFile file, const KindChange& change);

@@ -7,6 +7,7 @@
 #include "cli/EditCommands.h"
 #include "cli/LearningCommands.h"
 #include "cli/Report.h"
+#include "cli/SpeechCommand.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
@@ -337,6 +338,27 @@ const std::vector<Tool::Command>& Tool::commands()
          "  sumire-book import-anki コア2000.apkg ~/Sumire/DATA/日本語 --home ~/Sumire\n",
          {{"--home", true}},
          DeckCommands::importAnki},
+        {"speak",
+         "文章の読み上げを音声として保存する",
+         "使い方: sumire-book speak BOOK.IDX [--side question|answer|both] [--all]\n"
+         "\n"
+         "音声のない面の文章を読み上げ、その面の音声として保存します。すみれ舎で録音した音声と同じく、\n"
+         "R キーや ♪音声再生♪ で再生され、export で WAV ファイルに書き出されます。英字の文章は英語の声\n"
+         "(Flite の cmu_us_slt、なければ eSpeak NG の英語) で、かなと漢字は日本語の声 (Open JTalk の声が\n"
+         "/usr/share/hts-voice にあれば Open JTalk、なければ MeCab の読みを eSpeak NG の日本語) で読み、\n"
+         "両方を含む文章は続けて読みます。読み上げるのは各面の始めの 2000 文字までです。\n"
+         "\n"
+         "  --side 面  question (問題側)、answer (答え側)、both (両方、省略時) のどれか\n"
+         "  --all      音声のある面も読み上げの音声に置き換えます\n"
+         "\n"
+         "全ての面を読み上げてから、まとめて1回で保存します。途中で失敗したときは何も保存しません。\n"
+         "記号や空白だけの面は飛ばし、その数を警告で示します。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book speak 英単語.IDX\n"
+         "  sumire-book speak 英単語.IDX --side question --all\n",
+         {{"--side", true}, {"--all", false}},
+         SpeechCommand::speak},
         {"check",
          "問題集のファイルを検査する",
          "使い方: sumire-book check BOOK.IDX\n"

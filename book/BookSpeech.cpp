@@ -1,0 +1,52 @@
+#include "book/BookSpeech.h"
+
+#include <vector>
+
+namespace sumire {
+
+namespace {
+
+bool includes(BookSpeech::Sides sides, Question::Side side)
+{
+    return sides == BookSpeech::Sides::Both ||
+           (sides == BookSpeech::Sides::Question) == (side == Question::Side::Question);
+}
+
+} // namespace
+
+BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sides sides, bool all,
+                                     const Progress& progress)
+{
+    Result result;
+    // Each new sound in a side of its own, which the change stores.
+    std::vector<std::unique_ptr<QuestionSide>> spoken;
+    std::vector<EditBook::SideChange> changes;
+    for (std::int32_t i = 0; i < book.count(); ++i) {
+        Question question;
+        book.readQuestion(i, question, Book::Pictures::Measured);
+        for (const Question::Side side : {Question::Side::Question, Question::Side::Answer}) {
+            const QuestionSide& content = question.side(side);
+            if (!includes(sides, side) || !content.hasText() || (content.hasSound() && !all)) {
+                continue;
+            }
+            auto made = std::make_unique<QuestionSide>();
+            try {
+                made->sound = std::make_unique<Sound>(speaker.speak(content.text->text()));
+            } catch (const Speaker::Error& error) {
+                if (error.code != Speaker::NothingToSay) {
+                    throw;
+                }
+                ++result.unspeakable;
+                continue;
+            }
+            changes.push_back({i, side, made.get()});
+            spoken.push_back(std::move(made));
+        }
+        progress(static_cast<std::size_t>(i) + 1);
+    }
+    book.changeSides(DataFile::Sounds, std::move(changes));
+    result.spoken = spoken.size();
+    return result;
+}
+
+} // namespace sumire

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "book/EditBook.h"
+#include "speech/Speaker.h"
+
+#include <cstddef>
+#include <functional>
+
+namespace sumire {
+
+// The speech of a book's texts stored as the sounds of its sides, for a book of words that nobody recorded:
+// every side that has a text and no sound, or every side with a text. All or nothing, as an import is: every
+// text is spoken before the book is touched, and the sounds are then stored as one edit.
+class BookSpeech {
+public:
+    enum class Sides { Question, Answer, Both };
+
+    struct Result {
+        std::size_t spoken = 0;
+        // Sides whose text is nothing but spaces and signs.
+        std::size_t unspeakable = 0;
+    };
+
+    // Told how many of the book's questions have been spoken so far.
+    using Progress = std::function<void(std::size_t done)>;
+
+    // Raises the book's errors (reading, or ChangeFailed when storing fails, and the book is as before) and
+    // Speaker::Error when the voices cannot be had, before anything is stored.
+    static Result speak(EditBook& book, const Speaker& speaker, Sides sides, bool all, const Progress& progress);
+};
+
+} // namespace sumire
