@@ -26,6 +26,7 @@ QString native(const std::string& text)
 
 Application::Application(std::string programDirectory, std::string programName)
     : m_programDirectory(std::move(programDirectory)),
+      m_folder(m_programDirectory),
       m_programName(std::move(programName))
 {
 }
@@ -40,12 +41,12 @@ bool Application::initInstance()
         MessageBox::information(nullptr, QStringLiteral("既に起動しています。"));
         return false;
     }
-    m_settings.load(settingsPath());
-    const std::string dataPath = m_programDirectory + "/DATA";
-    if (!makeDataDirectory(dataPath)) {
+    m_settings.load(m_folder.settingsFile());
+    const std::string data = m_folder.dataDirectory();
+    if (!makeDataDirectory(data.substr(0, data.size() - 1))) {
         return false;
     }
-    m_dataDirectory = dataPath + "/";
+    m_dataDirectory = data;
     Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
     m_mainFrame =
         std::make_unique<MainFrame>(m_settings, m_dataDirectory, native(m_programDirectory), native(m_programName));
@@ -82,14 +83,9 @@ int Application::exitInstance()
     m_mainFrame.reset();
     if (m_instance) {
         m_instance->release();
-        m_settings.save(settingsPath());
+        m_settings.save(m_folder.settingsFile());
     }
     return 0;
-}
-
-std::string Application::settingsPath() const
-{
-    return m_programDirectory + "/SUMIRE.DAT";
 }
 
 std::string Application::runningProgramName()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/ProgramFolder.h"
 #include "library/Settings.h"
 #include "platform/qt/SingleInstance.h"
 
@@ -37,9 +38,9 @@ public:
 
 private:
     bool makeDataDirectory(const std::string& path);
-    std::string settingsPath() const;
 
     std::string m_programDirectory;
+    ProgramFolder m_folder;
     std::string m_programName;
     std::string m_dataDirectory;
     Settings m_settings;

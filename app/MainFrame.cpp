@@ -12,7 +12,6 @@
 #include "dialogs/SettingsSheet.h"
 #include "dialogs/StatisticsLoader.h"
 #include "dialogs/WordListImport.h"
-#include "learning/BookKey.h"
 #include "learning/LocalDay.h"
 #include "library/Library.h"
 #include "library/LibraryListing.h"
@@ -66,17 +65,19 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_dataDirectory(std::move(dataDirectory)),
       m_programDirectory(std::move(programDirectory)),
       m_programName(std::move(programName)),
-      m_preferences(programFolderFile(m_dataDirectory, Preferences::kFileName)),
+      m_folder(ProgramFolder::holding(m_dataDirectory)),
+      m_preferences(m_folder.preferencesFile()),
       m_screen(new QWidget(this)),
       m_questionPanel(
           new QuizPanel(lookOf(Question::Side::Question).caption, lookOf(Question::Side::Question).colour, m_screen)),
       m_answerPanel(
           new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour, m_screen)),
       m_bar(new AnswerBar(settings, m_screen)),
-      m_record(LearningRecord::pathFor(m_dataDirectory)),
-      m_recorder(m_record),
+      m_record(m_folder.recordFile()),
+      m_recorder(m_record, m_folder),
       m_review(Fsrs::kDefaultRetention, ReviewQueue::kDefaultNewPerDay, now)
 {
+    m_session.setRecorder(&m_recorder);
     m_preferences.load();
     makeReviewQueue();
     setWindowTitle(kTitle);
@@ -339,7 +340,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
     showQuestion();
     try {
         m_bookPath = path;
-        m_bookKey = BookKey::of(m_dataDirectory, path);
+        m_bookKey = m_folder.bookKey(path);
         m_session.open(path);
         showBookNotices();
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
@@ -370,28 +371,21 @@ void MainFrame::onAnswerChecked()
     }
 }
 
+// The session records a counted mark, under 復習 with the schedule moved on in the same transaction. A record that
+// cannot be kept is told once, and the quiz goes on without it.
 void MainFrame::onAnswerMarked(bool right)
 {
+    ReviewQueue* review = reviewing() && m_review.loaded() ? &m_review : nullptr;
+    m_recorder.setReview(review);
     if (const std::optional<QuizSession::Mark> mark = m_session.mark(right)) {
-        if (mark->counted) {
-            recordAnswer(*mark);
-        } else if (reviewing()) {
+        if (mark->recordFault && review) {
+            refuseReview(*mark->recordFault);
+        } else if (mark->recordFault) {
+            MessageBox::warning(this, QString::fromStdString(*mark->recordFault));
+        } else if (!mark->counted && reviewing()) {
             m_review.answer(mark->index, m_session.direction(), mark->right, now(), false);
         }
         nextQuestion();
-    }
-}
-
-// A record that cannot be kept is told once, and the quiz goes on without it.
-void MainFrame::recordAnswer(const QuizSession::Mark& mark)
-{
-    ReviewQueue* review = reviewing() && m_review.loaded() ? &m_review : nullptr;
-    const std::optional<std::string> fault =
-        m_recorder.record(m_bookKey, mark.index, book().current(), m_session.direction(), mark.right, review);
-    if (fault && review) {
-        refuseReview(*fault);
-    } else if (fault) {
-        MessageBox::warning(this, QString::fromStdString(*fault));
     }
 }
 

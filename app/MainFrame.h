@@ -5,6 +5,7 @@
 #include "learning/LearningRecord.h"
 #include "learning/ReviewQueue.h"
 #include "library/Preferences.h"
+#include "library/ProgramFolder.h"
 
 #include <QMainWindow>
 
@@ -90,7 +91,6 @@ private:
     void startQuiz(const std::string& path, const std::string& name);
     void onAnswerChecked();
     void onAnswerMarked(bool right);
-    void recordAnswer(const QuizSession::Mark& mark);
     // Under 復習, the open book's schedule, loaded when it is not yet; false, with the condition changed to one
     // of the counts, when the book's answers cannot be recorded.
     bool prepareReview();
@@ -105,6 +105,7 @@ private:
     std::string m_dataDirectory;
     QString m_programDirectory;
     QString m_programName;
+    ProgramFolder m_folder;
     Preferences m_preferences;
     QWidget* m_screen;
     QuizPanel* m_questionPanel;

@@ -6,6 +6,7 @@ void QuizSession::open(const std::string& path)
 {
     close();
     m_book.open(path);
+    m_path = path;
     m_stage = Stage::Asking;
 }
 
@@ -59,7 +60,11 @@ std::optional<QuizSession::Mark> QuizSession::mark(bool right)
         m_book.countRight();
     }
     m_stage = Stage::Marked;
-    return Mark{m_book.currentIndex(), right, m_book.range().counting};
+    Mark mark{m_book.currentIndex(), right, m_book.range().counting, std::nullopt};
+    if (mark.counted && m_recorder != nullptr) {
+        mark.recordFault = m_recorder->recordMark(m_path, mark.index, m_book.current(), m_direction, right);
+    }
+    return mark;
 }
 
 bool QuizSession::playSound(Question::Side side) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/MarkRecorder.h"
 #include "book/QuizBook.h"
 #include "book/QuizDirection.h"
 #include "content/UrlOpener.h"
@@ -27,7 +28,12 @@ public:
         std::int32_t index; // 0-based question number
         bool right;
         bool counted; // false when the range does not count answers
+        // What the recorder had to tell of a counted mark it could not record.
+        std::optional<std::string> recordFault;
     };
+
+    // Each counted mark goes to `recorder` as well, which is not owned and must outlive the session; null for none.
+    void setRecorder(MarkRecorder* recorder) { m_recorder = recorder; }
 
     // Closes any open book, then opens `path` with the range set to the whole book. No question is asked
     // until next(). Raises as QuizBook::open does, the session left without a book.
@@ -44,8 +50,8 @@ public:
     // The learner checks the answer: counts the question as asked and shows the answer. False, and
     // nothing done, unless a question is being asked.
     bool checkAnswer();
-    // The learner marks the shown answer right or wrong: a right one is counted. Nothing, and no mark,
-    // unless an answer is shown and not yet marked.
+    // The learner marks the shown answer right or wrong: a right one is counted, and a counted mark recorded.
+    // Nothing, and no mark, unless an answer is shown and not yet marked.
     std::optional<Mark> mark(bool right);
 
     // Plays the sound of `side` of the current question without waiting for its end; false when it has
@@ -74,6 +80,8 @@ public:
 
 private:
     QuizBook m_book;
+    std::string m_path;
+    MarkRecorder* m_recorder = nullptr;
     Stage m_stage = Stage::NoBook;
     QuizDirection m_direction = QuizDirection::Forward;
     QuizDirection m_nextDirection = QuizDirection::Forward;

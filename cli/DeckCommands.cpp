@@ -1,12 +1,12 @@
 #include "cli/DeckCommands.h"
 
+#include "cli/HomeFolder.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
 #include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "interop/AnkiImport.h"
 #include "interop/DeckError.h"
-#include "platform/posix/ProgramDirectory.h"
 
 #include <filesystem>
 #include <memory>
@@ -64,10 +64,11 @@ int DeckCommands::importAnki(const Arguments& arguments)
     arguments.expectPositional(2, 2);
     const std::string& deck = arguments.positional()[0];
     const std::string& groupArgument = arguments.positional()[1];
-    const std::string home = arguments.value("--home").value_or(programDirectory());
-    const std::optional<std::string> data = folderPath(home + "/DATA");
+    const std::string dataDirectory = HomeFolder::of(arguments).dataDirectory();
+    const std::optional<std::string> data = folderPath(dataDirectory);
     if (!data) {
-        throw ToolError{home + "/DATA: すみれ舎のデータフォルダーがありません。"};
+        throw ToolError{dataDirectory.substr(0, dataDirectory.size() - 1) +
+                        ": すみれ舎のデータフォルダーがありません。"};
     }
     const std::optional<std::string> group = folderPath(groupArgument);
     if (!group || group->compare(0, data->size(), *data) != 0) {
@@ -75,7 +76,7 @@ int DeckCommands::importAnki(const Arguments& arguments)
     }
     // The library keeps the data directory's own name, a link or not; the group is found below it as below
     // the folder it leads to.
-    const Library library(home + "/DATA");
+    const Library library(dataDirectory);
     const AnkiImport importer(library);
     AnkiImport::Result result;
     try {

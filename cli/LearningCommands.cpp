@@ -1,13 +1,12 @@
 #include "cli/LearningCommands.h"
 
+#include "cli/HomeFolder.h"
 #include "cli/OpenedBook.h"
 #include "cli/QuestionPrinter.h"
 #include "learning/BookFigures.h"
-#include "learning/BookKey.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/RecordMatcher.h"
-#include "platform/posix/ProgramDirectory.h"
 #include "storage/JsonWriter.h"
 
 #include <cstdio>
@@ -24,17 +23,12 @@ void print(const std::string& text)
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-std::string programFolder(const Arguments& arguments)
-{
-    return arguments.value("--home").value_or(programDirectory());
-}
-
 // The book named on the command line, read-only, with the learning record of the program folder.
 struct RecordedBook {
     explicit RecordedBook(const Arguments& arguments)
         : opened(arguments.positional()[0], OpenedBook::Access::Read),
-          record(programFolder(arguments) + "/" + LearningRecord::kFileName),
-          key(BookKey::of(programFolder(arguments) + "/DATA", opened.path()))
+          record(HomeFolder::of(arguments).recordFile()),
+          key(HomeFolder::of(arguments).bookKey(opened.path()))
     {
     }
 

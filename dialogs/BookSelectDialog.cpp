@@ -4,8 +4,7 @@
 #include "dialogs/NewEntryDialog.h"
 #include "dialogs/PictureButton.h"
 #include "dialogs/SearchDialog.h"
-#include "learning/BookKey.h"
-#include "learning/LearningRecord.h"
+#include "learning/RecordedLibrary.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
@@ -161,14 +160,13 @@ void BookSelectDialog::deleteSelection()
                 this, QStringLiteral("グループ【%1】に含まれる問題データを削除します。\nよろしいですか？").arg(name))) {
             return;
         }
-        m_library.removeTree(path, true);
+        warnOfRecord(RecordedLibrary(m_library).removeGroup(path));
     } else {
         if (!MessageBox::askYesNo(this, QStringLiteral("問題集【%1】を削除します。\nよろしいですか？").arg(name))) {
             return;
         }
-        m_library.removeBook(path);
+        warnOfRecord(RecordedLibrary(m_library).removeBook(path));
     }
-    forgetRecord(path);
     // The item that takes the removed one's place becomes the selection, as the next command's target.
     m_tree->remove(item);
 }
@@ -190,19 +188,14 @@ void BookSelectDialog::deleteAll()
                               QMessageBox::Warning)) {
         return;
     }
-    m_library.removeTree(m_library.dataDirectory(), false);
-    forgetRecord(m_library.dataDirectory());
+    warnOfRecord(RecordedLibrary(m_library).removeAll());
     m_tree->removeAll();
 }
 
-void BookSelectDialog::forgetRecord(const std::string& path)
+void BookSelectDialog::warnOfRecord(const std::optional<std::string>& fault)
 {
-    try {
-        LearningRecord record(LearningRecord::pathFor(m_library.dataDirectory()));
-        record.remove(BookKey::of(m_library.dataDirectory(), path));
-    } catch (const LearningRecord::Error& error) {
-        MessageBox::warning(this, QString::fromStdString(error.describe()) +
-                                      QStringLiteral("\n学習の記録は削除していません。"));
+    if (fault) {
+        MessageBox::warning(this, QString::fromStdString(*fault));
     }
 }
 

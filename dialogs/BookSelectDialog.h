@@ -62,7 +62,8 @@ private:
     void deleteSelection();
     void deleteAll();
     // Forgets the learning record of the book or group at `path`, just deleted.
-    void forgetRecord(const std::string& path);
+    // Tells what the learning record could not forget of a removal.
+    void warnOfRecord(const std::optional<std::string>& fault);
     void openSearch();
     void search(bool forward, const QString& searchText);
     void choose();

@@ -10,8 +10,8 @@
 #include "dialogs/SideEditor.h"
 #include "dialogs/SideFields.h"
 #include "dialogs/StatisticsLoader.h"
-#include "learning/BookKey.h"
 #include "learning/LearningRecord.h"
+#include "library/ProgramFolder.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
@@ -320,9 +320,10 @@ void QuestionEditor::showStatistics()
     if (!resolvePending()) {
         return;
     }
-    LearningRecord record(LearningRecord::pathFor(m_dataDirectory));
+    const ProgramFolder folder = ProgramFolder::holding(m_dataDirectory);
+    LearningRecord record(folder.recordFile());
     const std::optional<std::int32_t> chosen =
-        StatisticsLoader::run(m_session.book(), record, BookKey::of(m_dataDirectory, m_session.path()), this);
+        StatisticsLoader::run(m_session.book(), record, folder.bookKey(m_session.path()), this);
     if (chosen) {
         openStored(*chosen);
     }

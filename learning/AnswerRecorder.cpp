@@ -12,10 +12,31 @@ namespace sumire {
 namespace {
 
 constexpr const char* kGoingOn = "\nこれからの解答は記録せずに、出題を続けます。";
+constexpr const char* kOutOfMemory = "メモリが不足したため、学習の記録を書き込めません。";
 
 } // namespace
 
-AnswerRecorder::AnswerRecorder(LearningRecord& record) : m_record(record) {}
+AnswerRecorder::AnswerRecorder(LearningRecord& record, ProgramFolder folder)
+    : m_record(record),
+      m_folder(std::move(folder))
+{
+}
+
+std::optional<std::string> AnswerRecorder::recordMark(const std::string& bookPath, std::int32_t index,
+                                                      const Question& question, QuizDirection direction,
+                                                      bool right) noexcept
+{
+    try {
+        if (bookPath != m_bookPath || m_key.empty()) {
+            m_key = m_folder.bookKey(bookPath);
+            m_bookPath = bookPath;
+        }
+    } catch (const std::bad_alloc&) {
+        m_stopped = true;
+        return std::string(kOutOfMemory) + kGoingOn;
+    }
+    return record(m_key, index, question, direction, right, m_review);
+}
 
 std::optional<std::string> AnswerRecorder::record(const std::string& key, std::int32_t index, const Question& question,
                                                   QuizDirection direction, bool right, ReviewQueue* review) noexcept
@@ -43,7 +64,7 @@ std::optional<std::string> AnswerRecorder::record(const std::string& key, std::i
         return error.describe() + kGoingOn;
     } catch (const std::bad_alloc&) {
         m_stopped = true;
-        return std::string("メモリが不足したため、学習の記録を書き込めません。") + kGoingOn;
+        return std::string(kOutOfMemory) + kGoingOn;
     }
 }
 

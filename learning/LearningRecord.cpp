@@ -1,6 +1,5 @@
 #include "learning/LearningRecord.h"
 
-#include "library/ProgramFolder.h"
 #include "platform/posix/File.h"
 #include "platform/posix/SystemReason.h"
 
@@ -216,11 +215,6 @@ std::string LearningRecord::Error::describe() const
     const std::string what = text.substr(0, text.rfind("。"));
     const std::string why = reason == 0 ? "" : ": " + SystemReason::of(reason, code == WriteFailed);
     return what + " (" + file + why + ")。";
-}
-
-std::string LearningRecord::pathFor(const std::string& dataDirectory)
-{
-    return programFolderFile(dataDirectory, kFileName);
 }
 
 LearningRecord::LearningRecord(std::string path, std::string vfs) : m_path(std::move(path)), m_vfs(std::move(vfs)) {}

@@ -2,6 +2,7 @@
 
 #include "learning/RecordedAnswer.h"
 #include "learning/ReviewCard.h"
+#include "library/ProgramFolder.h"
 #include "storage/Error.h"
 
 #include <cstdint>
@@ -46,10 +47,7 @@ public:
     };
 
     // The database's name in the program folder, beside SUMIRE.DAT.
-    static constexpr const char* kFileName = "SUMIRE.DB";
-
-    // The record's path in the program folder whose data directory is `dataDirectory`.
-    static std::string pathFor(const std::string& dataDirectory);
+    static constexpr const char* kFileName = ProgramFolder::kRecordFile;
 
     // `vfs` names an SQLite file layer other than the default, for tests that make its calls fail.
     explicit LearningRecord(std::string path, std::string vfs = {});

@@ -12,7 +12,7 @@ struct RecordedAnswer {
     // Seconds since the epoch, and the local calendar day it fell on (LocalDay).
     std::int64_t time = 0;
     std::int32_t day = 0;
-    // The book's path under the data directory (BookKey).
+    // The book's path under the data directory (ProgramFolder::bookKey).
     std::string book;
     // The 0-based index the question had when it was answered, and the digest of its texts then.
     std::int32_t index = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/QuizDirection.h"
+#include "library/ProgramFolder.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace sumire {
 // "key=value" lines. Loaded at start-up and saved whenever a choice changes.
 class Preferences {
 public:
-    static constexpr const char* kFileName = "SUMIRE.INI";
+    static constexpr const char* kFileName = ProgramFolder::kPreferencesFile;
 
     // The preferences kept in the file at `path`, which nothing reads before load().
     explicit Preferences(std::string path);

@@ -15,6 +15,7 @@
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
 #include "library/Library.h"
+#include "library/ProgramFolder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -268,7 +269,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directory(folder + "/DATA");
     std::printf("making a book of %d questions and a record of %d answers...\n", kQuestions, kAnswers);
     const std::string bookPath = makeBook(folder);
-    const std::string recordPath = LearningRecord::pathFor(folder + "/DATA/");
+    const std::string recordPath = ProgramFolder(folder).recordFile();
     fillRecord(recordPath);
     timeRecording(recordPath);
     timeWindow(bookPath, recordPath);

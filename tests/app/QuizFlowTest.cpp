@@ -19,6 +19,7 @@
 #include "learning/ReviewScheduler.h"
 #include "library/Library.h"
 #include "library/Preferences.h"
+#include "library/ProgramFolder.h"
 #include "platform/posix/File.h"
 #include "platform/qt/MessageBox.h"
 #include "support/Contents.h"
@@ -295,7 +296,7 @@ TEST_F(QuizFlowTest, EveryCountedMarkIsRecordedWithItsDirectionAndTheBooksOnePai
     const std::vector<IndexRecord> counts = readIndex(book);
     EXPECT_EQ(counts[0].askedCount + counts[1].askedCount, 2u);
     EXPECT_EQ(counts[static_cast<std::size_t>(asked[1])].rightCount, 1u);
-    LearningRecord record(LearningRecord::pathFor(data));
+    LearningRecord record(ProgramFolder::holding(data).recordFile());
     std::vector<RecordedAnswer> answers;
     record.forEachAnswer("英単語.IDX", [&](const RecordedAnswer& answer) { answers.push_back(answer); });
     ASSERT_EQ(answers.size(), 2u);
@@ -312,7 +313,7 @@ TEST_F(QuizFlowTest, EveryCountedMarkIsRecordedWithItsDirectionAndTheBooksOnePai
 TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
 {
     const std::string book = makeBook("英単語", 2);
-    writeFile(LearningRecord::pathFor(data), std::string(4096, 'x'));
+    writeFile(ProgramFolder::holding(data).recordFile(), std::string(4096, 'x'));
     startWith(QStringLiteral("英単語"));
     for (int i = 0; i < 2; ++i) {
         press(AnswerBar::AnswerCheckId);
@@ -320,7 +321,7 @@ TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
     }
     ASSERT_EQ(shownTexts().size(), 2);
     // The record's file is named with what is wrong with it.
-    const LearningRecord::Error damaged(LearningRecord::Damaged, LearningRecord::pathFor(data));
+    const LearningRecord::Error damaged(LearningRecord::Damaged, ProgramFolder::holding(data).recordFile());
     EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromStdString(damaged.describe())))
         << shownTexts()[0].toStdString();
     EXPECT_EQ(shownTexts()[1], QString::fromUtf8(Book::Error(Book::AllAsked).message));
@@ -335,7 +336,7 @@ TEST_F(QuizFlowTest, WithCountingOffNothingIsRecorded)
     startWith(QStringLiteral("英単語"), false);
     press(AnswerBar::AnswerCheckId);
     press(AnswerBar::RightId);
-    EXPECT_FALSE(fileExists(LearningRecord::pathFor(data)));
+    EXPECT_FALSE(fileExists(ProgramFolder::holding(data).recordFile()));
 }
 
 TEST_F(QuizFlowTest, TheOpenBooksStatisticsOpenAWeakQuestionInTheEditor)

@@ -108,6 +108,57 @@ TEST_F(QuizSessionTest, AMarkOutsideTheCountingSaysItWasNotCounted)
     EXPECT_EQ(record(0).rightCount, 0u);
 }
 
+// Keeps the marks it is given, and fails as it is told to.
+class ListRecorder : public MarkRecorder {
+public:
+    struct Kept {
+        std::string bookPath;
+        std::int32_t index;
+        QuizDirection direction;
+        bool right;
+    };
+    std::vector<Kept> kept;
+    std::optional<std::string> fault;
+
+    std::optional<std::string> recordMark(const std::string& bookPath, std::int32_t index, const Question&,
+                                          QuizDirection direction, bool right) noexcept override
+    {
+        kept.push_back({bookPath, index, direction, right});
+        return fault;
+    }
+};
+
+// Each counted mark goes to the recorder with the book's path and the direction; a mark outside the counting does
+// not, and what the recorder has to tell comes back with the mark.
+TEST_F(QuizSessionTest, CountedMarksGoToTheRecorder)
+{
+    ListRecorder recorder;
+    session.setRecorder(&recorder);
+    session.setDirection(QuizDirection::Reverse);
+    openBook(2);
+    session.next();
+    session.checkAnswer();
+    const std::int32_t first = session.book().currentIndex();
+    EXPECT_FALSE(session.mark(false)->recordFault);
+    recorder.fault = "記録できません";
+    session.next();
+    session.checkAnswer();
+    EXPECT_EQ(session.mark(true)->recordFault, "記録できません");
+    ASSERT_EQ(recorder.kept.size(), 2u);
+    EXPECT_EQ(recorder.kept[0].bookPath, files.index());
+    EXPECT_EQ(recorder.kept[0].index, first);
+    EXPECT_EQ(recorder.kept[0].direction, QuizDirection::Reverse);
+    EXPECT_FALSE(recorder.kept[0].right);
+    EXPECT_TRUE(recorder.kept[1].right);
+
+    session.setRange({0, 2, false});
+    session.next();
+    session.checkAnswer();
+    EXPECT_FALSE(session.mark(true)->recordFault);
+    EXPECT_EQ(recorder.kept.size(), 2u);
+    session.setRecorder(nullptr);
+}
+
 TEST_F(QuizSessionTest, TheQuizEndsWithoutABookOnceNothingQualifies)
 {
     openBook(1);

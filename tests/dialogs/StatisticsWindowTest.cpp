@@ -6,6 +6,7 @@
 #include "dialogs/StatisticsLoader.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
+#include "library/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
 #include "support/IndexFile.h"
 #include "windowsupport/Controls.h"
@@ -232,7 +233,7 @@ TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCoun
 {
     LibraryFixture fixture;
     const std::string path = fixture.makeBook("基本", 3);
-    const std::string recordPath = LearningRecord::pathFor(fixture.data);
+    const std::string recordPath = ProgramFolder::holding(fixture.data).recordFile();
     const auto foreign = [&] {
         sqlite3* other = nullptr;
         sqlite3_open(recordPath.c_str(), &other);

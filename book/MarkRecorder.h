@@ -1,0 +1,25 @@
+#pragma once
+
+#include "book/QuizDirection.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sumire {
+
+class Question;
+
+// Where a quiz keeps the marks it counts, beyond the book's own counts: the learning record.
+class MarkRecorder {
+public:
+    virtual ~MarkRecorder() = default;
+
+    // Records the mark of question `index` of the book at `bookPath`; returns the message to tell the learner when
+    // the record has just failed, nothing otherwise. A record that fails never stops the quiz.
+    virtual std::optional<std::string> recordMark(const std::string& bookPath, std::int32_t index,
+                                                  const Question& question, QuizDirection direction,
+                                                  bool right) noexcept = 0;
+};
+
+} // namespace sumire
