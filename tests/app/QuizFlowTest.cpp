@@ -604,7 +604,7 @@ TEST_F(QuizFlowTest, ReviewAsksNewQuestionsInOrderThenTheirStepsAndSaysWhenTheNe
                   .arg(static_cast<unsigned>(next.day())));
     frame.reset();
 
-    LearningRecord record(LearningRecord::pathFor(data));
+    LearningRecord record(ProgramFolder::holding(data).recordFile());
     const LearningRecord::ReviewCache cache = record.reviewCache("英単語.IDX", 0.9);
     EXPECT_TRUE(cache.current);
     EXPECT_EQ(cache.cards.size(), 3u);
@@ -613,7 +613,7 @@ TEST_F(QuizFlowTest, ReviewAsksNewQuestionsInOrderThenTheirStepsAndSaysWhenTheNe
 TEST_F(QuizFlowTest, ReviewOnARecordThatCannotBeReadIsRefusedAndTheCountsAreOffered)
 {
     makeBook("英単語", 2);
-    writeFile(LearningRecord::pathFor(data), std::string(4096, 'x'));
+    writeFile(ProgramFolder::holding(data).recordFile(), std::string(4096, 'x'));
     startWith(QStringLiteral("英単語"));
     bool offered = false;
     chooseReview(*frame, [&offered](QWidget* counts) {
