@@ -1,16 +1,46 @@
 #include "FuzzFile.h"
 #include "book/EditBook.h"
 #include "book/Question.h"
+#include "content/BitmapInfo.h"
+#include "storage/MemoryReader.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace {
 
 using namespace sumire;
 
-// The edits a run makes, chosen by the bits of the input's first byte.
-enum Edits : std::uint8_t { AddAndRemove = 1, ChangeFirst = 2, RemoveFirst = 4 };
+// The edits a run makes, chosen by the low bits of the input's first byte; its high bits choose the call
+// through File that fails during the edits, if any, and whether it fails as a full disk does.
+enum Edits : std::uint8_t { AddAndRemove = 1, ChangeFirst = 2, RemoveFirst = 4, FullDisk = 8 };
+constexpr int kFaultShift = 4;
+
+// A WAV of four silent 8-bit mono frames.
+const std::uint8_t kWav[] = {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't', ' ',
+                             16,  0,   0,   0,   1,   0,   1,   0,   0x40, 0x1f, 0,   0,   0x40, 0x1f, 0,   0,
+                             1,   0,   8,   0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   128,  128,  128, 128};
+
+// A question with every content on both sides, as the editor stores it: a text, a small picture, a sound and
+// a URL, `tag` telling it from others.
+Question fullQuestion(const char* tag)
+{
+    Question question;
+    for (QuestionSide* side : {&question.questionSide, &question.answerSide}) {
+        side->text = std::make_unique<Text>();
+        side->text->Set(tag);
+        side->image = std::make_unique<Image>();
+        side->image->setHeader(BitmapInfo::create(4, 3, 24, 0));
+        side->image->CreateBitmap();
+        side->sound = std::make_unique<Sound>();
+        MemoryReader wav{std::span<const std::uint8_t>(kWav)};
+        side->sound->Load(Sound::kFormatWav, wav);
+        side->supple = std::make_unique<Supple>();
+        side->supple->Set("https://example.com/");
+    }
+    return question;
+}
 
 // The five files laid down from the input, after the first byte: four 16-bit little-endian lengths for the
 // index, texts, images and sounds files, their bytes, and the rest as the supplementary file.
@@ -48,8 +78,10 @@ void edit(EditBook& book, std::uint8_t edits)
 {
     if (edits & AddAndRemove) {
         try {
+            book.add(fullQuestion("one"));
             book.add(Question());
-            book.select(book.count() - 1);
+            book.add(fullQuestion("three"));
+            book.select(book.count() - 2);
             book.remove();
         } catch (const Error&) {
         }
@@ -57,10 +89,13 @@ void edit(EditBook& book, std::uint8_t edits)
     if (edits & ChangeFirst) {
         try {
             EditQuestion& question = book.select(0);
-            question.answerSide.text = std::make_unique<Text>();
-            question.answerSide.text->Set("changed");
-            question.changeMask = EditQuestion::AnswerText | EditQuestion::QuestionSound;
+            Question full = fullQuestion("changed");
+            question.answerSide.text = std::move(full.answerSide.text);
+            question.answerSide.image = std::move(full.answerSide.image);
+            question.answerSide.supple = std::move(full.answerSide.supple);
             question.questionSide.sound.reset();
+            question.changeMask = EditQuestion::AnswerText | EditQuestion::AnswerImage | EditQuestion::AnswerSupple |
+                                  EditQuestion::QuestionSound;
             book.change();
         } catch (const Error&) {
         }
@@ -97,8 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (edits == 0) {
         return 0;
     }
+    const std::uint8_t failingCall = data[0] >> kFaultShift;
+    if (failingCall != 0) {
+        FileFaults::failCall(failingCall, (data[0] & FullDisk) ? ENOSPC : EIO);
+    }
     edit(book, edits);
-    // The book opened before its edits, so whatever they did or refused, it opens again.
+    FileFaults::reset();
+    // The book opened before its edits, so whatever they did, refused or failed on, it opens again.
     book.close();
     try {
         book.open(index);
