@@ -6,6 +6,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
+#include "dialogs/DeckExport.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
@@ -139,6 +140,7 @@ void MainFrame::buildMenus()
     addMenu(QStringLiteral("ファイル(&F)"),
             {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N), &MainFrame::chooseBook},
              {ShowStatistics, "学習の記録(&R)...", {}, &MainFrame::showStatistics},
+             {ExportDeck, "Anki 形式で書き出し(&A)...", {}, &MainFrame::exportDeck},
              {0, "", {}, nullptr},
              {Exit, "終了(&X)", {}, &MainFrame::requestClose}});
     addMenu(QStringLiteral("編集(&E)"),
@@ -445,6 +447,13 @@ void MainFrame::importWordList()
 {
     setBookActive(false);
     WordListImport(m_dataDirectory, this).run();
+}
+
+// The quiz ends first, so that the counts it holds are in the book the deck is made from.
+void MainFrame::exportDeck()
+{
+    setBookActive(false);
+    DeckExport(m_dataDirectory, this).run();
 }
 
 void MainFrame::chooseCondition()

@@ -39,6 +39,7 @@ public:
         ShowAbout = 40012,
         ImportWordList = 40013,
         ShowStatistics = 40014,
+        ExportDeck = 40015,
     };
     static constexpr int kMinimumWidth = 450;
     static constexpr int kMinimumHeight = 400;
@@ -70,6 +71,7 @@ public slots:
     void showHelp();
     void showAbout();
     void showStatistics();
+    void exportDeck();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,7 @@
 #include "cli/LearningCommands.h"
 
-#include "cli/HomeFolder.h"
-#include "cli/OpenedBook.h"
 #include "cli/QuestionPrinter.h"
+#include "cli/RecordedBook.h"
 #include "learning/BookFigures.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
@@ -22,20 +21,6 @@ void print(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
-
-// The book named on the command line, read-only, with the learning record of the program folder.
-struct RecordedBook {
-    explicit RecordedBook(const Arguments& arguments)
-        : opened(arguments.positional()[0], OpenedBook::Access::Read),
-          record(HomeFolder::of(arguments).recordFile()),
-          key(HomeFolder::of(arguments).bookKey(opened.path()))
-    {
-    }
-
-    OpenedBook opened;
-    LearningRecord record;
-    std::string key;
-};
 
 std::string percent(std::uint64_t part, std::uint64_t whole)
 {

@@ -1,6 +1,7 @@
 #include "cli/Tool.h"
 
 #include "book/Book.h"
+#include "cli/AnkiExportCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/ContentOptions.h"
 #include "cli/DeckCommands.h"
@@ -269,6 +270,23 @@ const std::vector<Tool::Command>& Tool::commands()
          "  sumire-book export 基本.IDX 復習.TXT 1 2 3\n",
          {},
          TransferCommands::exportBook},
+        {"export-anki",
+         "問題集を Anki のデッキ (.apkg) に書き出す",
+         "使い方: sumire-book export-anki BOOK.IDX OUT.apkg [--home DIR]\n"
+         "\n"
+         "問題集を、Anki (2.1 以降) と AnkiDroid が取り込めるデッキのファイルに書き出します。デッキの名前は\n"
+         "問題集の名前です。1問が1枚のノート (フィールドは 問題、答え、問題画像、問題音声、答え画像、答え音声、\n"
+         "URL) とカードになり、答え→問題の向きで出題したことのある問題集では、どの問題にも逆向きのカードが\n"
+         "付きます。画像は問題集の JPEG のまま、音声は WAV のまま入れ、学習の記録 (SUMIRE.DB) の解答は\n"
+         "カードの復習の記録 (正解は Good、不正解は Again) になります。既にあるファイルは置き換えます。\n"
+         "書き出しに失敗したときは、何も残しません。\n"
+         "\n"
+         "  --home DIR  すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book export-anki ~/Sumire/DATA/英単語/基本.IDX ~/基本.apkg\n",
+         {{"--home", true}},
+         AnkiExportCommand::run},
         {"import",
          "ファイルから問題を取り込む",
          "使い方: sumire-book import BOOK.IDX FILE [--encoding 文字コード]\n"

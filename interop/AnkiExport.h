@@ -1,0 +1,64 @@
+#pragma once
+
+#include "book/StoredBook.h"
+#include "storage/Error.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+class LearningRecord;
+
+// Writes an open book out as an Anki deck package (.apkg) in the legacy layout that every Anki since 2.1 and
+// AnkiDroid import: one deck named after the book, one note per question with the fields 問題, 答え, 問題画像,
+// 問題音声, 答え画像, 答え音声 and URL, one card per question (and a reverse card for each when the book was ever
+// asked in reverse), the stored JPEG bytes and WAV sounds as the deck's media, and the learning record's answers
+// as the cards' review logs. The package is made in a scratch folder beside the output and renamed into place
+// only when whole: a failure or a cancel leaves nothing behind.
+class AnkiExport {
+public:
+    enum class Code { FolderMissing, WriteFailed, Count };
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
+
+    struct Summary {
+        std::size_t questions = 0;
+        std::size_t cards = 0;
+        std::size_t pictures = 0;
+        std::size_t sounds = 0;
+        std::size_t reviews = 0;
+        // Questions that could not be read, and were left out, in the words the user is to read.
+        std::vector<std::string> warnings;
+
+        // What was written to `path`, in one line: "…/基本.apkg: 2 問 (カード 2 枚、画像 1、音声 1、記録 0 件)
+        // を書き出しました。"
+        std::string sentence(const std::string& path) const;
+    };
+
+    // `deckName` in UTF-8; `record` holds the book's answers under `key`, or is null for a deck without history.
+    AnkiExport(StoredBook& book, std::string deckName, LearningRecord* record, std::string key);
+
+    // Told the work done so far out of the total; false cancels the export.
+    void setProgress(std::function<bool(std::size_t done, std::size_t total)> progress)
+    {
+        m_progress = std::move(progress);
+    }
+
+    // Writes the package `path`, replacing a file of that name; raises Error naming the output and the reason,
+    // and returns false when cancelled. Nothing of a failed or cancelled export is left behind.
+    bool run(const std::string& path, Summary& summary);
+
+private:
+    class Job;
+
+    StoredBook& m_book;
+    std::string m_deckName;
+    LearningRecord* m_record;
+    std::string m_key;
+    std::function<bool(std::size_t, std::size_t)> m_progress;
+};
+
+} // namespace sumire

@@ -1,0 +1,61 @@
+// A book written out as an Anki deck from the main window's ファイル menu.
+#include "EditorFixture.h"
+
+#include "app/MainFrame.h"
+#include "dialogs/BookSelectDialog.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
+#include "windowsupport/Controls.h"
+
+#include <QAction>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace sumire::test {
+namespace {
+
+class DeckExportTest : public EditorFixture {
+protected:
+    // Runs the menu command with `book` chosen in the book selection and `deck` in the file dialog.
+    void exportDeck(const QString& book, const std::string& deck)
+    {
+        MainFrame frame(settings, data, QString::fromStdString(dir.path()), QStringLiteral("sumire"));
+        onNextModal([](QWidget* selection) { click(control(selection, BookSelectDialog::CancelId)); });
+        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        MessageBox::clearHistory();
+        onNextModal([book](QWidget* selection) {
+            auto* tree = control<QTreeWidget>(selection, BookSelectDialog::TreeId);
+            tree->setCurrentItem(tree->findItems(book, Qt::MatchExactly).constFirst());
+            click(control(selection, BookSelectDialog::OkId));
+        });
+        FileDialog::setNextFileName(QString::fromStdString(deck));
+        frame.action(MainFrame::ExportDeck)->trigger();
+        EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("Anki 形式で書き出し"));
+    }
+};
+
+TEST_F(DeckExportTest, TheChosenBookIsWrittenAndTheOutcomeTold)
+{
+    makeBook("本", 3);
+    const std::string deck = dir.file("本.apkg");
+    exportDeck(QStringLiteral("本"), deck);
+    EXPECT_EQ(shownTexts(),
+              QStringList{QString::fromStdString(deck) +
+                          QStringLiteral(": 3 問 (カード 3 枚、画像 0、音声 0、記録 0 件) を書き出しました。")});
+    EXPECT_TRUE(fileExists(deck));
+}
+
+TEST_F(DeckExportTest, AFolderThatIsNotThereIsNamedAndNothingIsWritten)
+{
+    makeBook("本", 1);
+    exportDeck(QStringLiteral("本"), dir.file("none/本.apkg"));
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(MessageBox::history()[0].text.startsWith(QStringLiteral("出力先のフォルダがありません (") +
+                                                         QString::fromStdString(dir.file("none"))));
+}
+
+} // namespace
+} // namespace sumire::test
