@@ -13,6 +13,7 @@
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
 #include "cli/ViewCommands.h"
+#include "interop/AnkiExport.h"
 #include "learning/LearningRecord.h"
 #include "storage/Error.h"
 
@@ -99,6 +100,9 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         Report::error(describe(error));
         return ToolError::kFailed;
     } catch (const LearningRecord::Error& error) {
+        Report::error(error.describe());
+        return ToolError::kFailed;
+    } catch (const AnkiExport::Error& error) {
         Report::error(error.describe());
         return ToolError::kFailed;
     } catch (const sumire::Error& error) {

@@ -50,7 +50,7 @@ void DeckExport::run()
         book.openForReading(bookPath);
     } catch (const Book::Error& error) {
         NoticeBox::show(book.takeNotices());
-        MessageBox::warning(m_parent, text(describe(error)));
+        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
         return;
     }
     const ProgramFolder folder = ProgramFolder::holding(m_dataDirectory);
@@ -73,7 +73,7 @@ void DeckExport::run()
         }
     } catch (const AnkiExport::Error& error) {
         progress.reset();
-        MessageBox::warning(m_parent, text(describe(error)));
+        MessageBox::warning(m_parent, text(error.describe()));
         return;
     }
     progress.reset();

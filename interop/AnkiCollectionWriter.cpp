@@ -89,7 +89,7 @@ void deck(JsonWriter& json, std::int64_t id, const std::string& name, std::int64
 } // namespace
 
 AnkiCollectionWriter::AnkiCollectionWriter(const std::string& path, const std::string& deckName, const NoteType& type,
-                               std::int64_t nowMs)
+                                           std::int64_t nowMs)
     : m_deckName(deckName),
       m_type(type),
       m_now(nowMs),
@@ -120,8 +120,8 @@ void AnkiCollectionWriter::Finalizer::operator()(sqlite3_stmt* statement) const
     sqlite3_finalize(statement);
 }
 
-std::vector<std::int64_t> AnkiCollectionWriter::addNote(const std::vector<std::string>& fields, const std::string& sortText,
-                                                  const std::string& guid)
+std::vector<std::int64_t> AnkiCollectionWriter::addNote(const std::vector<std::string>& fields,
+                                                        const std::string& sortText, const std::string& guid)
 {
     std::string joined;
     for (std::size_t i = 0; i < fields.size(); ++i) {

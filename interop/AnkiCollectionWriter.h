@@ -33,7 +33,8 @@ public:
 
     // Creates the file `path` (which must not exist) holding the deck `deckName` and the note type;
     // `nowMs` is the time the ids of the collection, the deck and the note type are made from.
-    AnkiCollectionWriter(const std::string& path, const std::string& deckName, const NoteType& type, std::int64_t nowMs);
+    AnkiCollectionWriter(const std::string& path, const std::string& deckName, const NoteType& type,
+                         std::int64_t nowMs);
     AnkiCollectionWriter(const AnkiCollectionWriter&) = delete;
     AnkiCollectionWriter& operator=(const AnkiCollectionWriter&) = delete;
 

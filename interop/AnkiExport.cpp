@@ -10,6 +10,7 @@
 #include "platform/posix/Directory.h"
 #include "platform/posix/File.h"
 #include "platform/posix/ScratchDirectory.h"
+#include "platform/posix/SystemReason.h"
 #include "platform/posix/TemporaryFile.h"
 #include "storage/FileWriter.h"
 #include "storage/JsonWriter.h"
@@ -26,16 +27,12 @@
 
 namespace sumire {
 
-const char* messageOf(AnkiExport::Code code)
-{
-    static const char* const table[] = {
-        "出力先のフォルダがありません",
-        "Anki 形式の書き出しに失敗しました。",
-    };
-    return messageIn(table, code);
-}
-
 namespace {
+
+const char* const kMessages[] = {
+    "出力先のフォルダがありません。",
+    "Anki 形式の書き出しに失敗しました。",
+};
 
 // The fields of a note, in the order of the note type.
 enum Field { QuestionText, AnswerText, QuestionPicture, QuestionSound, AnswerPicture, AnswerSound, Url, FieldCount };
@@ -134,11 +131,7 @@ std::string hexOf(const std::array<std::uint8_t, 20>& digest, std::size_t bytes)
 
 AnkiExport::Error writeFailure(const std::string& path, int reason)
 {
-    ErrorCause cause;
-    cause.file = path;
-    cause.reason = reason;
-    cause.writing = true;
-    return AnkiExport::Error(AnkiExport::Code::WriteFailed, cause);
+    return AnkiExport::Error(AnkiExport::WriteFailed, path, reason);
 }
 
 std::int64_t nowMs()
@@ -155,7 +148,7 @@ public:
     Job(AnkiExport& owner, const std::string& folder, Summary& summary)
         : m_owner(owner),
           m_summary(summary),
-          m_scratch(folder, "sumire-anki")
+          m_scratch(folder)
     {
     }
 
@@ -163,7 +156,8 @@ public:
     {
         const std::int32_t count = m_owner.m_book.count();
         const bool reverse = askedInReverse();
-        AnkiCollectionWriter collection(m_scratch.file("collection.anki2"), m_owner.m_deckName, noteType(reverse), nowMs());
+        AnkiCollectionWriter collection(m_scratch.file("collection.anki2"), m_owner.m_deckName, noteType(reverse),
+                                        nowMs());
         m_media.beginObject();
         std::vector<std::vector<std::int64_t>> cards(static_cast<std::size_t>(count));
         for (std::int32_t index = 0; index < count; ++index) {
@@ -195,7 +189,7 @@ private:
         try {
             m_owner.m_book.readQuestion(index, question, Book::Pictures::Stored);
         } catch (const sumire::Error& error) {
-            m_summary.warnings.push_back("問題番号" + std::to_string(index + 1) + ": " + describe(error));
+            m_summary.warnings.push_back("問題番号" + std::to_string(index + 1) + ": " + error.message);
             return {};
         }
         std::vector<std::string> fields(FieldCount);
@@ -292,7 +286,7 @@ private:
                 }
             });
         } catch (const LearningRecord::Error& error) {
-            m_summary.warnings.push_back(describe(error));
+            m_summary.warnings.push_back(error.describe());
             m_owner.m_record = nullptr;
         }
     }
@@ -346,6 +340,20 @@ private:
     std::unordered_map<std::uint64_t, int> m_seen;
 };
 
+AnkiExport::Error::Error(std::int32_t code, std::string file, int reason)
+    : sumire::Error(fromTable(code, kMessages)),
+      file(std::move(file)),
+      reason(reason)
+{
+}
+
+std::string AnkiExport::Error::describe() const
+{
+    const std::string text = message;
+    return text.substr(0, text.rfind("。")) + " (" + file + ": " + SystemReason::of(reason, code == WriteFailed) +
+           ")。";
+}
+
 std::string AnkiExport::Summary::sentence(const std::string& path) const
 {
     return path + ": " + std::to_string(questions) + " 問 (カード " + std::to_string(cards) + " 枚、画像 " +
@@ -367,10 +375,7 @@ bool AnkiExport::run(const std::string& path, Summary& summary)
     // "/." follows a folder that is a link, as the output will be written through it.
     const std::optional<Directory::Entry> status = Directory::status(folder + "/.");
     if (!status || status->kind != Directory::Kind::Directory) {
-        ErrorCause cause;
-        cause.file = folder;
-        cause.reason = status ? ENOTDIR : ENOENT;
-        throw Error(Code::FolderMissing, cause);
+        throw Error(FolderMissing, folder, status ? ENOTDIR : ENOENT);
     }
     summary = {};
     try {

@@ -5,6 +5,7 @@
 #include "interop/DeckError.h"
 #include "platform/posix/Directory.h"
 #include "platform/posix/File.h"
+#include "platform/posix/ScratchDirectory.h"
 
 namespace sumire {
 
@@ -12,20 +13,12 @@ namespace {
 
 const std::string kIndexExtension = ".IDX";
 
-void removeAll(const std::string& directory)
+ScratchDirectory scratchIn(const Library& library)
 {
-    for (const Directory::Entry& entry : Directory::list(directory)) {
-        const std::string path = directory + "/" + entry.name;
-        try {
-            if (entry.kind == Directory::Kind::Directory) {
-                removeAll(path);
-                Directory::remove(path);
-            } else {
-                File::remove(path);
-            }
-        } catch (const File::Failure&) {
-            // What resists removal stays; the scratch folder then stays with it.
-        }
+    try {
+        return ScratchDirectory(library.dataDirectory().substr(0, library.dataDirectory().size() - 1));
+    } catch (const File::Failure& failure) {
+        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
     }
 }
 
@@ -33,28 +26,14 @@ void removeAll(const std::string& directory)
 
 ScratchLibrary::ScratchLibrary(const Library& library, std::string group)
     : m_library(library),
-      m_group(std::move(group))
+      m_group(std::move(group)),
+      m_scratch(scratchIn(library))
 {
-    try {
-        m_scratch = Directory::makeTemporary(library.dataDirectory().substr(0, library.dataDirectory().size() - 1));
-    } catch (const File::Failure& failure) {
-        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
-    }
-}
-
-ScratchLibrary::~ScratchLibrary()
-{
-    removeAll(m_scratch);
-    try {
-        Directory::remove(m_scratch);
-    } catch (const File::Failure&) {
-        // A scratch folder that will not go is left; it holds no book of the library.
-    }
 }
 
 std::string ScratchLibrary::newBook(std::vector<std::string> levels)
 {
-    const Library scratch(m_scratch);
+    const Library scratch(m_scratch.path());
     const std::string path = scratch.createBook(scratch.dataDirectory(), std::to_string(m_made.size() + 1));
     m_made.push_back({path, std::move(levels)});
     return path;

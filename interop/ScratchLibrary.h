@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Library.h"
+#include "platform/posix/ScratchDirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,6 @@ class ScratchLibrary {
 public:
     // Raises DeckError ScratchFailed.
     ScratchLibrary(const Library& library, std::string group);
-    ~ScratchLibrary();
     ScratchLibrary(const ScratchLibrary&) = delete;
     ScratchLibrary& operator=(const ScratchLibrary&) = delete;
 
@@ -38,7 +38,7 @@ private:
 
     const Library& m_library;
     std::string m_group;
-    std::string m_scratch;
+    ScratchDirectory m_scratch;
     std::vector<Made> m_made;
 };
 

@@ -1,33 +1,27 @@
 #include "platform/posix/ScratchDirectory.h"
 
 #include "platform/posix/Directory.h"
-#include "platform/posix/File.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <unistd.h>
-#include <vector>
 
 namespace sumire {
 
-ScratchDirectory::ScratchDirectory(const std::string& parent, const std::string& stem)
-{
-    FileFaults::count(parent);
-    std::string pattern = parent + "/." + stem + "-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) {
-        throw File::Failure(errno, parent);
-    }
-    m_path.assign(name.data());
-}
+ScratchDirectory::ScratchDirectory(const std::string& parent) : m_path(Directory::makeTemporary(parent)) {}
 
 ScratchDirectory::~ScratchDirectory()
 {
-    removeTree(m_path);
+    if (!m_path.empty()) {
+        removeTree(m_path);
+    }
 }
 
-// Links are removed, never followed: nothing outside the directory is touched.
+ScratchDirectory::ScratchDirectory(ScratchDirectory&& other) noexcept : m_path(std::move(other.m_path))
+{
+    other.m_path.clear();
+}
+
+// Links are removed, never followed, so nothing outside the directory is touched; what resists removal stays, and
+// the directory with it. The removal is not a file call of the job's, which may have failed already.
 void ScratchDirectory::removeTree(const std::string& path) noexcept
 {
     for (const Directory::Entry& entry : Directory::list(path)) {

@@ -4,13 +4,15 @@
 
 namespace sumire {
 
-// A private directory for the files of a job that is not done yet, removed with everything in it when the
-// object goes, unless the job has moved out what it keeps: a result appears whole or not at all.
+// A private directory for the files of a job that is not done yet, removed with everything still in it when the
+// object goes: the job moves out what it keeps, so that a result appears whole or not at all.
 class ScratchDirectory {
 public:
-    // Creates the directory in `parent`, a hidden name beginning with `stem`; raises File::Failure.
-    ScratchDirectory(const std::string& parent, const std::string& stem);
+    // Creates the directory, ".tmp…" in `parent`, that only its owner may enter; raises File::Failure.
+    explicit ScratchDirectory(const std::string& parent);
     ~ScratchDirectory();
+    ScratchDirectory(ScratchDirectory&& other) noexcept;
+    ScratchDirectory& operator=(ScratchDirectory&&) = delete;
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 

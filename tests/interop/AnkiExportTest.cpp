@@ -1,6 +1,7 @@
 #include "interop/AnkiExport.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
+#include "interop/AnkiImport.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
 #include "library/Library.h"
@@ -223,8 +224,8 @@ TEST_F(AnkiExportTest, AFailureOrACancelLeavesNothingBehind)
         run(dir.path() + "/none/out.apkg", summary);
         ADD_FAILURE() << "an export into a missing folder";
     } catch (const AnkiExport::Error& error) {
-        EXPECT_EQ(describe(error).rfind("出力先のフォルダがありません (" + dir.path() + "/none: ", 0), 0u)
-            << describe(error);
+        EXPECT_EQ(error.describe().rfind("出力先のフォルダがありません (" + dir.path() + "/none: ", 0), 0u)
+            << error.describe();
     }
 
     // Every file call failing in turn, as a full disk would: the export says so and leaves nothing, or what it could
@@ -244,11 +245,45 @@ TEST_F(AnkiExportTest, AFailureOrACancelLeavesNothingBehind)
             File::remove(out);
         } catch (const AnkiExport::Error& error) {
             FileFaults::reset();
-            EXPECT_EQ(error.kind(), AnkiExport::Code::WriteFailed);
-            EXPECT_NE(describe(error).find(out), std::string::npos) << describe(error);
+            EXPECT_EQ(error.code, AnkiExport::WriteFailed);
+            EXPECT_NE(error.describe().find(out), std::string::npos) << error.describe();
         }
         EXPECT_EQ(filesIn(dir.path()), before) << "call " << call;
     }
+}
+
+// The deck read back by the program's own reader gives the book's questions again, one per card, each note's
+// reverse card after its own.
+TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
+{
+    answer(1, 1'700'000'000, true, QuizDirection::Reverse);
+    AnkiExport::Summary summary;
+    const std::string out = dir.path() + "/out.apkg";
+    ASSERT_TRUE(run(out, summary));
+
+    struct Listener : AnkiImport::Listener {
+        void progress(std::uint64_t, std::uint64_t) override {}
+        bool cancelled() override { return false; }
+    } listener;
+    const std::string group = library.createGroup(data, "戻り");
+    const AnkiImport::Result result = AnkiImport(library).run(out, group, listener);
+    ASSERT_EQ(result.books.size(), 1u);
+    EditBook back;
+    back.open(result.books[0].path);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (std::int32_t i = 0; i < back.count(); ++i) {
+        Question question;
+        back.readTexts(i, question);
+        texts.emplace_back(Cp932::toUtf8(question.questionSide.text->text()),
+                           Cp932::toUtf8(question.answerSide.text->text()));
+    }
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(texts, (std::vector<Pair>{{"犬\r\n<いぬ>", "dog & hound"},
+                                        {"猫", "cat"},
+                                        {"鳥", "bird"},
+                                        {"dog & hound", "犬\r\n<いぬ>"},
+                                        {"cat", "猫"},
+                                        {"bird", "鳥"}}));
 }
 
 } // namespace
