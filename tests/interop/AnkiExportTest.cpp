@@ -279,10 +279,10 @@ TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
     }
     using Pair = std::pair<std::string, std::string>;
     EXPECT_EQ(texts, (std::vector<Pair>{{"犬\r\n<いぬ>", "dog & hound"},
-                                        {"猫", "cat"},
-                                        {"鳥", "bird"},
                                         {"dog & hound", "犬\r\n<いぬ>"},
+                                        {"猫", "cat"},
                                         {"cat", "猫"},
+                                        {"鳥", "bird"},
                                         {"bird", "鳥"}}));
 }
 
