@@ -1,5 +1,6 @@
 #include "cli/LearningCommands.h"
 
+#include "cli/HistoryImport.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/RecordedBook.h"
 #include "learning/BookFigures.h"
@@ -144,6 +145,9 @@ int LearningCommands::stats(const Arguments& arguments)
 int LearningCommands::history(const Arguments& arguments)
 {
     arguments.expectPositional(1, 1);
+    if (arguments.has("--add")) {
+        return HistoryImport::run(arguments);
+    }
     RecordedBook book(arguments);
     const bool csv = arguments.has("--csv");
     print(csv ? "time,number,direction,right\r\n" : "日時\t問題番号\t出題方向\t結果\n");

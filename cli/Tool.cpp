@@ -5,6 +5,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/ContentOptions.h"
 #include "cli/DeckCommands.h"
+#include "cli/DueCommand.h"
 #include "cli/EditCommands.h"
 #include "cli/LearningCommands.h"
 #include "cli/Report.h"
@@ -413,17 +414,49 @@ const std::vector<Tool::Command>& Tool::commands()
         {"history",
          "学習の記録を1解答ずつ表示する",
          "使い方: sumire-book history BOOK.IDX [--csv] [--home DIR]\n"
+         "        sumire-book history BOOK.IDX --add FILE.csv [--home DIR]\n"
          "\n"
          "すみれ舎で正解・不正解を付けた解答を、古い順に1行ずつ表示します: 日時、問題番号、出題方向、結果。\n"
          "問題番号は今の問題集での番号です。記録の後で削除された問題の解答は表示しません。\n"
          "\n"
+         "--add は、--csv で書き出した形の CSV (1行目の見出し time,number,direction,right はあってもなくても\n"
+         "よい) の解答を学習の記録に加えます。記録を移す、合わせる、他から持ってくるためのものです。\n"
+         "各行は今の問題集のその番号の問題の解答として記録します。日時は地方時です。既に記録にある解答と\n"
+         "全ての列が同じ行は飛ばすので、同じファイルを2度加えても増えません。読めない行 (問題集にない番号、\n"
+         "読めない日時や夏時間の切り替えで存在しないか2度ある日時、forward/reverse 以外の方向、1/0 以外の\n"
+         "結果) があれば、全てを行番号とともに示し、1件も加えません。FILE が - なら標準入力から読みます。\n"
+         "\n"
          "  --csv       CSV (UTF-8、行末 CR LF) で出力します。列は time,number,direction,right です。\n"
+         "  --add FILE  FILE の解答を記録に加えます。\n"
          "  --home DIR  すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
          "\n"
          "例:\n"
-         "  sumire-book history ~/Sumire/DATA/英単語/基本.IDX --csv > 記録.csv\n",
-         {{"--csv", false}, {"--home", true}},
+         "  sumire-book history ~/Sumire/DATA/英単語/基本.IDX --csv > 記録.csv\n"
+         "  sumire-book history 基本.IDX --add 記録.csv --home ~/Sumire\n",
+         {{"--csv", false}, {"--add", true}, {"--home", true}},
          LearningCommands::history},
+        {"due",
+         "復習の予定を表示する",
+         "使い方: sumire-book due BOOK.IDX [--at \"YYYY-MM-DD HH:MM:SS\"] [--direction forward|reverse] [--json]\n"
+         "                       [--home DIR]\n"
+         "\n"
+         "出題条件「復習 (間隔反復)」の予定を、学習の記録から計算して表示します (記録には何も書きません)。\n"
+         "問題ごとに、番号、出題方向、状態 (new 未出題、learning 学習中、review 復習、relearning 再学習)、\n"
+         "安定度 (想起率が 90 % に下がるまでの日数)、難易度 (1～10)、その時点の想起率、次の期日を示し、\n"
+         "最後に今すぐ復習する問題の数、今日 (午前4時まで) 復習する問題の数、今日出題できる新しい問題の数を\n"
+         "示します。1日は午前4時に始まります。目標の記憶率と1日の新しい問題の数は SUMIRE.INI の設定です。\n"
+         "\n"
+         "  --at TIME       その地方時の時点で計算します (それより後の解答は数えません)。\n"
+         "                  夏時間の切り替えで飛ばされる時刻は受け付けません。\n"
+         "  --direction D   その方向の問題だけを示します。省略すると両方向です。\n"
+         "  --json          JSON で出力します (questions, dueNow, dueToday, newToday)。\n"
+         "  --home DIR      すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
+         "\n"
+         "例:\n"
+         "  sumire-book due ~/Sumire/DATA/英単語/基本.IDX\n"
+         "  sumire-book due 基本.IDX --at \"2027-01-10 08:00:00\" --direction reverse --json | jq .dueToday\n",
+         {{"--at", true}, {"--direction", true}, {"--json", false}, {"--home", true}},
+         DueCommand::run},
     };
     return all;
 }

@@ -1,5 +1,6 @@
 #include "learning/LocalDay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -140,7 +141,7 @@ LocalTimeReading readLocalTime(std::string_view text)
     const std::optional<std::int64_t> winter = timeShowing(*fields, 0);
     const std::optional<std::int64_t> summer = timeShowing(*fields, 1);
     if (winter && summer && *winter != *summer) {
-        return {LocalTimeReading::Twice, 0};
+        return {LocalTimeReading::Twice, std::min(*winter, *summer)};
     }
     if (!winter && !summer) {
         return {LocalTimeReading::Skipped, 0};

@@ -28,7 +28,7 @@ std::string wallTimeText(std::int64_t wall);
 // it twice (as it goes back from summer time).
 struct LocalTimeReading {
     enum Kind { Valid, Malformed, Skipped, Twice } kind = Malformed;
-    // Seconds since the epoch, when Valid.
+    // Seconds since the epoch, when Valid; the first of the two, when Twice.
     std::int64_t time = 0;
 };
 LocalTimeReading readLocalTime(std::string_view text);

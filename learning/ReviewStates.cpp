@@ -62,10 +62,13 @@ ReviewStates ReviewStates::load(RecordMatcher& matcher, LearningRecord& record, 
 
 // The answers arrive in the order they were recorded; a stable sort by time keeps that order among equal times.
 ReviewStates ReviewStates::replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
-                                  const ReviewScheduler& scheduler)
+                                  const ReviewScheduler& scheduler, std::optional<std::int64_t> until)
 {
     std::vector<Replayed> answers;
     record.forEachAnswer(key, [&](const RecordedAnswer& answer) {
+        if (until && answer.time > *until) {
+            return;
+        }
         if (const std::optional<std::int32_t> index = matcher.match(answer.index, answer.digest)) {
             answers.push_back({answer.time, *index, answer.direction, answer.right});
         }

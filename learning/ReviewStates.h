@@ -5,6 +5,7 @@
 #include "learning/ReviewCard.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
     // were recorded). Writes nothing. Raises the record's errors and those of reading the book's texts.
     static ReviewStates load(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
                              const ReviewScheduler& scheduler);
+    // The answers replayed, those up to `until` (seconds since the epoch) when it is given.
     static ReviewStates replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
-                               const ReviewScheduler& scheduler);
+                               const ReviewScheduler& scheduler, std::optional<std::int64_t> until = std::nullopt);
 
     std::int32_t count() const { return m_count; }
     const ReviewCard& at(std::int32_t index, QuizDirection direction) const;
