@@ -1,6 +1,7 @@
 #include "book/EditSession.h"
 
 #include "content/ContentFile.h"
+#include "content/UrlRule.h"
 #include "platform/posix/Directory.h"
 #include "platform/posix/File.h"
 
@@ -132,6 +133,22 @@ void EditSession::save(const std::array<Typed, 2>& typed)
         }
     });
     compose();
+}
+
+std::vector<std::string> EditSession::warningsBeforeSaving(const std::array<Typed, 2>& typed) const
+{
+    std::vector<std::string> warnings;
+    for (const Question::Side side : {Question::Side::Question, Question::Side::Answer}) {
+        const std::string_view url = UrlRule::stored(typed[indexOf(side)].url);
+        const Supple* stored = question().side(side).supple.get();
+        if (stored != nullptr && stored->url() == url) {
+            continue;
+        }
+        if (std::optional<std::string> warning = UrlRule::notOpenedWarning(url)) {
+            warnings.push_back(std::move(*warning));
+        }
+    }
+    return warnings;
 }
 
 void EditSession::discard()

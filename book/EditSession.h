@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -51,6 +52,8 @@ public:
     // typed; then composes anew. Raises the book's errors and keeps the fields; a failed change ends the
     // session.
     void save(const std::array<Typed, 2>& typed);
+    // What to tell before saving `typed`: a URL typed anew that the program will not open (UrlRule).
+    std::vector<std::string> warningsBeforeSaving(const std::array<Typed, 2>& typed) const;
     // Drops what the fields hold and composes anew.
     void discard();
     // Deletes stored question `index`: the one opened, or one that cannot be read. Raises the book's

@@ -5,7 +5,6 @@
 #include "cli/ToolError.h"
 #include "cli/UrlCheck.h"
 #include "content/ContentFile.h"
-#include "content/Cp932.h"
 #include "content/UrlRule.h"
 
 namespace sumire::cli {
@@ -51,9 +50,8 @@ std::unique_ptr<Supple> ContentLoader::url(const std::string& cp932)
     if (!supple->HasUrl()) {
         return nullptr;
     }
-    if (!UrlRule::opens(supple->url())) {
-        Report::warning("URL「" + Cp932::toUtf8(supple->url()) +
-                        "」は http でも https でもないため、すみれ舎では開けません。保存はします。");
+    if (const std::optional<std::string> warning = UrlRule::notOpenedWarning(supple->url())) {
+        Report::warning(*warning);
     }
     return supple;
 }

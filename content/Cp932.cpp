@@ -332,6 +332,41 @@ std::string Cp932::toUtf8(std::string_view cp932)
     return out;
 }
 
+// Each refused character is taken out of the text and the rest tried again, so that every one is found, however
+// many times it stands.
+std::vector<Cp932::Unencodable> Cp932::refusedCharacters(std::string_view utf8)
+{
+    std::vector<Unencodable> refused;
+    std::string rest(utf8);
+    while (true) {
+        std::optional<Unencodable> first;
+        try {
+            fromUtf8(rest, first);
+        } catch (const Unencodable& fault) {
+            refused.push_back(fault);
+            return refused;
+        }
+        if (!first || first->character.empty()) {
+            return refused;
+        }
+        for (std::size_t at = rest.find(first->character); at != std::string::npos;
+             at = rest.find(first->character, at)) {
+            rest.erase(at, first->character.size());
+        }
+        refused.push_back(std::move(*first));
+    }
+}
+
+std::size_t Cp932::storedSize(std::string_view utf8)
+{
+    std::optional<Unencodable> refused;
+    try {
+        return fromUtf8(utf8, refused).size();
+    } catch (const Unencodable&) {
+        return utf8.size();
+    }
+}
+
 bool Cp932::isCp932(std::string_view bytes)
 {
     std::u16string ignored;

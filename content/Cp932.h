@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sumire {
 
@@ -25,6 +26,12 @@ public:
     // `refused`, so that a caller can go on and name every line that holds one. Still throws Unencodable
     // for bytes that are not UTF-8.
     static std::string fromUtf8(std::string_view utf8, std::optional<Unencodable>& refused);
+    // Every character of `utf8` that cp932 cannot hold, each once, in the order they first stand; the one for
+    // bytes that are not UTF-8 has no character.
+    static std::vector<Unencodable> refusedCharacters(std::string_view utf8);
+    // The bytes `utf8` takes once brought into cp932, as the book and the settings file store it; a character that
+    // cp932 cannot hold counts as the one byte it would be refused for.
+    static std::size_t storedSize(std::string_view utf8);
     // The UTF-8 form of `cp932`; a byte that starts no cp932 character shows as U+FFFD.
     static std::string toUtf8(std::string_view cp932);
     static bool isCp932(std::string_view bytes);

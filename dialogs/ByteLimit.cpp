@@ -1,5 +1,7 @@
 #include "dialogs/ByteLimit.h"
 
+#include "content/Cp932.h"
+
 namespace sumire {
 
 ByteLimit::ByteLimit(qsizetype limit, Measure measure, QObject* parent)
@@ -16,12 +18,8 @@ QValidator::State ByteLimit::validate(QString& input, int&) const
 
 qsizetype ByteLimit::cp932Bytes(const QString& text)
 {
-    qsizetype bytes = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        bytes += unit < 0x80 || (unit >= 0xFF61 && unit <= 0xFF9F) ? 1 : 2;
-    }
-    return bytes;
+    const QByteArray utf8 = text.toUtf8();
+    return static_cast<qsizetype>(Cp932::storedSize(std::string_view(utf8.constData(), utf8.size())));
 }
 
 qsizetype ByteLimit::utf8Bytes(const QString& text)

@@ -16,7 +16,7 @@ public:
 
     State validate(QString& input, int& position) const override;
 
-    // Bytes in code page 932: one for ASCII and half-width katakana, two for any other character.
+    // Bytes in code page 932, as the core's converter makes them.
     static qsizetype cp932Bytes(const QString& text);
     static qsizetype utf8Bytes(const QString& text);
 

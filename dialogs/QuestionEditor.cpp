@@ -259,6 +259,9 @@ bool QuestionEditor::save()
     if (!collectFields(typed)) {
         return false;
     }
+    for (const std::string& warning : m_session.warningsBeforeSaving(typed)) {
+        MessageBox::warning(this, QString::fromStdString(warning));
+    }
     const bool adding = m_session.mode() == Mode::Composing;
     const std::int32_t changing = m_session.changingIndex();
     try {
@@ -425,8 +428,13 @@ bool QuestionEditor::collectFields(std::array<EditSession::Typed, 2>& typed)
             typed[i].text = Cp932Text::encodeLines(m_sides[i]->typedText());
             typed[i].url = Cp932Text::encode(m_sides[i]->typedUrl());
         }
-    } catch (const Cp932::Unencodable& fault) {
-        MessageBox::warning(this, Cp932Text::unencodableMessage(fault));
+    } catch (const Cp932::Unencodable&) {
+        // Every character that cannot be stored is named at once, so that one pass mends them all.
+        QString all;
+        for (const SideFields* side : m_sides) {
+            all += side->typedText() + side->typedUrl();
+        }
+        MessageBox::warning(this, Cp932Text::unencodableMessage(Cp932::refusedCharacters(all.toStdString())));
         return false;
     }
     return true;

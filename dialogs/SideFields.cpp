@@ -1,6 +1,7 @@
 #include "dialogs/SideFields.h"
 
 #include "book/QuestionSide.h"
+#include "content/UrlRule.h"
 #include "dialogs/ByteLimit.h"
 #include "dialogs/TypedText.h"
 #include "platform/qt/Cp932Text.h"
@@ -22,7 +23,6 @@ namespace sumire {
 
 namespace {
 
-constexpr int kUrlBytes = 250;
 constexpr int kPictureSize = 16;
 
 } // namespace
@@ -59,7 +59,7 @@ SideFields::SideFields(const QString& title, const Ids& ids, QWidget* parent) : 
     m_chooseSound = NamedControl::button(QStringLiteral("参照"), ids.chooseSound, this);
     m_removeSound = NamedControl::button(QStringLiteral("解除"), ids.removeSound, this);
     m_url = NamedControl::name(new QLineEdit(this), ids.url);
-    m_url->setValidator(new ByteLimit(kUrlBytes, &ByteLimit::cp932Bytes, m_url));
+    m_url->setValidator(new ByteLimit(static_cast<qsizetype>(UrlRule::kMaxBytes), &ByteLimit::cp932Bytes, m_url));
     m_openUrl = NamedControl::button(QStringLiteral("ブラウザで表示"), ids.openUrl, this);
     m_play->setEnabled(false);
     m_openUrl->setEnabled(false);

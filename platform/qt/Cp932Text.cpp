@@ -1,5 +1,7 @@
 #include "platform/qt/Cp932Text.h"
 
+#include <QStringList>
+
 namespace sumire {
 
 QString Cp932Text::decode(std::string_view cp932)
@@ -30,11 +32,19 @@ std::string Cp932Text::encodeLines(const QString& text)
 
 QString Cp932Text::unencodableMessage(const Cp932::Unencodable& fault)
 {
-    if (fault.character.empty()) {
-        return QStringLiteral("文字として読めないデータが含まれています。");
+    return unencodableMessage(std::vector<Cp932::Unencodable>{fault});
+}
+
+QString Cp932Text::unencodableMessage(const std::vector<Cp932::Unencodable>& faults)
+{
+    QStringList names;
+    for (const Cp932::Unencodable& fault : faults) {
+        if (fault.character.empty()) {
+            return QStringLiteral("文字として読めないデータが含まれています。");
+        }
+        names << QString::fromStdString(Cp932::characterName(fault.character, fault.codePoint));
     }
-    return QString::fromStdString(Cp932::characterName(fault.character, fault.codePoint)) +
-           QStringLiteral(" は問題集に保存できない文字です。");
+    return names.join(QStringLiteral("、")) + QStringLiteral(" は問題集に保存できない文字です。");
 }
 
 } // namespace sumire

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sumire {
 
@@ -18,6 +19,8 @@ public:
     static std::string encode(const QString& text);
     // The warning for a text that cannot be stored, naming the character.
     static QString unencodableMessage(const Cp932::Unencodable& fault);
+    // The same naming every character of `faults`.
+    static QString unencodableMessage(const std::vector<Cp932::Unencodable>& faults);
 
     // A question text as stored (lines broken by CR LF) for a text box, which breaks lines with LF alone.
     static QString decodeLines(std::string_view cp932);

@@ -177,6 +177,19 @@ TEST(Cp932Test, ShowsBytesThatStartNoCharacterAsReplacement)
 TEST(Cp932Test, CharacterNameGivesTheCharacterAndItsValue)
 {
     EXPECT_EQ(Cp932::characterName("𠮷", 0x20BB7), "「𠮷」(U+20BB7)");
+}
+
+// Every refused character once, in order; what is stored counts a refused one as its one byte, as the '?' it
+// would be.
+TEST(Cp932Test, EveryRefusedCharacterIsFoundOnce)
+{
+    const std::vector<Cp932::Unencodable> refused = Cp932::refusedCharacters("a𠮷b🍎𠮷～");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].codePoint, U'\U00020BB7');
+    EXPECT_EQ(refused[1].codePoint, U'\U0001F34E');
+    EXPECT_TRUE(Cp932::refusedCharacters("日本語～①ｶﾅ").empty());
+    EXPECT_EQ(Cp932::storedSize("日本語～①ｶﾅ"), 12u);
+    EXPECT_EQ(Cp932::storedSize("a𠮷"), 2u);
     EXPECT_EQ(Cp932::characterName("é", 0xE9), "「é」(U+00E9)");
 }
 

@@ -269,15 +269,34 @@ TEST_F(QuestionEditorTest, ACharacterCodePage932CannotHoldIsRefusedByNameAndNoth
     const std::string book = makeBook("本", 1);
     const Bytes texts = readFile(book.substr(0, book.size() - 3) + "Q_A");
     openEditor(QStringLiteral("本"));
-    retypeField(Id::QuestionTextId, QStringLiteral("りんご🍎"));
-    retypeField(Id::AnswerTextId, QStringLiteral("apple"));
+    retypeField(Id::QuestionTextId, QStringLiteral("りんご🍎🍎"));
+    retypeField(Id::AnswerTextId, QStringLiteral("apple𠮷"));
     click(at(Id::SaveNewId));
     ASSERT_EQ(MessageBox::history().size(), 1u);
-    EXPECT_TRUE(MessageBox::history()[0].text.contains(QStringLiteral("「🍎」")));
+    // Every character it cannot store, each once.
+    EXPECT_EQ(MessageBox::history()[0].text,
+              QStringLiteral("「🍎」(U+1F34E)、「𠮷」(U+20BB7) は問題集に保存できない文字です。"));
     EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
     EXPECT_EQ(rowCount(), 1);
-    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("りんご🍎"));
+    EXPECT_EQ(fieldText(Id::QuestionTextId), QStringLiteral("りんご🍎🍎"));
     EXPECT_EQ(readFile(book.substr(0, book.size() - 3) + "Q_A"), texts);
+}
+
+// A URL the program will not open is saved after the tool's own warning, once, when it is typed anew.
+TEST_F(QuestionEditorTest, AUrlThatWillNotOpenIsWarnedOfAndSaved)
+{
+    const std::string book = makeBook("本", 1);
+    openEditor(QStringLiteral("本"));
+    retypeField(Id::QuestionTextId, QStringLiteral("q"));
+    retypeField(Id::AnswerTextId, QStringLiteral("a"));
+    retypeField(Id::AnswerUrlId, QStringLiteral(" javascript:alert(1)"));
+    click(at(Id::SaveNewId));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("URL「javascript:alert(1)」は http でも https でもないため、"
+                                                       "すみれ舎では開けません。保存はします。")});
+    ASSERT_EQ(rowCount(), 2);
+    closeEditor();
+    ASSERT_TRUE(readQuestion(book, 1).answerSide.supple);
+    EXPECT_EQ(readQuestion(book, 1).answerSide.supple->url(), "javascript:alert(1)");
 }
 
 TEST_F(QuestionEditorTest, AStoredQuestionOpensWithItsContentsAndNoFileNames)
