@@ -3,7 +3,7 @@
 #include "cli/HistoryImport.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/RecordedBook.h"
-#include "learning/BookFigures.h"
+#include "learning/BookStatistics.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/RecordMatcher.h"
@@ -36,15 +36,9 @@ std::string binName(std::size_t bin)
     return std::to_string(bin * step) + "-" + std::to_string((bin + 1) * step) + "%";
 }
 
-Question textsOf(EditBook& book, std::int32_t index)
+std::string statsText(const BookStatistics& statistics, EditBook& book)
 {
-    Question question;
-    book.readTexts(index, question);
-    return question;
-}
-
-std::string statsText(const BookFigures& figures, EditBook& book)
-{
+    const BookFigures& figures = statistics.figures;
     std::string out = "問題数\t" + std::to_string(figures.questions()) + "\n未出題\t" +
                       std::to_string(figures.neverAsked()) + "\n延べ出題数\t" + std::to_string(figures.askedInAll()) +
                       "\n正解率\t" + (figures.rightRate() ? percent(figures.rightInAll(), figures.askedInAll()) : "-") +
@@ -62,9 +56,10 @@ std::string statsText(const BookFigures& figures, EditBook& book)
     }
     out += "\n苦手な問題 (2回以上出題した問題のうち正解率の低い " + std::to_string(BookFigures::kWeakest) +
            " 問)\n番号\t正解\t出題\t問題文\n";
-    for (const WeakQuestion& weak : figures.weakest()) {
-        const IndexRecord& record = book.records()[static_cast<std::size_t>(weak.index)];
-        out += QuestionPrinter::summary(weak.index + 1, record, textsOf(book, weak.index));
+    for (std::size_t i = 0; i < figures.weakest().size(); ++i) {
+        const std::int32_t index = figures.weakest()[i].index;
+        out += QuestionPrinter::summary(index + 1, book.records()[static_cast<std::size_t>(index)],
+                                        statistics.weakQuestions[i]);
     }
     return out;
 }
@@ -75,8 +70,9 @@ void count(JsonWriter& out, const char* name, std::uint64_t value)
     out.value(static_cast<std::int64_t>(value));
 }
 
-std::string statsJson(const BookFigures& figures, EditBook& book)
+std::string statsJson(const BookStatistics& statistics)
 {
+    const BookFigures& figures = statistics.figures;
     JsonWriter out;
     out.beginObject();
     count(out, "questions", static_cast<std::uint64_t>(figures.questions()));
@@ -106,13 +102,14 @@ std::string statsJson(const BookFigures& figures, EditBook& book)
     out.endArray();
     out.key("weakest");
     out.beginArray();
-    for (const WeakQuestion& weak : figures.weakest()) {
+    for (std::size_t i = 0; i < figures.weakest().size(); ++i) {
+        const WeakQuestion& weak = figures.weakest()[i];
         out.beginObject();
         count(out, "number", static_cast<std::uint64_t>(weak.index) + 1);
         count(out, "rightCount", weak.right);
         count(out, "askedCount", weak.asked);
         out.key("question");
-        const Question question = textsOf(book, weak.index);
+        const Question& question = statistics.weakQuestions[i];
         question.questionSide.hasText() ? out.value(QuestionPrinter::text(question.questionSide)) : out.null();
         out.endObject();
     }
@@ -136,8 +133,12 @@ int LearningCommands::stats(const Arguments& arguments)
     arguments.expectPositional(1, 1);
     RecordedBook book(arguments);
     EditBook& edit = book.opened.book();
-    const BookFigures figures = BookFigures::of(edit, book.record, book.key, today());
-    print(arguments.has("--json") ? statsJson(figures, edit) : statsText(figures, edit));
+    const BookStatistics statistics = BookStatistics::read(edit, book.record, book.key, today());
+    // The tool that cannot read the record fails, rather than print figures without it.
+    if (statistics.recordError) {
+        throw *statistics.recordError;
+    }
+    print(arguments.has("--json") ? statsJson(statistics) : statsText(statistics, edit));
     book.opened.close();
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "book/EditBook.h"
 #include "book/Question.h"
 #include "book/QuizBook.h"
-#include "learning/LearningRecord.h"
+#include "learning/BookStatistics.h"
 #include "learning/LocalDay.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/MessageBox.h"
@@ -30,28 +30,19 @@ template <typename OpenBook>
 std::optional<StatisticsContent> StatisticsContent::read(OpenBook& book, LearningRecord& record, const std::string& key,
                                                          QWidget* parent)
 {
-    const std::int32_t day = today();
-    std::optional<BookFigures> figures;
-    QString fault;
-    std::vector<QString> weakTexts;
     try {
-        try {
-            figures.emplace(BookFigures::of(book, record, key, day));
-        } catch (const LearningRecord::Error& error) {
-            fault = QString::fromStdString(error.describe()) + QStringLiteral("日ごとの数字は表示できません。");
-            figures.emplace(book.records(), std::span<const DayFigure>(), day);
-        }
-        for (const WeakQuestion& weak : figures->weakest()) {
-            Question question;
-            book.readTexts(weak.index, question);
+        BookStatistics statistics = BookStatistics::read(book, record, key, today());
+        std::vector<QString> weakTexts;
+        for (const Question& question : statistics.weakQuestions) {
             weakTexts.push_back(firstLine(question));
         }
+        return StatisticsContent{std::move(statistics.figures), std::move(weakTexts),
+                                 QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName(),
+                                 QString::fromStdString(statistics.recordFault().value_or(std::string()))};
     } catch (const Book::Error& error) {
         MessageBox::warning(parent, QString::fromUtf8(error.message));
         return std::nullopt;
     }
-    const QString name = QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName();
-    return StatisticsContent{std::move(*figures), std::move(weakTexts), name, fault};
 }
 
 template std::optional<StatisticsContent> StatisticsContent::read<QuizBook>(QuizBook&, LearningRecord&,

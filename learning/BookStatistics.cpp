@@ -1,0 +1,48 @@
+#include "learning/BookStatistics.h"
+
+#include "book/EditBook.h"
+#include "book/QuizBook.h"
+
+namespace sumire {
+
+namespace {
+
+template <typename OpenBook>
+BookFigures figuresOf(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today,
+                      std::optional<LearningRecord::Error>& fault)
+{
+    try {
+        return BookFigures::of(book, record, key, today);
+    } catch (const LearningRecord::Error& error) {
+        fault = error;
+        return BookFigures(book.records(), {}, today);
+    }
+}
+
+} // namespace
+
+template <typename OpenBook>
+BookStatistics BookStatistics::read(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today)
+{
+    std::optional<LearningRecord::Error> fault;
+    BookStatistics statistics{figuresOf(book, record, key, today, fault), {}, std::move(fault)};
+    for (const WeakQuestion& weak : statistics.figures.weakest()) {
+        Question question;
+        book.readTexts(weak.index, question);
+        statistics.weakQuestions.push_back(std::move(question));
+    }
+    return statistics;
+}
+
+std::optional<std::string> BookStatistics::recordFault() const
+{
+    if (!recordError) {
+        return std::nullopt;
+    }
+    return recordError->describe() + "日ごとの数字は表示できません。";
+}
+
+template BookStatistics BookStatistics::read<QuizBook>(QuizBook&, LearningRecord&, const std::string&, std::int32_t);
+template BookStatistics BookStatistics::read<EditBook>(EditBook&, LearningRecord&, const std::string&, std::int32_t);
+
+} // namespace sumire

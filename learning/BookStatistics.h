@@ -1,0 +1,32 @@
+#pragma once
+
+#include "book/Question.h"
+#include "learning/BookFigures.h"
+#include "learning/LearningRecord.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sumire {
+
+// What the statistics of a book show, in the window as in the tool: its figures and the texts of its weakest
+// questions. A record that cannot be read leaves the figures of the book's own counts, and says why.
+struct BookStatistics {
+    BookFigures figures;
+    // The texts of figures.weakest(), in its order.
+    std::vector<Question> weakQuestions;
+    // The failure of the record, when it could not be read.
+    std::optional<LearningRecord::Error> recordError;
+
+    // What the window says of recordError: the failure, and that the figures of days are missing.
+    std::optional<std::string> recordFault() const;
+
+    // Reads the statistics of the open `book` (a QuizBook or an EditBook) as of `today`, its answers under `key` in
+    // `record`. Raises the book's errors from reading texts.
+    template <typename OpenBook>
+    static BookStatistics read(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today);
+};
+
+} // namespace sumire
