@@ -3,6 +3,7 @@
 #include "book/Book.h"
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
+#include "content/ContentFile.h"
 #include "content/Cp932.h"
 #include "content/Text.h"
 #include "content/Utf8.h"
@@ -13,6 +14,7 @@
 #include "interop/DeckError.h"
 #include "interop/ScratchLibrary.h"
 #include "platform/posix/Directory.h"
+#include "platform/posix/TemporaryFile.h"
 
 #include <memory>
 #include <optional>
@@ -73,6 +75,9 @@ struct ChangedCard {
 class Warnings {
 public:
     void changed(ChangedCard card) { m_changed.add(std::move(card)); }
+    void sound() { ++m_sounds; }
+    void pictureRefused(const std::string& name) { m_refusedPictures.add(name); }
+    void pictureMissing(const std::string& name) { m_missingPictures.add(name); }
     void fault(CardQuestion::Fault fault)
     {
         switch (fault) {
@@ -110,10 +115,9 @@ public:
               " 枚のカードは、ノートの種類かカードのテンプレートが見つからないため取り込んでいません。");
         count(out, m_emptyQuestion, " 枚のカードは、表面が空になるため取り込んでいません。");
         count(out, m_tooLong, " 枚のカードは、文章が長すぎる (cp932 で 1048575 バイトまで) ため取り込んでいません。");
-        if (!package.media().empty()) {
-            out.push_back("デッキの画像と音声 (" + std::to_string(package.media().size()) +
-                          " 個) は取り込んでいません。");
-        }
+        count(out, m_sounds, " 枚のカードの音声は取り込んでいません。");
+        named(out, m_refusedPictures, "は、すみれ舎で読めない形式のため取り込んでいません。");
+        named(out, m_missingPictures, "は、デッキの中にないため取り込んでいません。");
         for (const std::string& name : package.missingMedia().items()) {
             out.push_back("デッキのメディア一覧にある「" + name + "」は、デッキの中にないか、ファイル名にできません。");
         }
@@ -125,6 +129,22 @@ public:
     }
 
 private:
+    // "画像「a.webp」、「b.tif」ほか 3 枚は…": the pictures of the cards, the first few by name.
+    static void named(std::vector<std::string>& out, const FirstFew<std::string>& names, const char* sentence)
+    {
+        if (names.empty()) {
+            return;
+        }
+        std::string list;
+        for (const std::string& name : names.items()) {
+            list += (list.empty() ? "画像「" : "、「") + name + "」";
+        }
+        if (names.rest() > 0) {
+            list += "ほか " + std::to_string(names.rest()) + " 枚";
+        }
+        out.push_back(list + sentence);
+    }
+
     static void count(std::vector<std::string>& out, std::uint64_t cards, const char* sentence)
     {
         if (cards > 0) {
@@ -136,6 +156,9 @@ private:
     std::uint64_t m_noTemplate = 0;
     std::uint64_t m_emptyQuestion = 0;
     std::uint64_t m_tooLong = 0;
+    std::uint64_t m_sounds = 0;
+    FirstFew<std::string> m_refusedPictures;
+    FirstFew<std::string> m_missingPictures;
 };
 static_assert(Text::kMaxSize == 1048576, "the warning names the longest text");
 
@@ -150,21 +173,25 @@ public:
 
     bool full() const { return m_book.count() >= Book::kMaxQuestions; }
 
-    void add(const CardQuestion::Texts& texts)
+    void add(const CardQuestion::Texts& texts, std::unique_ptr<Image> questionPicture,
+             std::unique_ptr<Image> answerPicture)
     {
         Question question;
         setText(question.questionSide, texts.question);
         setText(question.answerSide, texts.answer);
+        m_pictures += (questionPicture ? 1 : 0) + (answerPicture ? 1 : 0);
+        question.questionSide.image = std::move(questionPicture);
+        question.answerSide.image = std::move(answerPicture);
         m_appender->add(question);
     }
 
-    std::int32_t finish()
+    AnkiImport::MadeBook finish()
     {
         m_appender->commit();
         m_appender.reset();
-        const std::int32_t count = m_book.count();
+        AnkiImport::MadeBook made{{}, m_book.count(), m_pictures};
         m_book.close();
-        return count;
+        return made;
     }
 
 private:
@@ -178,7 +205,61 @@ private:
 
     EditBook m_book;
     std::unique_ptr<QuestionAppender> m_appender;
+    std::int32_t m_pictures = 0;
 };
+
+int hexDigit(char c)
+{
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+
+// "a%20b.jpg" as "a b.jpg": newer decks name their media in the fields URL-encoded.
+std::string percentDecoded(const std::string& name)
+{
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 2 < name.size() && hexDigit(name[i + 1]) >= 0 && hexDigit(name[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(name[i + 1]) * 16 + hexDigit(name[i + 2]));
+            i += 2;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+// The picture a card names, through the program's own loaders; nothing, and a warning, when the deck lacks it or
+// its format is not one the program reads.
+std::unique_ptr<Image> pictureOf(const std::string& name, AnkiPackage& package, Warnings& warnings)
+{
+    if (name.empty()) {
+        return nullptr;
+    }
+    TemporaryFile file("");
+    try {
+        if (!package.extractMedia(name, file.file()) && !package.extractMedia(percentDecoded(name), file.file())) {
+            warnings.pictureMissing(name);
+            return nullptr;
+        }
+    } catch (const DeckError& error) {
+        // A damaged picture costs the card its picture; a picture past the budget stops the import as a bomb.
+        if (error.code != DeckError::DamagedEntry) {
+            throw;
+        }
+        warnings.pictureRefused(name);
+        return nullptr;
+    }
+    file.file().close();
+    try {
+        return ContentFile::image(file.path());
+    } catch (const Error&) {
+        warnings.pictureRefused(name);
+        return nullptr;
+    }
+}
 
 bool isGroupOf(const Library& library, const std::string& group)
 {
@@ -219,14 +300,14 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
     Cp932Fold fold;
     Warnings warnings;
     Result result;
-    std::vector<std::int32_t> counts;
+    std::vector<MadeBook> made;
     std::optional<BookInProgress> book;
     std::optional<std::int64_t> deck;
     std::vector<std::string> levels;
     std::uint64_t done = 0;
     const auto finishBook = [&] {
         if (book) {
-            counts.push_back(book->finish());
+            made.push_back(book->finish());
             book.reset();
         }
     };
@@ -253,6 +334,15 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
             warnings.fault(fault);
             return true;
         }
+        std::unique_ptr<Image> questionPicture = pictureOf(texts->questionPicture, package, warnings);
+        if (texts->question.empty() && !questionPicture) {
+            warnings.fault(CardQuestion::Fault::EmptyQuestion);
+            return true;
+        }
+        std::unique_ptr<Image> answerPicture = pictureOf(texts->answerPicture, package, warnings);
+        if (texts->sound) {
+            warnings.sound();
+        }
         if (!texts->changes.empty()) {
             warnings.changed({deckName(levels), CardQuestion::noteName(card), texts->changes});
         }
@@ -266,7 +356,7 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
             }
             book.emplace(scratch.newBook(std::move(components)));
         }
-        book->add(*texts);
+        book->add(*texts, std::move(questionPicture), std::move(answerPicture));
         return true;
     });
     if (!whole || listener.cancelled()) {
@@ -277,8 +367,9 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
     listener.progress(total, total);
     const std::vector<std::string> paths = scratch.moveIn();
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        result.books.push_back({paths[i], counts[i]});
+        made[i].path = paths[i];
     }
+    result.books = std::move(made);
     result.warnings = warnings.sentences(package);
     return result;
 }
@@ -288,7 +379,8 @@ std::string AnkiImport::bookLine(const MadeBook& book) const
     const std::string& root = m_library.dataDirectory();
     const std::size_t slash = root.rfind('/', root.size() - 2);
     const std::string from = slash == std::string::npos ? root : root.substr(slash + 1);
-    return from + book.path.substr(root.size()) + ": " + grouped(book.questions) + " 問";
+    const std::string pictures = book.pictures > 0 ? " (画像 " + grouped(book.pictures) + ")" : "";
+    return from + book.path.substr(root.size()) + ": " + grouped(book.questions) + " 問" + pictures;
 }
 
 } // namespace sumire

@@ -26,9 +26,9 @@ bool isFileName(const std::string& name)
 
 AnkiPackage::AnkiPackage(const std::string& path, const UnpackLimits& limits) : m_zip(path), m_budget(limits)
 {
-    const Layout layout = layoutOf();
-    unpackCollection(layout);
-    readMedia(layout);
+    m_layout = layoutOf();
+    unpackCollection(m_layout);
+    readMedia(m_layout);
 }
 
 AnkiPackage::Layout AnkiPackage::layoutOf()
@@ -81,35 +81,32 @@ void AnkiPackage::unpackCollection(Layout layout)
             throw DeckError(DeckError::ScratchFailed, {}, failure.error);
         }
     };
-    const std::string entry = m_zip.name(*index);
-    if (layout == Layout::Latest) {
-        ZstdStream unpacked(m_budget.stream(m_zip.packedSize(*index), entry), entry, write);
-        m_zip.read(*index, m_budget, [&](const char* bytes, std::size_t count) { unpacked.write(bytes, count); });
-        unpacked.finish();
-    } else {
-        m_zip.read(*index, m_budget, write);
-    }
+    unpack(*index, layout == Layout::Latest, write);
     file.close();
 }
 
 std::string AnkiPackage::readSmall(std::uint64_t index, bool zstd)
 {
     std::string bytes;
-    const std::string entry = m_zip.name(index);
-    const auto append = [&](const char* data, std::size_t count) {
+    unpack(index, zstd, [&](const char* data, std::size_t count) {
         if (bytes.size() + count > kMaxSmallEntry) {
-            throw DeckError(DeckError::TooLarge, entry);
+            throw DeckError(DeckError::TooLarge, m_zip.name(index));
         }
         bytes.append(data, count);
-    };
-    if (zstd) {
-        ZstdStream unpacked(m_budget.stream(m_zip.packedSize(index), entry), entry, append);
-        m_zip.read(index, m_budget, [&](const char* data, std::size_t count) { unpacked.write(data, count); });
-        unpacked.finish();
-    } else {
-        m_zip.read(index, m_budget, append);
-    }
+    });
     return bytes;
+}
+
+void AnkiPackage::unpack(std::uint64_t index, bool zstd, const ZipArchive::Sink& sink)
+{
+    if (!zstd) {
+        m_zip.read(index, m_budget, sink);
+        return;
+    }
+    const std::string entry = m_zip.name(index);
+    ZstdStream unpacked(m_budget.stream(m_zip.packedSize(index), entry), entry, sink);
+    m_zip.read(index, m_budget, [&](const char* data, std::size_t count) { unpacked.write(data, count); });
+    unpacked.finish();
 }
 
 void AnkiPackage::readMedia(Layout layout)
@@ -151,7 +148,25 @@ void AnkiPackage::addMedia(std::string name, std::string entry)
         m_missingMedia.add(std::move(name));
         return;
     }
+    m_mediaByName.emplace(name, m_media.size());
     m_media.push_back({std::move(name), std::move(entry)});
+}
+
+bool AnkiPackage::extractMedia(const std::string& name, File& into)
+{
+    const auto found = m_mediaByName.find(name);
+    if (found == m_mediaByName.end()) {
+        return false;
+    }
+    const MediaFile& media = m_media[found->second];
+    unpack(*m_zip.find(media.entry), m_layout == Layout::Latest, [&into](const char* bytes, std::size_t count) {
+        try {
+            into.write(bytes, count);
+        } catch (const File::Failure& failure) {
+            throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+        }
+    });
+    return true;
 }
 
 } // namespace sumire

@@ -5,6 +5,7 @@
 #include "interop/ZipArchive.h"
 #include "platform/posix/TemporaryFile.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,15 @@ public:
     const std::vector<MediaFile>& media() const { return m_media; }
     // Names the media list gives for entries the zip does not hold, or that no file may be named.
     const FirstFew<std::string>& missingMedia() const { return m_missingMedia; }
+    // Writes the bytes of the media file `name` into `into`, unpacked and counted against the deck's budget;
+    // false when the package has no such file. Raises DeckError.
+    bool extractMedia(const std::string& name, File& into);
 
 private:
     enum class Layout { Legacy, Latest };
 
     Layout layoutOf();
+    void unpack(std::uint64_t index, bool zstd, const ZipArchive::Sink& sink);
     void unpackCollection(Layout layout);
     void readMedia(Layout layout);
     std::string readSmall(std::uint64_t index, bool zstd);
@@ -46,7 +51,9 @@ private:
     ZipArchive m_zip;
     ByteBudget m_budget;
     std::unique_ptr<TemporaryFile> m_collection;
+    Layout m_layout = Layout::Legacy;
     std::vector<MediaFile> m_media;
+    std::map<std::string, std::size_t, std::less<>> m_mediaByName;
     FirstFew<std::string> m_missingMedia;
 };
 

@@ -42,8 +42,8 @@ std::string trimmed(std::string_view text)
                                            : std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
 }
 
-// `[sound:name]` plays a sound where the card stands; its sound is the media's part, not the text's.
-std::string withoutSounds(std::string html)
+// `[sound:name]` plays a sound where the card stands: it is no text. Whether there was one is told.
+std::string withoutSounds(std::string html, bool& sound)
 {
     std::size_t pos = 0;
     while ((pos = html.find("[sound:", pos)) != std::string::npos) {
@@ -52,13 +52,17 @@ std::string withoutSounds(std::string html)
             break;
         }
         html.erase(pos, close + 1 - pos);
+        sound = true;
     }
     return html;
 }
 
-std::string plainOf(const std::string& html, Cp932Fold& fold, std::vector<Cp932Fold::Change>& changes)
+// The side's text in cp932 with CR LF line breaks; its first picture through `picture`.
+std::string sideOf(const std::string& html, Cp932Fold& fold, CardQuestion::Texts& texts, std::string& picture)
 {
-    return LineBreaks::toCrLf(fold.fold(HtmlText::plain(withoutSounds(html)), changes));
+    HtmlText::Read read = HtmlText::read(withoutSounds(html, texts.sound));
+    picture = std::move(read.firstPicture);
+    return LineBreaks::toCrLf(fold.fold(read.text, texts.changes));
 }
 
 } // namespace
@@ -84,15 +88,14 @@ std::optional<CardQuestion::Texts> CardQuestion::of(const AnkiCollection::Card& 
     fields.emplace("Subdeck", deck.empty() ? std::string() : deck.back());
     const int cloze = type.cloze ? static_cast<int>(card.ordinal + 1) : 0;
     Texts texts;
-    texts.question =
-        plainOf(CardTemplate::render(found->second.question, {fields, CardTemplate::Side::Question, cloze}), fold,
-                texts.changes);
-    if (texts.question.empty()) {
+    texts.question = sideOf(CardTemplate::render(found->second.question, {fields, CardTemplate::Side::Question, cloze}),
+                            fold, texts, texts.questionPicture);
+    if (texts.question.empty() && texts.questionPicture.empty()) {
         fault = Fault::EmptyQuestion;
         return std::nullopt;
     }
-    texts.answer = plainOf(CardTemplate::render(found->second.answer, {fields, CardTemplate::Side::Answer, cloze}),
-                           fold, texts.changes);
+    texts.answer = sideOf(CardTemplate::render(found->second.answer, {fields, CardTemplate::Side::Answer, cloze}), fold,
+                          texts, texts.answerPicture);
     // A text is kept with its terminating zero byte.
     if (texts.question.size() + 1 > Text::kMaxSize || texts.answer.size() + 1 > Text::kMaxSize) {
         fault = Fault::TooLong;

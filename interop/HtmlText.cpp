@@ -153,7 +153,7 @@ private:
     bool m_lineStart = true;
 };
 
-void walk(xmlNode* root, Lines& lines)
+void walk(xmlNode* root, Lines& lines, std::string& firstPicture)
 {
     // Iterative, as a deck's nesting is: the parser bounds it, but not this walker's stack.
     std::vector<xmlNode*> leaving;
@@ -163,6 +163,12 @@ void walk(xmlNode* root, Lines& lines)
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
             if (node->content) {
                 lines.text(reinterpret_cast<const char*>(node->content));
+            }
+        } else if (isElement(node, "img") && firstPicture.empty()) {
+            xmlChar* source = xmlGetProp(node, reinterpret_cast<const xmlChar*>("src"));
+            if (source) {
+                firstPicture = reinterpret_cast<const char*>(source);
+                xmlFree(source);
             }
         } else if (node->type == XML_ELEMENT_NODE && !isOneOf(node->name, kHidden)) {
             if (isElement(node, "br")) {
@@ -201,10 +207,11 @@ void walk(xmlNode* root, Lines& lines)
 
 } // namespace
 
-std::string HtmlText::plain(std::string_view html)
+HtmlText::Read HtmlText::read(std::string_view html)
 {
+    Read read;
     if (html.empty()) {
-        return {};
+        return read;
     }
     const std::string input = validUtf8(html);
     // No HTML_PARSE_HUGE: the parser's own bound on nesting holds.
@@ -214,10 +221,16 @@ std::string HtmlText::plain(std::string_view html)
     Lines lines;
     if (document) {
         for (xmlNode* node = document->children; node; node = node->next) {
-            walk(node, lines);
+            walk(node, lines, read.firstPicture);
         }
     }
-    return lines.take();
+    read.text = lines.take();
+    return read;
+}
+
+std::string HtmlText::plain(std::string_view html)
+{
+    return read(html).text;
 }
 
 std::string HtmlText::line(std::string_view html)

@@ -12,6 +12,14 @@ namespace sumire {
 // and blank lines at either end dropped. UTF-8 in and out; bytes that are not UTF-8 become U+FFFD.
 class HtmlText {
 public:
+    struct Read {
+        // Lines separated by "\n".
+        std::string text;
+        // The `src` of the first picture, as the HTML names it (entities decoded); empty when there is none.
+        std::string firstPicture;
+    };
+
+    static Read read(std::string_view html);
     // Lines separated by "\n".
     static std::string plain(std::string_view html);
     // The same text on one line, line breaks as spaces.

@@ -5,7 +5,9 @@
 #include "content/Text.h"
 #include "import/LineBreaks.h"
 #include "interop/DeckError.h"
+#include "storage/FileWriter.h"
 #include "support/AnkiDeck.h"
+#include "support/Contents.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,17 @@ public:
     std::uint64_t last = 0;
     std::uint64_t total = 0;
 };
+
+// A PNG of `width` x `height`, as a deck carries one.
+std::string pngBytes(std::int32_t width, std::int32_t height)
+{
+    TempDir dir;
+    FileWriter writer;
+    writer.Open(dir.file("p.png"));
+    test::makeImage(width, height)->Save(Image::kFormatPng, writer);
+    writer.Close();
+    return test::readText(dir.file("p.png"));
+}
 
 // A library with its data directory and one group, and a deck file beside it.
 class AnkiImportTest : public ::testing::TestWithParam<Layout> {
@@ -117,7 +130,7 @@ TEST_P(AnkiImportTest, BasicReversedAndClozeNotesBecomeQuestions)
         {"日本[にほん]", "Japan"},
     };
     EXPECT_EQ(questionsOf(result.books[0].path), expected);
-    EXPECT_TRUE(result.warnings.empty());
+    EXPECT_EQ(result.warnings, std::vector<std::string>{"1 枚のカードの音声は取り込んでいません。"});
     EXPECT_EQ(listener.last, 6u);
     EXPECT_EQ(listener.total, 6u);
     // Nothing is left of the work beside the books.
@@ -174,14 +187,12 @@ TEST_P(AnkiImportTest, CardsWithoutQuestionOrTemplateAreLeftOutAndCounted)
     const auto words = deck.addDeck({"Words"});
     deck.addNote(basic, words, {"<br>", "empty front"});
     deck.addNote(basic, words, {"word", "kept"});
-    deck.addMedia("picture.jpg", "not yet");
 
     const AnkiImport::Result result = importDeck(deck);
 
     ASSERT_EQ(result.books.size(), 1u);
     EXPECT_EQ(result.books[0].questions, 1);
-    EXPECT_EQ(result.warnings, (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。",
-                                                         "デッキの画像と音声 (1 個) は取り込んでいません。"}));
+    EXPECT_EQ(result.warnings, (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。"}));
 }
 
 TEST_P(AnkiImportTest, CancelLeavesNoBook)
@@ -223,6 +234,40 @@ TEST(AnkiImportSplitTest, ADeckOverABooksQuestionsIsSplit)
     EXPECT_EQ(result.books[0].questions, Book::kMaxQuestions);
     EXPECT_EQ(result.books[1].path, library.dataDirectory() + "大 (2).IDX");
     EXPECT_EQ(result.books[1].questions, 2);
+}
+
+TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic =
+        deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{FrontSide}}<hr id=answer>{{Back}}"}});
+    const auto words = deck.addDeck({"Pictures"});
+    deck.addNote(basic, words, {"<img src=\"apple one.png\">", "りんご<img src=\"apple%20one.png\"><img src=b.png>"});
+    deck.addNote(basic, words, {"pear [sound:pear.mp3]", "<img src=\"pear.webp\">"});
+    deck.addNote(basic, words, {"plum", "<img src=\"gone.jpg\">"});
+    deck.addNote(basic, words, {"<img src=\"gone.jpg\">", "no question left"});
+    deck.addMedia("apple one.png", pngBytes(24, 16));
+    deck.addMedia("pear.webp", "RIFF\x10\0\0\0WEBPVP8 ");
+
+    const AnkiImport::Result result = importDeck(deck);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(result.books[0].questions, 3);
+    EXPECT_EQ(result.books[0].pictures, 2);
+    EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/取り込み/Pictures.IDX: 3 問 (画像 2)");
+    EditBook book;
+    book.openForReading(result.books[0].path);
+    Question apple;
+    book.readQuestion(0, apple);
+    EXPECT_EQ(apple.questionSide.text, nullptr);
+    ASSERT_NE(apple.questionSide.image, nullptr);
+    ASSERT_NE(apple.answerSide.image, nullptr);
+    EXPECT_EQ(apple.answerSide.image->width(), 24);
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。",
+                                        "1 枚のカードの音声は取り込んでいません。",
+                                        "画像「pear.webp」は、すみれ舎で読めない形式のため取り込んでいません。",
+                                        "画像「gone.jpg」、「gone.jpg」は、デッキの中にないため取り込んでいません。"}));
 }
 
 } // namespace
