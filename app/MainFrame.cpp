@@ -102,6 +102,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     connect(m_answerPanel, &QuizPanel::soundRequested, this, [this] { playSound(m_session.secondSide()); });
     connect(m_answerPanel, &QuizPanel::urlRequested, this, [this] { openUrl(m_session.secondSide()); });
     m_session.setDirection(m_preferences.direction());
+    m_session.setSpeech(m_preferences.speaks(), m_preferences.speechSpeed());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     // Placed by the program rather than left to the window manager, so that the book selection posted below
     // already knows where to stand centred on it.
@@ -214,7 +215,7 @@ void MainFrame::showQuestion()
         const Question::Side side = panel == m_questionPanel ? m_session.firstSide() : m_session.secondSide();
         const SideLook look = lookOf(side);
         panel->setLook(look.caption, look.colour);
-        panel->setContent(m_session.shown(side));
+        panel->setContent(m_session.shown(side), m_preferences.speaks());
     }
     const bool answerShown = m_session.answerShown();
     m_bar->updateButtons(answerShown);
@@ -415,7 +416,7 @@ void MainFrame::playSound(Question::Side side)
         if (!m_session.playSound(side)) {
             MessageBox::warning(this, QStringLiteral("音声データがありません"));
         }
-    } catch (const Sound::Error& error) {
+    } catch (const Error& error) {
         showError(this, error);
     }
 }
@@ -479,6 +480,7 @@ void MainFrame::chooseFont()
 
 void MainFrame::openSettings()
 {
+    const bool spoke = m_preferences.speaks();
     SettingsSheet sheet(m_settings, m_preferences, this);
     sheet.exec();
     // A new retention schedules every question anew.
@@ -488,6 +490,11 @@ void MainFrame::openSettings()
     }
     // A new direction holds from the next question on.
     m_session.setDirection(m_preferences.direction());
+    m_session.setSpeech(m_preferences.speaks(), m_preferences.speechSpeed());
+    // The sound buttons of sides that have only a text come or go.
+    if (m_preferences.speaks() != spoke) {
+        showQuestion();
+    }
 }
 
 void MainFrame::showHelp()

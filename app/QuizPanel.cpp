@@ -94,7 +94,7 @@ void QuizPanel::setActive(bool active)
     update();
 }
 
-void QuizPanel::setContent(const QuestionSide* side)
+void QuizPanel::setContent(const QuestionSide* side, bool speaksText)
 {
     if (side == nullptr) {
         m_text->clear();
@@ -112,7 +112,7 @@ void QuizPanel::setContent(const QuestionSide* side)
         m_image->hide();
         m_image->setImage(nullptr);
     }
-    m_sound->setVisible(side->sound && side->sound->hasSound());
+    m_sound->setVisible(side->hasSound() || (speaksText && side->hasText()));
     m_url->setVisible(side->supple && side->supple->HasUrl());
     layoutChildren(m_client->width(), m_client->height());
 }

@@ -30,8 +30,9 @@ public:
     void setLook(const QString& caption, const QColor& colour);
     void setActive(bool active);
     // Shows `side`, or nothing when it is null. Its picture is drawn from the side's own pixels, so the side
-    // must live until the next call.
-    void setContent(const QuestionSide* side);
+    // must live until the next call. The sound button shows for a recording, and with `speaksText` also for a
+    // text, which is then read out.
+    void setContent(const QuestionSide* side, bool speaksText = false);
     void applyFont(const QFont& font);
     QFont textFont() const;
     // Scrolls the text as its scroll bar would, for the keys of the quiz screen.

@@ -6,6 +6,7 @@
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/QtTranslations.h"
+#include "speech/DeferredSpeechEngine.h"
 
 #include <QApplication>
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
 
     sumire::DeferredSoundPlayer player(sumire::programDirectory() + "/sumire-sound.so");
     sumire::SoundPlayer::install(&player);
+    sumire::DeferredSpeechEngine speech(sumire::programDirectory() + "/" + sumire::DeferredSpeechEngine::kModuleName);
+    sumire::SpeechEngine::install(&speech);
     sumire::StatisticsLoader::setModulePath(sumire::programDirectory() + "/sumire-statistics.so");
     sumire::DesktopUrlOpener opener;
 
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
         QApplication::exec();
     }
     const int code = application.exitInstance();
+    sumire::SpeechEngine::install(nullptr);
     sumire::SoundPlayer::install(nullptr);
     return code;
 }

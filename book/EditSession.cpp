@@ -81,9 +81,13 @@ void EditSession::loadImage(Question::Side side, const std::string& path)
 
 void EditSession::loadSound(Question::Side side, const std::string& path)
 {
-    std::unique_ptr<Sound> loaded = ContentFile::sound(path);
+    setSound(side, std::move(*ContentFile::sound(path)));
+}
+
+void EditSession::setSound(Question::Side side, Sound sound)
+{
     EditQuestion& question = current();
-    question.side(side).sound = std::move(loaded);
+    question.side(side).sound = std::make_unique<Sound>(std::move(sound));
     question.changeMask |= EditQuestion::changeBit(DataFile::Sounds, side);
     noteEdit();
 }

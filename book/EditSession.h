@@ -45,6 +45,8 @@ public:
     // errors, and then nothing changes.
     void loadImage(Question::Side side, const std::string& path);
     void loadSound(Question::Side side, const std::string& path);
+    // Gives `side` the recording `sound`, as one loaded from a file.
+    void setSound(Question::Side side, Sound sound);
     // Takes the picture or the recording off `side`; false when it has none.
     bool removeContent(Question::Side side, DataFile kind);
 

@@ -12,6 +12,7 @@ void QuizSession::open(const std::string& path)
 
 void QuizSession::close() noexcept
 {
+    forgetSpeech();
     m_book.close();
     m_stage = Stage::NoBook;
     m_direction = m_nextDirection;
@@ -30,6 +31,7 @@ void QuizSession::setCondition(ConditionKind kind, std::uint32_t threshold, bool
 const Question& QuizSession::next()
 {
     m_direction = m_nextDirection;
+    forgetSpeech();
     try {
         const Question& question = m_book.next(m_direction);
         m_stage = Stage::Asking;
@@ -67,14 +69,48 @@ std::optional<QuizSession::Mark> QuizSession::mark(bool right)
     return mark;
 }
 
-bool QuizSession::playSound(Question::Side side) const
+bool QuizSession::playSound(Question::Side side)
 {
     const QuestionSide* current = shown(side);
-    if (current == nullptr || !current->sound) {
+    if (current == nullptr) {
         return false;
     }
-    current->sound->Play(false);
+    if (current->hasSound()) {
+        current->sound->Play(false);
+        return true;
+    }
+    if (!canPlay(side)) {
+        return false;
+    }
+    std::unique_ptr<Sound>& speech = m_speech[side == Question::Side::Question ? 0 : 1];
+    if (!speech) {
+        speech = std::make_unique<Sound>(Speaker(m_speechSpeed).speak(current->text->text()));
+    }
+    speech->Play(false);
     return true;
+}
+
+bool QuizSession::canPlay(Question::Side side) const
+{
+    const QuestionSide* current = shown(side);
+    return current != nullptr && (current->hasSound() || (m_speaks && current->hasText()));
+}
+
+void QuizSession::setSpeech(bool on, int speed)
+{
+    if (on != m_speaks || speed != m_speechSpeed) {
+        forgetSpeech();
+    }
+    m_speaks = on;
+    m_speechSpeed = speed;
+}
+
+// Clearing a sound stops it first, so none plays from freed memory.
+void QuizSession::forgetSpeech() noexcept
+{
+    for (std::unique_ptr<Sound>& speech : m_speech) {
+        speech.reset();
+    }
 }
 
 std::optional<UrlOpener::Result> QuizSession::openUrl(Question::Side side) const

@@ -4,6 +4,10 @@
 #include "book/QuizBook.h"
 #include "book/QuizDirection.h"
 #include "content/UrlOpener.h"
+#include "speech/Speaker.h"
+
+#include <array>
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -54,9 +58,15 @@ public:
     // Nothing, and no mark, unless an answer is shown and not yet marked.
     std::optional<Mark> mark(bool right);
 
-    // Plays the sound of `side` of the current question without waiting for its end; false when it has
-    // none. Raises Sound::Error when it cannot be played.
-    bool playSound(Question::Side side) const;
+    // Plays the sound of `side` of the current question without waiting for its end. A side without a
+    // recording reads its text out while speech is on, the speech made once for each question shown and kept
+    // while it is shown. False when there is nothing to play; raises Sound::Error when it cannot be played and
+    // Speaker::Error when the text cannot be spoken.
+    bool playSound(Question::Side side);
+    // Whether playSound has something to play for `side`.
+    bool canPlay(Question::Side side) const;
+    // Speech for the sides without a recording, at `speed` percent (Speaker); it holds for every book.
+    void setSpeech(bool on, int speed);
     // Opens the URL of `side` of the current question; nothing when it has none. Raises Supple::Error.
     std::optional<UrlOpener::Result> openUrl(Question::Side side) const;
 
@@ -79,9 +89,15 @@ public:
     QuizBook& book() { return m_book; }
 
 private:
+    void forgetSpeech() noexcept;
+
     QuizBook m_book;
     std::string m_path;
     MarkRecorder* m_recorder = nullptr;
+    bool m_speaks = false;
+    int m_speechSpeed = Speaker::kNormalSpeed;
+    // The speech of each side of the question shown, once made: question side, then answer side.
+    std::array<std::unique_ptr<Sound>, 2> m_speech;
     Stage m_stage = Stage::NoBook;
     QuizDirection m_direction = QuizDirection::Forward;
     QuizDirection m_nextDirection = QuizDirection::Forward;

@@ -40,10 +40,10 @@ using Id = QuestionEditor::ControlId;
 constexpr SideFields::Ids kIds[] = {
     {Id::QuestionTextId, Id::QuestionPreviewId, Id::QuestionImageNameId, Id::QuestionImageId, Id::QuestionImageRemoveId,
      Id::QuestionSoundNameId, Id::QuestionSoundId, Id::QuestionSoundRemoveId, Id::QuestionPlayId, Id::QuestionUrlId,
-     Id::QuestionOpenUrlId},
+     Id::QuestionOpenUrlId, Id::QuestionSpeakId},
     {Id::AnswerTextId, Id::AnswerPreviewId, Id::AnswerImageNameId, Id::AnswerImageId, Id::AnswerImageRemoveId,
      Id::AnswerSoundNameId, Id::AnswerSoundId, Id::AnswerSoundRemoveId, Id::AnswerPlayId, Id::AnswerUrlId,
-     Id::AnswerOpenUrlId},
+     Id::AnswerOpenUrlId, Id::AnswerSpeakId},
 };
 
 void showError(QWidget* parent, const Error& error)

@@ -57,6 +57,8 @@ public:
         AnswerOpenUrlId = 1054,
         ManageId = 1064,
         StatisticsId = 1065,
+        QuestionSpeakId = 1413,
+        AnswerSpeakId = 1414,
         SearchId = 1095,
         FindNextId = 1096,
         FindPreviousId = 1097,

@@ -22,7 +22,7 @@ SettingsSheet::SettingsSheet(Settings& settings, Preferences& preferences, QWidg
 
     auto* tabs = m_tabs = new QTabWidget(this);
     m_passwordPage = new PasswordPage(settings, tabs);
-    m_soundPage = new SoundPage(settings, tabs);
+    m_soundPage = new SoundPage(settings, preferences, tabs);
     m_directionPage = new DirectionPage(preferences, tabs);
     tabs->addTab(m_passwordPage, QStringLiteral("パスワード"));
     tabs->addTab(m_soundPage, QStringLiteral("サウンド"));

@@ -8,6 +8,7 @@
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "speech/Speaker.h"
 #include "storage/DataStream.h"
 
 #include <QFile>
@@ -80,6 +81,7 @@ SideEditor::SideEditor(EditSession& session, Question::Side which, SideFields& f
     connect(&fields, &SideFields::chooseRequested, this, [this](bool picture) { chooseFile(kindOf(picture)); });
     connect(&fields, &SideFields::removeRequested, this, [this](bool picture) { removeContent(kindOf(picture)); });
     connect(&fields, &SideFields::playRequested, this, &SideEditor::playSound);
+    connect(&fields, &SideFields::speakRequested, this, &SideEditor::recordSpeech);
     connect(&fields, &SideFields::openUrlRequested, this, &SideEditor::openUrl);
 }
 
@@ -135,6 +137,23 @@ void SideEditor::playSound()
     } catch (const Sound::Error& error) {
         MessageBox::warning(m_window, QString::fromUtf8(error.message));
     }
+}
+
+// The text as typed, saved or not, is what the user hears and keeps.
+void SideEditor::recordSpeech()
+{
+    try {
+        Sound speech = Speaker().speak(Cp932Text::encodeLines(m_fields.typedText()));
+        m_session.setSound(m_which, std::move(speech));
+    } catch (const Cp932::Unencodable& fault) {
+        MessageBox::warning(m_window, Cp932Text::unencodableMessage(fault));
+        return;
+    } catch (const Error& error) {
+        MessageBox::warning(m_window, QString::fromUtf8(error.message));
+        return;
+    }
+    m_fields.showRecording(m_session.question().side(m_which), QStringLiteral("(読み上げ)"));
+    emit edited();
 }
 
 void SideEditor::openUrl()

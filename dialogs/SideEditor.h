@@ -25,6 +25,7 @@ private:
     void chooseFile(DataFile kind);
     void removeContent(DataFile kind);
     void playSound();
+    void recordSpeech();
     void openUrl();
 
     EditSession& m_session;

@@ -54,6 +54,8 @@ SideFields::SideFields(const QString& title, const Ids& ids, QWidget* parent) : 
     m_chooseImage = NamedControl::button(QStringLiteral("参照"), ids.chooseImage, this);
     m_removeImage = NamedControl::button(QStringLiteral("解除"), ids.removeImage, this);
     m_soundName = readOnly(ids.soundName);
+    m_speak = NamedControl::button(QStringLiteral("読み上げを録音"), ids.speak, this);
+    m_speak->setToolTip(QStringLiteral("この面の文章を読み上げて、この面の音声にします"));
     // Made in the order they stand in the row, which is the order Tab takes.
     m_play = NamedControl::button(QStringLiteral("♪音声再生♪"), ids.play, this);
     m_chooseSound = NamedControl::button(QStringLiteral("参照"), ids.chooseSound, this);
@@ -80,6 +82,7 @@ SideFields::SideFields(const QString& title, const Ids& ids, QWidget* parent) : 
     connect(m_removeImage, &QPushButton::clicked, this, [this] { emit removeRequested(true); });
     connect(m_removeSound, &QPushButton::clicked, this, [this] { emit removeRequested(false); });
     connect(m_play, &QPushButton::clicked, this, &SideFields::playRequested);
+    connect(m_speak, &QPushButton::clicked, this, &SideFields::speakRequested);
     connect(m_openUrl, &QPushButton::clicked, this, &SideFields::openUrlRequested);
     layOut(frame);
 }
@@ -109,7 +112,8 @@ void SideFields::layOut(QWidget* frame)
     grid->addWidget(m_chooseImage, 1, 4);
     grid->addWidget(m_removeImage, 1, 5);
     grid->addLayout(pictureLabel(QStringLiteral(":/images/speaker109.png"), QStringLiteral("音声")), 2, 0);
-    grid->addWidget(m_soundName, 2, 1, 1, 2);
+    grid->addWidget(m_soundName, 2, 1);
+    grid->addWidget(m_speak, 2, 2);
     grid->addWidget(m_play, 2, 3);
     grid->addWidget(m_chooseSound, 2, 4);
     grid->addWidget(m_removeSound, 2, 5);
@@ -168,8 +172,8 @@ void SideFields::releasePicture()
 
 void SideFields::setLoaded(bool loaded)
 {
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{m_text, m_chooseImage, m_chooseSound, m_removeImage, m_removeSound, m_url}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_text, m_chooseImage, m_chooseSound, m_removeImage,
+                                                           m_removeSound, m_speak, m_url}) {
         widget->setEnabled(loaded);
     }
 }

@@ -20,7 +20,8 @@ class SideFields : public QGroupBox {
 public:
     // The ids of the side's controls.
     struct Ids {
-        int text, preview, imageName, chooseImage, removeImage, soundName, chooseSound, removeSound, play, url, openUrl;
+        int text, preview, imageName, chooseImage, removeImage, soundName, chooseSound, removeSound, play, url, openUrl,
+            speak;
     };
 
     SideFields(const QString& title, const Ids& ids, QWidget* parent);
@@ -50,6 +51,8 @@ signals:
     void chooseRequested(bool picture);
     void removeRequested(bool picture);
     void playRequested();
+    // The side's text, as typed, is to be read out and kept as its recording.
+    void speakRequested();
     void openUrlRequested();
 
 protected:
@@ -67,6 +70,7 @@ private:
     QPushButton* m_play;
     QPushButton* m_chooseSound;
     QPushButton* m_removeSound;
+    QPushButton* m_speak;
     QLineEdit* m_url;
     QPushButton* m_openUrl;
     // Set while the program itself fills or empties the fields.

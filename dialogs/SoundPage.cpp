@@ -2,15 +2,19 @@
 
 #include "dialogs/ByteLimit.h"
 #include "dialogs/TypedText.h"
+#include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -22,7 +26,10 @@ constexpr qsizetype kPathBytes = 250;
 
 } // namespace
 
-SoundPage::SoundPage(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+SoundPage::SoundPage(Settings& settings, Preferences& preferences, QWidget* parent)
+    : QWidget(parent),
+      m_settings(settings),
+      m_preferences(preferences)
 {
     setObjectName(QString::number(PageId));
     const DialogUnits units(font());
@@ -47,7 +54,25 @@ SoundPage::SoundPage(Settings& settings, QWidget* parent) : QWidget(parent), m_s
         grid->addWidget(button, 2 * row + 1, 1);
         connect(button, &QPushButton::clicked, this, [this, row] { browse(row); });
     }
-    grid->setRowStretch(2 * kCues, 1);
+    m_speech =
+        new QCheckBox(QStringLiteral("読み上げ (音声のない面では ♪音声再生♪ と R キーで文章を読み上げる)"), this);
+    m_speech->setObjectName(QString::number(SpeechId));
+    m_speech->setChecked(preferences.speaks());
+    m_speechSpeed = new QSpinBox(this);
+    m_speechSpeed->setObjectName(QString::number(SpeechSpeedId));
+    m_speechSpeed->setRange(Speaker::kSlowest, Speaker::kFastest);
+    m_speechSpeed->setSingleStep(10);
+    m_speechSpeed->setSuffix(QStringLiteral(" %"));
+    m_speechSpeed->setValue(preferences.speechSpeed());
+    m_speechSpeed->setEnabled(preferences.speaks());
+    connect(m_speech, &QCheckBox::toggled, m_speechSpeed, &QWidget::setEnabled);
+    auto* speed = new QHBoxLayout;
+    speed->addWidget(new QLabel(QStringLiteral("読み上げの速さ"), this));
+    speed->addWidget(m_speechSpeed);
+    speed->addStretch();
+    grid->addWidget(m_speech, 2 * kCues, 0, 1, 2);
+    grid->addLayout(speed, 2 * kCues + 1, 0, 1, 2);
+    grid->setRowStretch(2 * kCues + 2, 1);
 }
 
 void SoundPage::showEvent(QShowEvent* event)
@@ -83,6 +108,20 @@ void SoundPage::apply()
         const QString text = m_entries[row]->text();
         const std::string path = text == m_filled[row] ? m_settings.cueSoundPath(cue) : text.toStdString();
         m_settings.setCueSoundPath(cue, TypedText::trimmed(path));
+    }
+    applySpeech();
+}
+
+void SoundPage::applySpeech()
+{
+    if (m_speech->isChecked() == m_preferences.speaks() && m_speechSpeed->value() == m_preferences.speechSpeed()) {
+        return;
+    }
+    m_preferences.setSpeaks(m_speech->isChecked());
+    m_preferences.setSpeechSpeed(m_speechSpeed->value());
+    if (!m_preferences.save()) {
+        MessageBox::warning(this, QStringLiteral("読み上げの設定をファイルに保存できませんでした。\n"
+                                                 "この設定は、すみれ舎を終了するまで有効です。"));
     }
 }
 

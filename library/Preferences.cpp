@@ -46,6 +46,8 @@ void Preferences::load() noexcept
     m_direction = QuizDirection::Forward;
     m_retention = kDefaultRetention;
     m_newPerDay = kDefaultNewPerDay;
+    m_speaks = true;
+    m_speechSpeed = Speaker::kNormalSpeed;
     try {
         File file;
         file.open(m_path, File::Mode::Read);
@@ -79,6 +81,17 @@ void Preferences::take(const std::string& key, const std::string& value)
     if (key == "newPerDay" && number) {
         setNewPerDay(*number);
     }
+    if (key == "speech" && (value == "on" || value == "off")) {
+        m_speaks = value == "on";
+    }
+    if (key == "speechSpeed" && number) {
+        setSpeechSpeed(*number);
+    }
+}
+
+void Preferences::setSpeechSpeed(int percent)
+{
+    m_speechSpeed = std::clamp(percent, Speaker::kSlowest, Speaker::kFastest);
 }
 
 void Preferences::setRetention(int percent)
@@ -96,7 +109,8 @@ bool Preferences::save() const noexcept
     try {
         const std::string text =
             std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") +
-            "\nretention=" + std::to_string(m_retention) + "\nnewPerDay=" + std::to_string(m_newPerDay) + "\n";
+            "\nretention=" + std::to_string(m_retention) + "\nnewPerDay=" + std::to_string(m_newPerDay) +
+            "\nspeech=" + (m_speaks ? "on" : "off") + "\nspeechSpeed=" + std::to_string(m_speechSpeed) + "\n";
         TemporaryFile temporary(TemporaryFile::directoryOf(m_path));
         temporary.file().write(text.data(), text.size());
         temporary.commitAs(m_path);

@@ -2,6 +2,7 @@
 
 #include "book/QuizDirection.h"
 #include "library/ProgramFolder.h"
+#include "speech/Speaker.h"
 
 #include <string>
 
@@ -37,6 +38,13 @@ public:
     // Held within 0 to kMostNewPerDay.
     void setNewPerDay(int count);
 
+    // Whether the quiz reads out the text of a side that has no recording, and at what pace (Speaker's speeds).
+    bool speaks() const { return m_speaks; }
+    void setSpeaks(bool speaks) { m_speaks = speaks; }
+    int speechSpeed() const { return m_speechSpeed; }
+    // Held within Speaker::kSlowest to Speaker::kFastest.
+    void setSpeechSpeed(int percent);
+
 private:
     void take(const std::string& key, const std::string& value);
 
@@ -44,6 +52,8 @@ private:
     QuizDirection m_direction = QuizDirection::Forward;
     int m_retention = kDefaultRetention;
     int m_newPerDay = kDefaultNewPerDay;
+    bool m_speaks = true;
+    int m_speechSpeed = Speaker::kNormalSpeed;
 };
 
 } // namespace sumire

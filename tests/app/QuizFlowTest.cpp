@@ -27,6 +27,7 @@
 #include "support/ReadOnlyMount.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
+#include "support/ToneSpeech.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
 
@@ -196,6 +197,16 @@ TEST_F(QuizFlowTest, KeysPressTheButtonsThatAreShown)
 
 // Each panel's buttons act on the side it shows: a question side of text alone has nothing to play or open,
 // the answer side its own sound and URL.
+// The direction and the speech as the settings sheet leaves them in our preferences file before the program
+// starts.
+void choosePreferences(const std::string& programFolder, QuizDirection direction, bool speaks = true)
+{
+    Preferences preferences(programFolder + "/" + Preferences::kFileName);
+    preferences.setDirection(direction);
+    preferences.setSpeaks(speaks);
+    ASSERT_TRUE(preferences.save());
+}
+
 TEST_F(QuizFlowTest, SideButtonsPlayAndOpenTheirOwnSideOrSayItHasNone)
 {
     RecordingDesktop desktop;
@@ -209,6 +220,7 @@ TEST_F(QuizFlowTest, SideButtonsPlayAndOpenTheirOwnSideOrSayItHasNone)
         question.answerSide.supple = makeSupple("http://a.example/");
         book.add(question);
     }
+    choosePreferences(dir.path(), QuizDirection::Forward, false);
     startWith(QStringLiteral("音声"));
     const auto clickOn = [](QuizPanel& panel, int id) {
         control<QPushButton>(&panel, id)->click();
@@ -228,23 +240,37 @@ TEST_F(QuizFlowTest, SideButtonsPlayAndOpenTheirOwnSideOrSayItHasNone)
     EXPECT_EQ(MessageBox::history().size(), 2u);
 }
 
-// The direction as the settings sheet leaves it in our preferences file before the program starts.
-void chooseDirection(const std::string& programFolder, QuizDirection direction)
-{
-    Preferences preferences(programFolder + "/" + Preferences::kFileName);
-    preferences.setDirection(direction);
-    ASSERT_TRUE(preferences.save());
-}
-
 QString caption(QuizPanel& panel)
 {
     return control<QLabel>(&panel, QuizPanel::CaptionId)->text();
 }
 
+TEST_F(QuizFlowTest, WithSpeechOnASideWithOnlyATextHasASoundButtonAndRReadsItOut)
+{
+    RecordingDesktop desktop;
+    ToneSpeech voices;
+    const std::string path = library.createBook(data, "読み上げ");
+    {
+        EditBook book;
+        book.open(path);
+        Question question;
+        question.questionSide.text = makeText("dog");
+        question.answerSide.text = makeText(Cp932::fromUtf8("犬"));
+        book.add(question);
+    }
+    startWith(QStringLiteral("読み上げ"));
+    EXPECT_TRUE(control<QPushButton>(&frame->questionPanel(), QuizPanel::SoundId)->isVisible());
+    QApplication::setActiveWindow(frame.get());
+    QTest::keyClick(frame.get(), Qt::Key_R);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desktop.played, std::vector<std::uint32_t>{Speaker().speak("dog").size()});
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
 TEST_F(QuizFlowTest, InReverseTheAnswerSideIsAskedAboveWithItsOwnCaptionAndButtons)
 {
     RecordingDesktop desktop;
-    chooseDirection(dir.path(), QuizDirection::Reverse);
+    choosePreferences(dir.path(), QuizDirection::Reverse);
     const std::string path = library.createBook(data, "音声");
     {
         EditBook book;
@@ -282,7 +308,7 @@ TEST_F(QuizFlowTest, InReverseTheAnswerSideIsAskedAboveWithItsOwnCaptionAndButto
 TEST_F(QuizFlowTest, EveryCountedMarkIsRecordedWithItsDirectionAndTheBooksOnePairOfCounts)
 {
     const std::string book = makeBook("英単語", 2);
-    chooseDirection(dir.path(), QuizDirection::Reverse);
+    choosePreferences(dir.path(), QuizDirection::Reverse);
     startWith(QStringLiteral("英単語"));
     // Each question asked shows 答えN above, which names question N.
     std::vector<std::int32_t> asked;

@@ -6,6 +6,7 @@
 #include "content/SoundPlayer.h"
 #include "platform/posix/Random.h"
 #include "support/RecordingDesktop.h"
+#include "support/ToneSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,42 @@ TEST_F(QuizSessionTest, ASideWithoutSoundOrUrlHasNothingToPlayOrOpen)
     EXPECT_FALSE(session.playSound(Question::Side::Question));
     EXPECT_FALSE(session.openUrl(Question::Side::Answer));
     EXPECT_TRUE(desktop.played.empty());
+}
+
+TEST_F(QuizSessionTest, WithSpeechOnASideWithOnlyATextReadsItOutMadeOncePerQuestionShown)
+{
+    ToneSpeech voices;
+    {
+        EditBook edit;
+        edit.open(files.index());
+        edit.add(textQuestion("apple", "ringo"));
+        edit.add(fullQuestion("1"));
+    }
+    session.open(files.index());
+    session.setSpeech(true, Speaker::kNormalSpeed);
+    session.setRange({0, 1, true});
+    session.next();
+    EXPECT_TRUE(session.canPlay(Question::Side::Question));
+    EXPECT_TRUE(session.playSound(Question::Side::Question));
+    EXPECT_TRUE(session.playSound(Question::Side::Question));
+    EXPECT_TRUE(session.playSound(Question::Side::Answer));
+    EXPECT_EQ(voices.spoken(), 2u) << "each side spoken once while the question is shown";
+    ASSERT_EQ(desktop.played.size(), 3u);
+    EXPECT_EQ(desktop.played[0], desktop.played[1]);
+    EXPECT_EQ(desktop.played[0], Speaker().speak("apple").size());
+
+    const std::size_t before = voices.spoken();
+    session.next();
+    session.playSound(Question::Side::Question);
+    EXPECT_EQ(voices.spoken(), before + 1) << "the next question shown is spoken anew";
+
+    session.setSpeech(false, Speaker::kNormalSpeed);
+    EXPECT_FALSE(session.canPlay(Question::Side::Question));
+    EXPECT_FALSE(session.playSound(Question::Side::Answer));
+
+    session.setSpeech(true, Speaker::kNormalSpeed);
+    voices.refuseText(1);
+    EXPECT_THROW(session.playSound(Question::Side::Answer), Speaker::Error);
 }
 
 TEST_F(QuizSessionTest, InReverseTheAnswerSideComesFirstAndTheCountsAreTheBooksOwn)

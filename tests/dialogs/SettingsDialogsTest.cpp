@@ -151,6 +151,29 @@ TEST_F(SettingsDialogsTest, EachPasswordChangeShowsItsMessageWithItsIcon)
     }
 }
 
+TEST_F(SettingsDialogsTest, SpeechIsOnByDefaultAndItsChoiceIsKeptInOurOwnFileOnOkOnly)
+{
+    for (const int button : {SettingsSheet::CancelId, SettingsSheet::OkId}) {
+        SettingsSheet sheet(m_settings, m_preferences, nullptr);
+        showActive(&sheet);
+        showSoundPage(&sheet);
+        auto* speech = control<QAbstractButton>(&sheet, SoundPage::SpeechId);
+        auto* speed = control<QSpinBox>(&sheet, SoundPage::SpeechSpeedId);
+        EXPECT_TRUE(speech->isChecked());
+        EXPECT_EQ(speed->value(), Speaker::kNormalSpeed);
+        speed->selectAll();
+        type(speed, QStringLiteral("70"));
+        click(speech);
+        EXPECT_FALSE(speed->isEnabled());
+        click(control(&sheet, button));
+    }
+    EXPECT_FALSE(m_preferences.speaks());
+    Preferences saved(m_folder.file(Preferences::kFileName));
+    saved.load();
+    EXPECT_FALSE(saved.speaks());
+    EXPECT_EQ(saved.speechSpeed(), 70);
+}
+
 TEST_F(SettingsDialogsTest, TheDirectionChosenIsKeptInOurOwnFileOnOkOnly)
 {
     for (const int button : {2, 1}) {

@@ -5,10 +5,12 @@
 #include "platform/posix/File.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "speech/Speaker.h"
 #include "storage/DataStream.h"
 #include "storage/FileWriter.h"
 #include "support/Contents.h"
 #include "support/ReadOnlyMount.h"
+#include "support/ToneSpeech.h"
 #include "support/Wav.h"
 #include "widgets/ImageView.h"
 #include "windowsupport/Controls.h"
@@ -82,6 +84,8 @@ TEST_F(QuestionEditorTest, WithoutABookOnlyTheBookSelectionAndCloseWork)
                          Id::AnswerUrlId,
                          Id::QuestionOpenUrlId,
                          Id::AnswerOpenUrlId,
+                         Id::QuestionSpeakId,
+                         Id::AnswerSpeakId,
                          Id::ManageId}) {
         EXPECT_FALSE(enabled(id)) << id;
     }
@@ -113,6 +117,7 @@ TEST_F(QuestionEditorTest, TabWalksEveryEnabledControlInReadingOrderAndCtrlTabWr
                                 Id::QuestionImageId,
                                 Id::QuestionImageRemoveId,
                                 Id::QuestionSoundNameId,
+                                Id::QuestionSpeakId,
                                 Id::QuestionPlayId,
                                 Id::QuestionSoundId,
                                 Id::QuestionSoundRemoveId,
@@ -123,6 +128,7 @@ TEST_F(QuestionEditorTest, TabWalksEveryEnabledControlInReadingOrderAndCtrlTabWr
                                 Id::AnswerImageId,
                                 Id::AnswerImageRemoveId,
                                 Id::AnswerSoundNameId,
+                                Id::AnswerSpeakId,
                                 Id::AnswerPlayId,
                                 Id::AnswerSoundId,
                                 Id::AnswerSoundRemoveId,
@@ -494,6 +500,36 @@ TEST_F(QuestionEditorTest, ASoundOfAnotherFormatIsRefusedAndTheOldOneKept)
     EXPECT_TRUE(fieldText(Id::QuestionSoundNameId).isEmpty());
     EXPECT_TRUE(enabled(Id::QuestionPlayId));
     EXPECT_FALSE(enabled(Id::SaveChangeId));
+}
+
+TEST_F(QuestionEditorTest, TheTextAsTypedReadOutBecomesTheSidesRecording)
+{
+    ToneSpeech voices;
+    const std::string book = makeRichBook();
+    openEditor(QStringLiteral("本"));
+    openRow(1);
+    retypeField(Id::AnswerTextId, QStringLiteral("apple りんご"));
+    click(at(Id::AnswerSpeakId));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(fieldText(Id::AnswerSoundNameId), QStringLiteral("(読み上げ)"));
+    EXPECT_TRUE(enabled(Id::AnswerPlayId));
+    EXPECT_TRUE(enabled(Id::SaveChangeId));
+
+    // Nothing to say is told, and the recording already there stays.
+    retypeField(Id::QuestionTextId, QStringLiteral("！？"));
+    click(at(Id::QuestionSpeakId));
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Speaker::Error(Speaker::NothingToSay).message)});
+    click(at(Id::SaveChangeId));
+    closeEditor();
+    editor.reset();
+
+    const Question saved = readQuestion(book, 1);
+    const Sound expected = Speaker().speak(Cp932::fromUtf8("apple りんご"));
+    ASSERT_TRUE(saved.answerSide.hasSound());
+    EXPECT_EQ(
+        Bytes(saved.answerSide.sound->buffer(), saved.answerSide.sound->buffer() + saved.answerSide.sound->size()),
+        Bytes(expected.buffer(), expected.buffer() + expected.size()));
+    EXPECT_EQ(saved.questionSide.sound->size(), makeSound(100)->size());
 }
 
 TEST_F(QuestionEditorTest, AFileThatCannotBeLoadedIsToldInTheEditorsOwnWords)
