@@ -3,6 +3,7 @@
 #include "cli/HistoryImport.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/RecordedBook.h"
+#include "cli/ToolError.h"
 #include "learning/BookStatistics.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
@@ -126,6 +127,23 @@ const char* directionName(QuizDirection direction, bool csv)
     return direction == QuizDirection::Reverse ? "答え→問題" : "問題→答え";
 }
 
+// One answer as history --json gives it, on a line of its own.
+std::string answerJson(const RecordedAnswer& answer, std::int32_t number)
+{
+    JsonWriter out;
+    out.beginObject();
+    out.key("time");
+    out.value(localTimeText(answer.time));
+    out.key("number");
+    out.value(std::int64_t{number});
+    out.key("direction");
+    out.value(directionName(answer.direction, true));
+    out.key("right");
+    out.value(answer.right);
+    out.endObject();
+    return out.text();
+}
+
 } // namespace
 
 int LearningCommands::stats(const Arguments& arguments)
@@ -151,20 +169,33 @@ int LearningCommands::history(const Arguments& arguments)
     }
     RecordedBook book(arguments);
     const bool csv = arguments.has("--csv");
-    print(csv ? "time,number,direction,right\r\n" : "日時\t問題番号\t出題方向\t結果\n");
+    const bool json = arguments.has("--json");
+    if (csv && json) {
+        throw ToolError::usage("--csv と --json はどちらか一方だけを指定してください。");
+    }
+    print(json ? "[" : csv ? "time,number,direction,right\r\n" : "日時\t問題番号\t出題方向\t結果\n");
     RecordMatcher matcher = RecordMatcher::forBook(book.opened.book());
+    bool first = true;
     book.record.forEachAnswer(book.key, [&](const RecordedAnswer& answer) {
         const std::optional<std::int32_t> index = matcher.match(answer.index, answer.digest);
         if (!index) {
             return;
         }
         const std::string number = std::to_string(*index + 1);
-        const char* direction = directionName(answer.direction, csv);
-        print(csv ? localTimeText(answer.time) + "," + number + "," + direction + "," + (answer.right ? "1" : "0") +
-                        "\r\n"
-                  : localTimeText(answer.time) + "\t" + number + "\t" + direction + "\t" +
-                        (answer.right ? "正解" : "不正解") + "\n");
+        if (json) {
+            print((first ? "\n" : ",\n") + answerJson(answer, *index + 1));
+        } else {
+            const char* direction = directionName(answer.direction, csv);
+            print(csv ? localTimeText(answer.time) + "," + number + "," + direction + "," + (answer.right ? "1" : "0") +
+                            "\r\n"
+                      : localTimeText(answer.time) + "\t" + number + "\t" + direction + "\t" +
+                            (answer.right ? "正解" : "不正解") + "\n");
+        }
+        first = false;
     });
+    if (json) {
+        print(first ? "]\n" : "\n]\n");
+    }
     book.opened.close();
     return 0;
 }

@@ -58,7 +58,11 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
         printNotices();
         // The book's own text only says that a file was not found; name the file and the reason.
         if (error.code < Book::IndexNotFound || error.code > Book::SuppleNotFound) {
-            throw;
+            // An index that is no whole number of records says nothing of which book it is.
+            if (error.code != Book::IndexSizeInvalid || !error.file.empty()) {
+                throw;
+            }
+            throw ToolError{path + ": " + error.message};
         }
         // A journal beside the book is put back under a write lock, which readers need as well then.
         const std::string journal = journalPath(path);
@@ -89,8 +93,8 @@ std::int32_t OpenedBook::index(const std::string& number) const
         throw ToolError::usage("問題番号は 1 以上の整数で指定してください: " + number);
     }
     if (value > m_book.count()) {
-        throw ToolError{QuestionNumber::of(value - 1) + "はありません (問題数 " + std::to_string(m_book.count()) +
-                        ")。"};
+        throw ToolError{m_path + ": " + QuestionNumber::of(value - 1) + "はありません (問題数 " +
+                        std::to_string(m_book.count()) + ")。"};
     }
     return value - 1;
 }

@@ -415,7 +415,7 @@ const std::vector<Tool::Command>& Tool::commands()
          LearningCommands::stats},
         {"history",
          "学習の記録を1解答ずつ表示する",
-         "使い方: sumire-book history BOOK.IDX [--csv] [--home DIR]\n"
+         "使い方: sumire-book history BOOK.IDX [--csv | --json] [--home DIR]\n"
          "        sumire-book history BOOK.IDX --add FILE.csv [--home DIR]\n"
          "\n"
          "すみれ舎で正解・不正解を付けた解答を、古い順に1行ずつ表示します: 日時、問題番号、出題方向、結果。\n"
@@ -429,13 +429,15 @@ const std::vector<Tool::Command>& Tool::commands()
          "結果) があれば、全てを行番号とともに示し、1件も加えません。FILE が - なら標準入力から読みます。\n"
          "\n"
          "  --csv       CSV (UTF-8、行末 CR LF) で出力します。列は time,number,direction,right です。\n"
+         "  --json      JSON の配列で出力します。1解答が time、number、direction、right を持つ1つの\n"
+         "              オブジェクトです。\n"
          "  --add FILE  FILE の解答を記録に加えます。\n"
          "  --home DIR  すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
          "\n"
          "例:\n"
          "  sumire-book history ~/Sumire/DATA/英単語/基本.IDX --csv > 記録.csv\n"
          "  sumire-book history 基本.IDX --add 記録.csv --home ~/Sumire\n",
-         {{"--csv", false}, {"--add", true}, {"--home", true}},
+         {{"--csv", false}, {"--json", false}, {"--add", true}, {"--home", true}},
          LearningCommands::history},
         {"due",
          "復習の予定を表示する",

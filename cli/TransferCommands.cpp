@@ -45,6 +45,11 @@ int TransferCommands::exportBook(const Arguments& arguments)
         throw ToolError{out + " は問題集のファイルです。書き出し先には別のファイルを指定してください。"};
     }
     // The text file must be writable before anything is written; the core would only say that it failed.
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+        throw ToolError{out + ": 出力先のフォルダがありません。"};
+    }
     try {
         File probe(out, File::Mode::CreateReadWrite);
     } catch (const File::Failure& failure) {

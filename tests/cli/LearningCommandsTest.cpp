@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace sumire;
@@ -65,6 +67,16 @@ TEST_F(LearningCommandsTest, HistoryListsTheBooksAnswersByTheirPresentNumbersAnd
     EXPECT_EQ(lines[1].substr(19), ",1,reverse,0");
     EXPECT_EQ(lines[2].substr(19), ",3,forward,1");
     EXPECT_EQ(lines[3].substr(19), ",3,forward,0");
+
+    // The same answers as JSON: an array of one object per answer.
+    const std::string json = m_tool.ok({"history", m_book, "--home", m_home, "--json"});
+    EXPECT_EQ(json.substr(0, 2), "[\n");
+    EXPECT_EQ(json.substr(json.size() - 2), "]\n") << json;
+    EXPECT_EQ(std::count(json.begin(), json.end(), '{'), 3) << json;
+    const std::size_t first = json.find("\"time\": \"" + lines[1].substr(0, 19) + "\"");
+    ASSERT_NE(first, std::string::npos) << json;
+    EXPECT_NE(json.find("\"number\": 1,\n  \"direction\": \"reverse\",\n  \"right\": false", first), std::string::npos)
+        << json;
 }
 
 TEST_F(LearningCommandsTest, StatsGivesTheFiguresOfTheCountsAndOfTheRecord)

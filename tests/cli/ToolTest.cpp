@@ -121,7 +121,18 @@ TEST(ToolTest, UsageErrorsExitWithTwoAndChangeNothing)
 
     const ToolResult missing = runTool({"show", book, "2"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "sumire-book: 問題番号2の問題はありません (問題数 1)。\n");
+    EXPECT_EQ(missing.err, "sumire-book: " + book + ": 問題番号2の問題はありません (問題数 1)。\n");
+
+    // An index whose size is no whole number of records names the book as well.
+    const std::string odd = fixture.newBook("ODD");
+    sumire::test::writeFile(odd, std::string(7, '\0'));
+    const ToolResult damaged = runTool({"list", odd});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err.rfind("sumire-book: " + odd + ": 問題情報ファイルのサイズが異常です", 0), 0u) << damaged.err;
+
+    const ToolResult nowhere = runTool({"export", book, fixture.path("none/OUT.TXT")});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "sumire-book: " + fixture.path("none/OUT.TXT") + ": 出力先のフォルダがありません。\n");
 }
 
 TEST(ToolTest, NewCreatesFiveEmptyFilesAndRefusesAnExistingBook)
