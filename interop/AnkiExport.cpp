@@ -312,6 +312,7 @@ private:
             }
             throw;
         }
+        File(written, File::Mode::ReadWrite).flush();
         File::rename(written, path);
         // What the export says is what the disk holds: a package whose name may not outlast a crash is taken back.
         try {
@@ -323,11 +324,12 @@ private:
         return true;
     }
 
+    // The scratch files are read once, into the package, and never need to outlast a crash: only the package is
+    // flushed to the disk.
     static void writeFile(const std::string& path, std::string_view bytes)
     {
         File file(path, File::Mode::CreateTruncate);
         file.write(bytes.data(), bytes.size());
-        file.flush();
     }
 
     bool tell(std::size_t done, std::size_t total) { return !m_owner.m_progress || m_owner.m_progress(done, total); }
