@@ -3,7 +3,7 @@
 // those ratios holds still between runs on a machine shared with other work, where blocks timed apart do
 // not. Every line names its goal and whether the run met it. Imports and lists are timed on their own, at
 // three sizes, to show that they grow in step with the book.
-//   BookBench [open|next|add|edit|import]      one group only; all of them without an argument
+//   BookBench [open|next|add|edit|full|import]      one group only; all of them without an argument
 // Build in Release for figures worth reading.
 
 #include "bench/DirectJpeg.h"
@@ -333,6 +333,52 @@ void benchChangeAndRemove(const ScratchDir& dir)
     }
 }
 
+// One edit of each kind on a book of 32,766 questions without contents, where the journal's own work, not
+// the moving of data, is most of the cost: per operation, the median of the rounds.
+void benchFullBook(const ScratchDir& dir)
+{
+    const std::string pristine = dir.file("FULLP.IDX");
+    const std::string index = dir.file("FULL.IDX");
+    writeEmptyBook(pristine, Book::kMaxQuestions);
+    copyBook(pristine, index);
+    EditBook edit;
+    edit.open(index);
+    int round = 0;
+    const auto perOperation = [](const Side& side) {
+        std::printf("%-58s %10.3f ms per operation\n", side.name, medianSeconds(21, side) * 1e3);
+    };
+    perOperation({"change question 1 of 32,766, its answer text", [&] {
+                      EditQuestion& question = edit.select(0);
+                      question.answerSide.text = text(std::string(1 + round++ % 2, 'a'));
+                      question.changeMask = EditQuestion::AnswerText;
+                      edit.change();
+                  }});
+    perOperation({"change question 32,766 of 32,766, its answer text", [&] {
+                      EditQuestion& question = edit.select(Book::kMaxQuestions - 1);
+                      question.answerSide.text = text(std::string(1 + round++ % 2, 'a'));
+                      question.changeMask = EditQuestion::AnswerText;
+                      edit.change();
+                  }});
+    perOperation({"remove question 1 of 32,766",
+                  [&] {
+                      edit.select(0);
+                      edit.remove();
+                  },
+                  [&] {
+                      edit.close();
+                      copyBook(pristine, index);
+                      edit.open(index);
+                  }});
+    const Question question = textQuestion("a question of some length", "and its answer");
+    perOperation({"add a question to 32,765", [&] { edit.add(question); },
+                  [&] {
+                      edit.close();
+                      copyBook(pristine, index);
+                      edit.open(index);
+                      edit.removeFrom(Book::kMaxQuestions - 1);
+                  }});
+}
+
 // Adds `count` text questions to a new book in one run of adds, as an import of a word list does.
 Side importing(const std::string& index, std::int32_t count, EditBook& book, std::vector<Question>& questions)
 {
@@ -409,8 +455,8 @@ struct Group {
 };
 
 constexpr Group kGroups[] = {
-    {"open", benchOpen},     {"next", benchNext}, {"add", benchAdd}, {"edit", benchChangeAndRemove},
-    {"import", benchImport},
+    {"open", benchOpen},     {"next", benchNext},     {"add", benchAdd}, {"edit", benchChangeAndRemove},
+    {"full", benchFullBook}, {"import", benchImport},
 };
 
 } // namespace
@@ -420,7 +466,7 @@ int main(int argc, char** argv)
     const char* only = argc > 1 ? argv[1] : nullptr;
     const auto chosen = [&](const Group& group) { return !only || std::strcmp(only, group.name) == 0; };
     if (argc > 2 || std::ranges::none_of(kGroups, chosen)) {
-        std::fprintf(stderr, "usage: BookBench [open|next|add|edit|import]\n");
+        std::fprintf(stderr, "usage: BookBench [open|next|add|edit|full|import]\n");
         return 2;
     }
     // Each line as it comes: the slow groups take minutes.
