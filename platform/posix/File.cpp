@@ -19,6 +19,8 @@ std::uint64_t g_calls = 0;
 std::uint64_t g_failAt = 0;
 bool g_failAfter = false;
 int g_failError = EIO;
+bool g_tearWrites = false;
+constexpr std::uint64_t kSectorSize = 512;
 
 [[noreturn]] void fail(const std::string& path, int error = errno)
 {
@@ -56,8 +58,14 @@ void FileFaults::failFrom(std::uint64_t n, int error)
     g_failAfter = true;
 }
 
+void FileFaults::tearWrites(bool tear)
+{
+    g_tearWrites = tear;
+}
+
 void FileFaults::reset()
 {
+    g_tearWrites = false;
     g_calls = 0;
     g_failAt = 0;
     g_failAfter = false;
@@ -75,6 +83,16 @@ void FileFaults::count(const std::string& path)
     if (g_failAt != 0 && (g_calls == g_failAt || (g_failAfter && g_calls > g_failAt))) {
         fail(path, g_failError);
     }
+}
+
+std::uint64_t FileFaults::tornPrefix(std::uint64_t position, std::uint64_t count)
+{
+    const std::uint64_t next = g_calls + 1;
+    if (!g_tearWrites || g_failAt == 0 || !(next == g_failAt || (g_failAfter && next > g_failAt))) {
+        return 0;
+    }
+    const std::uint64_t boundary = (position + count / 2) / kSectorSize * kSectorSize;
+    return boundary > position ? boundary - position : 0;
 }
 
 File::File(const std::string& path, Mode mode, Share share)
@@ -188,6 +206,10 @@ std::size_t File::readAt(void* buffer, std::size_t count, std::uint64_t position
 
 void File::write(const void* buffer, std::size_t count)
 {
+    if (const std::uint64_t torn = FileFaults::tornPrefix(position(), count)) {
+        transfer(m_path, static_cast<const char*>(buffer), static_cast<std::size_t>(torn),
+                 [&](const char* in, std::size_t left, std::size_t) { return ::write(m_fd, in, left); });
+    }
     FileFaults::count(m_path);
     const std::size_t done =
         transfer(m_path, static_cast<const char*>(buffer), count,
@@ -199,6 +221,12 @@ void File::write(const void* buffer, std::size_t count)
 
 void File::writeAt(const void* buffer, std::size_t count, std::uint64_t position)
 {
+    if (const std::uint64_t torn = FileFaults::tornPrefix(position, count)) {
+        transfer(m_path, static_cast<const char*>(buffer), static_cast<std::size_t>(torn),
+                 [&](const char* in, std::size_t left, std::size_t before) {
+                     return ::pwrite(m_fd, in, left, static_cast<off_t>(position + before));
+                 });
+    }
     FileFaults::count(m_path);
     const std::size_t done = transfer(m_path, static_cast<const char*>(buffer), count,
                                       [&](const char* in, std::size_t left, std::size_t before) {
@@ -211,6 +239,9 @@ void File::writeAt(const void* buffer, std::size_t count, std::uint64_t position
 
 std::uint64_t File::copyFrom(File& source, std::uint64_t count)
 {
+    if (const std::uint64_t torn = FileFaults::tornPrefix(position(), count)) {
+        copyThroughMemory(source, torn);
+    }
     FileFaults::count(m_path);
     std::uint64_t done = 0;
     while (done < count) {
@@ -341,6 +372,19 @@ bool File::regularFileExists(const std::string& path)
         fail(path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
     }
     return true;
+}
+
+File::Entry File::entryAt(const std::string& path)
+{
+    FileFaults::count(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        return S_ISREG(st.st_mode) ? Entry::Regular : Entry::Other;
+    }
+    if (errno != ENOENT) {
+        fail(path);
+    }
+    return Entry::None;
 }
 
 void File::remove(const std::string& path)

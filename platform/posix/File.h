@@ -66,6 +66,11 @@ public:
     // Whether a regular file is at `path`, without opening it: false when nothing is there; anything else there
     // fails as open() refuses it (EISDIR, ENODEV), and a failure other than its absence passes on.
     static bool regularFileExists(const std::string& path);
+    // What the name `path` itself is, a link not followed: nothing, a regular file, or anything else (a folder,
+    // FIFO, socket, device or symbolic link, a dangling or looping one too). A failure other than its absence
+    // passes on.
+    enum class Entry { None, Regular, Other };
+    static Entry entryAt(const std::string& path);
     static void remove(const std::string& path);
     static void rename(const std::string& from, const std::string& to);
     // Flushes the directory that holds `path` (a file's path), so that a file created or removed there
@@ -90,11 +95,17 @@ public:
     // Makes the N-th following call and every one after it fail, as if the machine stopped there: what
     // an operation wrote before stays, and nothing it tries afterwards, its own clean-up included, works.
     static void failFrom(std::uint64_t n, int error = EIO);
+    // Makes a failing write tear as a crash tears it on a disk that writes whole 512-byte sectors: the
+    // sectors before the boundary nearest its middle reach the file, the rest do not.
+    static void tearWrites(bool tear);
     static void reset();
     // Calls made through File since the last reset; lets a test find how many a whole operation makes.
     static std::uint64_t calls();
     // Counts one call on the file at `path` and throws File::Failure when it is the chosen one.
     static void count(const std::string& path = {});
+    // How many of the `count` bytes a write at `position` puts down before it fails: 0 unless it is the
+    // chosen call and writes tear.
+    static std::uint64_t tornPrefix(std::uint64_t position, std::uint64_t count);
 };
 
 } // namespace sumire
