@@ -2,7 +2,9 @@
 
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
+#include "book/LayoutCheck.h"
 #include "book/Question.h"
+#include "book/QuestionNumber.h"
 
 #include <algorithm>
 #include <bit>
@@ -45,6 +47,10 @@ void BookStore::open(const std::string& path, Access access, SlotsFor slotsFor)
         openIndex(path, access == Access::Shared);
         loadRecords(slotsFor(m_count));
         openDataFiles(access == Access::Edit ? File::Mode::ReadWrite : File::Mode::Read);
+        // With a journal kept aside nothing vouches for the book any more but its own layout.
+        if (m_keptAside) {
+            checkLayout(0, Book::IndexInvalid);
+        }
     } catch (...) {
         close();
         throw;
@@ -53,6 +59,7 @@ void BookStore::open(const std::string& path, Access access, SlotsFor slotsFor)
 
 void BookStore::close() noexcept
 {
+    m_keptAside = false;
     if (!m_changed.empty() && !m_readOnly) {
         writeBack();
     }
@@ -317,10 +324,12 @@ Book::Code BookStore::notFoundCode(DataFile file)
 // the very edit it belongs to, or may have just finished it and removed its journal. So the five files are
 // taken exclusively first, and only then is the journal opened: one found under the lock belongs to an
 // edit that nobody is running any more. While someone else holds the book it is refused as in use.
+// A journal is applied only when it proves the files are its edit's; anything else under its name is kept
+// aside, never applied and never deleted.
 void BookStore::recoverJournal(const std::string& indexPath)
 {
     const std::string path = journalPath(indexPath);
-    if (!Book::platformCall(Book::IndexNotFound, [&] { return File::exists(path); })) {
+    if (Book::platformCall(Book::IndexNotFound, [&] { return File::entryAt(path); }) == File::Entry::None) {
         return;
     }
     if (g_journalFoundHook) {
@@ -336,12 +345,24 @@ void BookStore::recoverJournal(const std::string& indexPath)
         Book::platformCall(notFoundCode(file),
                            [&] { data[i].open(paths[i], File::Mode::ReadWrite, File::Share::Exclusive); });
     }
+    // The edit finished between the look and the lock.
+    const File::Entry entry = Book::platformCall(Book::IndexNotFound, [&] { return File::entryAt(path); });
+    if (entry == File::Entry::None) {
+        return;
+    }
+    if (entry == File::Entry::Other) {
+        keepAside(path, "が通常のファイルではないため");
+        return;
+    }
     File journal;
     try {
         journal.open(path, File::Mode::ReadWrite, File::Share::Exclusive);
     } catch (const File::Failure& failure) {
-        // The edit finished between the look and the lock.
         if (failure.error == ENOENT) {
+            return;
+        }
+        if (failure.error == EISDIR || failure.error == ENODEV || failure.error == ELOOP) {
+            keepAside(path, "が通常のファイルではないため");
             return;
         }
         throw Book::Error(Book::IndexNotFound, failure.error, failure.path);
@@ -349,18 +370,22 @@ void BookStore::recoverJournal(const std::string& indexPath)
     const Journal::Files files{&index, &data[0], &data[1], &data[2], &data[3]};
     Journal::Header header;
     const Journal::State state = Book::platformCall(Book::IndexInvalid, [&] { return Journal::read(journal, header); });
-    if (state == Journal::State::Damaged) {
-        keepAside(path, "が壊れているため");
+    static const char* const kWhy[] = {nullptr, "が途中で切れているため", "が壊れているため",
+                                       "が以前の版の形式で、この問題集のものか確かめられないため"};
+    if (state != Journal::State::Whole) {
+        journal.close();
+        keepAside(path, kWhy[static_cast<std::size_t>(state)]);
+        return;
     }
-    if (state == Journal::State::Whole &&
-        !Book::platformCall(Book::IndexInvalid, [&] { return Journal::belongsTo(header, files); })) {
-        keepAside(path, "がこの問題集のものではないため");
+    const std::optional<Journal::AsBefore> asBefore =
+        Book::platformCall(Book::IndexInvalid, [&] { return Journal::prove(journal, header, files); });
+    if (!asBefore) {
+        journal.close();
+        keepAside(path, "がこの問題集のものと確かめられないため");
+        return;
     }
     Book::platformCall(Book::IndexInvalid, [&] {
-        // A journal cut short was still being written when the edit stopped: no file was touched yet.
-        if (state == Journal::State::Whole) {
-            Journal::restore(journal, header, files);
-        }
+        Journal::restore(journal, header, files, *asBefore);
         File::remove(path);
         journal.close();
         try {
@@ -374,16 +399,35 @@ void BookStore::keepAside(const std::string& path, const char* why)
 {
     const std::string kept = Book::platformCall(Book::IndexInvalid, [&] {
         std::string name = path + ".kept";
-        for (int n = 2; File::exists(name); ++n) {
+        for (int n = 2; File::entryAt(name) != File::Entry::None; ++n) {
             name = path + ".kept" + std::to_string(n);
         }
         File::rename(path, name);
         File::syncDirectoryOf(path);
         return name;
     });
-    tell(BookNotice::Kind::Warning,
+    tell(BookNotice::Kind::Caution,
          "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept + " として残しました。");
-    throw Book::Error(Book::IndexInvalid);
+    m_keptAside = true;
+}
+
+void BookStore::checkLayout(std::int32_t first, Book::Code code)
+{
+    const std::vector<LayoutCheck::Problem> problems = Book::platformCall(code, [&] {
+        LayoutCheck check(records());
+        for (const DataFile file : kDataFiles) {
+            check.checkFile(file, m_dataFiles[static_cast<std::size_t>(file)], dataLength(file), first);
+        }
+        return check.problems();
+    });
+    if (problems.empty()) {
+        return;
+    }
+    const LayoutCheck::Problem& problem = problems.front();
+    tell(BookNotice::Kind::Warning,
+         m_indexPath + ": " + (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
+             problem.message);
+    throw Book::Error(code);
 }
 
 void BookStore::tell(BookNotice::Kind kind, std::string text)

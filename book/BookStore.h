@@ -50,10 +50,11 @@ public:
     BookStore& operator=(const BookStore&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, in these steps: rolling back
-    // an edit that a journal beside the book says was cut off (IndexNotFound to SuppleNotFound when a file
+    // an edit that a journal beside the book proves was cut off (IndexNotFound to SuppleNotFound when a file
     // cannot be opened for it, IndexNotFound with the reason EWOULDBLOCK while another opener holds the book,
-    // IndexInvalid when it cannot be put back, or is kept aside as damaged or another book's, which a Warning
-    // notice names); the index file
+    // IndexInvalid when it cannot be put back); a journal that proves nothing, is damaged or is no regular
+    // file is kept aside instead, which a Caution notice names, and the book then opens only when its layout
+    // holds (IndexInvalid after a Warning notice of the fault); the index file
     // and the number of questions (IndexNotFound, IndexSizeInvalid); the records, in slotsFor(count()) slots
     // (IndexSizeInvalid, IndexInvalid); the four data files (TextsNotFound to SuppleNotFound). Leaves the
     // store closed when it raises.
@@ -112,6 +113,10 @@ public:
     // The length of a data file as the store knows it: measured at open, then kept by the edits.
     std::uint64_t dataLength(DataFile file) const;
     void setDataLength(DataFile file, std::uint64_t length);
+    // Raises `code` unless the data files are laid out as the records say from record `first` on, after
+    // leaving a Warning notice of the first fault found, in the words of the book's check. Lets no
+    // File::Failure through: a file that cannot be read raises `code` too.
+    void checkLayout(std::int32_t first, Book::Code code);
 
 private:
     void openIndex(const std::string& path, bool shared);
@@ -125,9 +130,9 @@ private:
     // The code for a data file that cannot be opened, TextsNotFound to SuppleNotFound.
     static Book::Code notFoundCode(DataFile file);
     void recoverJournal(const std::string& indexPath);
-    // Renames the journal at `path`, which is `why` not to be applied, out of the book's way, leaves a
-    // notice of where it went, and raises IndexInvalid.
-    [[noreturn]] void keepAside(const std::string& path, const char* why);
+    // Renames the journal at `path`, which is `why` not to be applied, out of the book's way and leaves a
+    // notice of where it went; the open then goes on only for a book whose layout holds.
+    void keepAside(const std::string& path, const char* why);
 
     std::vector<IndexRecord, RecordAllocator<IndexRecord>> m_records;
     std::int32_t m_count = 0;
@@ -141,6 +146,8 @@ private:
     // edit has since written or removed.
     std::vector<std::int32_t> m_changed;
     std::vector<BookNotice> m_notices;
+    // A journal was kept aside by this open.
+    bool m_keptAside = false;
 };
 
 } // namespace sumire

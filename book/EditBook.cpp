@@ -2,9 +2,7 @@
 
 #include "book/CompanionPaths.h"
 #include "book/ContentSegments.h"
-#include "book/LayoutCheck.h"
 #include "book/QuestionAppender.h"
-#include "book/QuestionNumber.h"
 #include "storage/MemoryWriter.h"
 
 #include <algorithm>
@@ -145,30 +143,57 @@ void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
     }
 }
 
-void EditBook::beginJournal(Journal& journal, std::int32_t first, const Lengths& from)
+Journal::Region EditBook::rewriteRegion(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes,
+                                        std::uint64_t end) const
 {
-    Journal::Positions lengths{static_cast<std::uint64_t>(count()) * IndexRecord::kSize};
-    Journal::Positions savedFrom{static_cast<std::uint64_t>(first) * IndexRecord::kSize};
-    for (const DataFile file : kDataFiles) {
-        const std::size_t i = static_cast<std::size_t>(file) + 1;
-        lengths[i] = m_store.dataLength(file);
-        savedFrom[i] = from[i - 1];
+    const std::uint64_t length = m_store.dataLength(file);
+    Journal::Region region{length, start + bytes.size() + (length - end), start, start, {{bytes}}};
+    if (end < length) {
+        region.parts.push_back({{}, end, length});
     }
-    // The records before `first` are the index file's bytes, unless counts changed since are still to be
-    // written back; only then are they read back from the file.
-    std::optional<std::span<const std::uint8_t>> indexBefore;
-    if (!dirty()) {
-        indexBefore.emplace(reinterpret_cast<const std::uint8_t*>(records().data()), savedFrom[0]);
-    }
-    journal.begin(journalPath(indexPath()), m_store.journalFiles(), lengths, savedFrom, indexBefore);
+    return region;
 }
 
-void EditBook::finish(Journal& journal, std::int32_t first)
+Journal::Region EditBook::indexRegion(std::int32_t first, std::span<const IndexRecord> records, std::int32_t oldCount,
+                                      std::int32_t newCount)
+{
+    const std::uint64_t before = static_cast<std::uint64_t>(oldCount) * IndexRecord::kSize;
+    const std::uint64_t from = static_cast<std::uint64_t>(first) * IndexRecord::kSize;
+    return {before,
+            static_cast<std::uint64_t>(newCount) * IndexRecord::kSize,
+            from,
+            from,
+            {{{reinterpret_cast<const std::uint8_t*>(records.data()), records.size_bytes()}}}};
+}
+
+void EditBook::beginJournal(Journal& journal, const Journal::Regions& regions)
+{
+    // The records before the index's region are the index file's bytes, unless counts changed since are
+    // still to be written back; only then are they read back from the file.
+    std::optional<std::span<const std::uint8_t>> indexBefore;
+    if (!dirty()) {
+        indexBefore.emplace(reinterpret_cast<const std::uint8_t*>(records().data()), regions[0].from);
+    }
+    journal.begin(journalPath(indexPath()), m_store.journalFiles(), regions, indexBefore);
+}
+
+// A file the edit cuts is cut only once its new bytes are on disk, so that a cut file tells a finished
+// rewrite; then every file goes to disk before the journal goes.
+void EditBook::finish(Journal& journal, std::int32_t first, const Journal::Regions& regions)
 {
     m_store.writeIndexFrom(first);
     writeSentinel();
-    for (File* file : m_store.journalFiles()) {
-        file->flush();
+    const Journal::Files files = m_store.journalFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (regions[i].after < regions[i].before) {
+            files[i]->flush();
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (regions[i].after < regions[i].before) {
+            files[i]->truncate(regions[i].after);
+        }
+        files[i]->flush();
     }
     journal.commit();
 }
@@ -186,23 +211,31 @@ void EditBook::beginAppend()
     // An add writes only past the last question, which must end where the files end.
     Book::platformCall(Book::AddFailed, [&] { checkLayout(std::max(count() - 1, 0), Book::AddFailed); });
     m_appendUndo = undoFrom(count());
-    Journal& journal = m_appendJournal.emplace();
-    try {
-        // Nothing is saved but the lengths: the journal cuts every file back to them.
-        Book::platformCall(Book::AddFailed, [&] {
-            beginJournal(journal, count(), {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX});
-        });
-    } catch (...) {
-        abandonAppend();
-        Book::rethrowAs(Book::AddFailed);
-    }
+    m_appendJournal.emplace();
 }
 
+// The first bytes of a run that goes to the files before its end need a journal first. It knows no more than
+// where each data file ends: the index stays as it is until the run's end, and a data file is cut back to
+// where the index's questions end.
 void EditBook::appendBytes(DataFile file, std::span<const std::uint8_t> bytes)
 {
+    if (!m_appendJournal->active()) {
+        Journal::Regions regions{
+            Journal::untouched(static_cast<std::uint64_t>(m_appendUndo.count) * IndexRecord::kSize)};
+        for (const DataFile kind : kDataFiles) {
+            const std::uint64_t length = appendStart(kind);
+            regions[static_cast<std::size_t>(kind) + 1] = {length, Journal::kOpen, length, length, {}};
+        }
+        beginJournal(*m_appendJournal, regions);
+    }
     const std::uint64_t end = m_store.dataLength(file);
     m_store.dataFile(file).writeAt(bytes.data(), bytes.size(), end);
     m_store.setDataLength(file, end + bytes.size());
+}
+
+std::uint64_t EditBook::appendStart(DataFile file) const
+{
+    return m_appendUndo.records.back().questionOffset(file);
 }
 
 void EditBook::appendRecord(const IndexRecord& record)
@@ -215,9 +248,28 @@ void EditBook::appendRecord(const IndexRecord& record)
     m_store.setCount(count() + 1);
 }
 
-void EditBook::finishAppend()
+// The run's end knows everything it writes: the data it holds yet and the new records. The data that went
+// to the files before goes to disk first, and the journal that knows the rest takes the place of the one that
+// did not.
+void EditBook::finishAppend(const std::array<std::span<const std::uint8_t>, kDataFiles.size()>& pending)
 {
-    finish(*m_appendJournal, m_appendUndo.first);
+    Journal& journal = *m_appendJournal;
+    const std::int32_t first = m_appendUndo.first;
+    Journal::Regions regions{indexRegion(first, records().subspan(static_cast<std::size_t>(first)), first, count())};
+    for (const DataFile file : kDataFiles) {
+        const std::size_t i = static_cast<std::size_t>(file);
+        const std::uint64_t start = appendStart(file);
+        const std::uint64_t settled = m_store.dataLength(file);
+        if (settled > start) {
+            m_store.dataFile(file).flush();
+        }
+        regions[i + 1] = {start, settled + pending[i].size(), start, settled, {{pending[i]}}};
+    }
+    beginJournal(journal, regions);
+    for (const DataFile file : kDataFiles) {
+        rewrite(file, regions[static_cast<std::size_t>(file) + 1], journal);
+    }
+    finish(journal, first, regions);
     m_appendJournal.reset();
 }
 
@@ -268,27 +320,34 @@ void EditBook::change()
     deselect();
 }
 
-// All kinds are planned before any file is touched; the records move only once every file is rewritten.
+// All kinds are planned before any file is touched, the new records too, which the journal sums; the records
+// move only once every file is rewritten.
 void EditBook::changeSelected(Journal& journal)
 {
     checkLayout(m_editIndex, Book::ChangeFailed);
     std::array<KindChange, kDataFiles.size()> changes;
-    Lengths from{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
+    Journal::Regions regions;
+    const auto table = m_store.recordSlots();
+    std::vector<IndexRecord> moved(table.begin() + m_editIndex, table.begin() + count());
     for (const DataFile file : kDataFiles) {
-        KindChange& change = changes[static_cast<std::size_t>(file)];
+        const std::size_t i = static_cast<std::size_t>(file);
+        KindChange& change = changes[i];
         planChange(file, change);
-        if (change.touched) {
-            from[static_cast<std::size_t>(file)] = change.start;
+        regions[i + 1] = change.touched
+                             ? rewriteRegion(file, change.start,
+                                             std::span(change.bytes.GetBuffer(), change.bytes.GetSize()), change.end)
+                             : Journal::untouched(m_store.dataLength(file));
+        moveOffsets(file, change, moved);
+    }
+    regions[0] = indexRegion(m_editIndex, moved, count(), count());
+    beginJournal(journal, regions);
+    for (const DataFile file : kDataFiles) {
+        if (changes[static_cast<std::size_t>(file)].touched) {
+            rewrite(file, regions[static_cast<std::size_t>(file) + 1], journal);
         }
     }
-    beginJournal(journal, m_editIndex, from);
-    for (const DataFile file : kDataFiles) {
-        applyChange(file, changes[static_cast<std::size_t>(file)], journal);
-    }
-    for (const DataFile file : kDataFiles) {
-        moveOffsets(file, changes[static_cast<std::size_t>(file)]);
-    }
-    finish(journal, m_editIndex);
+    std::ranges::copy(moved, table.begin() + m_editIndex);
+    finish(journal, m_editIndex, regions);
 }
 
 // Stores the new segments of one kind in memory and works out the region they replace. Everything that
@@ -325,57 +384,24 @@ void EditBook::planChange(DataFile file, KindChange& change)
     offsetOf(length - (change.end - change.start) + change.bytes.GetSize(), Book::ChangeFailed);
 }
 
-void EditBook::applyChange(DataFile file, const KindChange& change, Journal& journal)
+// The new bytes overwrite the file from the region's start and what followed the region comes back after
+// them from the journal, which saved the file from there on; the edit's end cuts the file when it got
+// shorter. Each 512-byte block of the file is written by one call, so that a torn write leaves every block
+// old or new. Overwriting keeps the file's blocks where they are instead of freeing and taking them again.
+void EditBook::rewrite(DataFile file, const Journal::Region& region, Journal& journal)
+{
+    Journal::writeParts(journal.file(), journal.savedOffset(static_cast<std::size_t>(file) + 1), region,
+                        m_store.dataFile(file));
+    m_store.setDataLength(file, region.after);
+}
+
+void EditBook::moveOffsets(DataFile file, const KindChange& change, std::span<IndexRecord> moved) const
 {
     if (!change.touched) {
         return;
     }
-    rewriteFrom(file, change.start, std::span(change.bytes.GetBuffer(), change.bytes.GetSize()), journal, change.end);
-}
-
-// The new bytes overwrite the file from `start`, what followed the region up to `end` comes back after them
-// from the journal, which saved the file from the region's start on, and the file is cut where that ends
-// when it got shorter. Overwriting keeps the file's blocks where they are instead of freeing and taking
-// them again.
-void EditBook::rewriteFrom(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes, Journal& journal,
-                           std::uint64_t end)
-{
-    File& data = m_store.dataFile(file);
-    const std::uint64_t oldLength = m_store.dataLength(file);
-    const std::uint64_t newLength = start + bytes.size() + (oldLength - end);
-    data.seek(start);
-    if (!bytes.empty()) {
-        data.write(bytes.data(), bytes.size());
-    }
-    copyTailBack(file, journal, end);
-    if (newLength < oldLength) {
-        data.truncate(newLength);
-    }
-    m_store.setDataLength(file, newLength);
-}
-
-void EditBook::copyTailBack(DataFile file, Journal& journal, std::uint64_t end)
-{
-    const std::size_t i = static_cast<std::size_t>(file) + 1;
-    const std::uint64_t tail = journal.length(i) - end;
-    if (tail == 0) {
-        return;
-    }
-    journal.file().seek(journal.savedOffset(i) + (end - journal.savedFrom(i)));
-    if (m_store.dataFile(file).copyFrom(journal.file(), tail) != tail) {
-        throw File::Failure{EIO};
-    }
-}
-
-void EditBook::moveOffsets(DataFile file, const KindChange& change)
-{
-    if (!change.touched) {
-        return;
-    }
-    const auto table = m_store.recordSlots();
-    table[static_cast<std::size_t>(m_editIndex)].answerOffset(file) += change.questionDelta;
-    for (std::int32_t j = m_editIndex + 1; j < count(); ++j) {
-        IndexRecord& record = table[static_cast<std::size_t>(j)];
+    moved[0].answerOffset(file) += change.questionDelta;
+    for (IndexRecord& record : moved.subspan(1)) {
         record.questionOffset(file) += change.totalDelta;
         record.answerOffset(file) += change.totalDelta;
     }
@@ -404,9 +430,9 @@ void EditBook::changeSides(DataFile file, std::vector<SideChange> changes)
              [&](Journal& journal) { rewriteSides(file, changes, journal); });
 }
 
-// The new segments are made in memory before any file is touched; the file is then written from the first
-// changed side on, the new segments from memory and the others from the journal, which saved the file from
-// there on.
+// The new segments are made in memory before any file is touched, and the new records; the file is then
+// written from the first changed side on, the new segments from memory and the others from the journal,
+// which saved the file from there on.
 void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& changes, Journal& journal)
 {
     const std::int32_t first = changes.front().index;
@@ -422,22 +448,14 @@ void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& change
                                                 : sideStart(index + 1, Question::Side::Question);
     };
     std::vector<MemoryWriter> segments(changes.size());
-    std::uint64_t newLength = m_store.dataLength(file);
     for (std::size_t k = 0; k < changes.size(); ++k) {
         segments[k].Open(kItemCapacity);
         writeSegment(segments[k], file, *changes[k].content);
-        newLength += segments[k].GetSize();
-        newLength -= sideEnd(changes[k].index, changes[k].side) - sideStart(changes[k].index, changes[k].side);
     }
-    offsetOf(newLength, Book::ChangeFailed);
 
     const std::uint32_t start = sideStart(first, changes.front().side);
-    Lengths from{UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
-    from[static_cast<std::size_t>(file)] = start;
-    beginJournal(journal, first, from);
-    File& data = m_store.dataFile(file);
-    const std::size_t saved = static_cast<std::size_t>(file) + 1;
-    data.seek(start);
+    Journal::Region region{m_store.dataLength(file), 0, start, start, {}};
+    std::vector<IndexRecord> moved(before.begin(), before.end() - 1);
     std::uint64_t position = start;
     std::size_t next = 0;
     for (std::int32_t i = first; i < count(); ++i) {
@@ -445,28 +463,35 @@ void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& change
             if (i == first && side == Question::Side::Question && changes.front().side == Question::Side::Answer) {
                 continue; // it lies before the part rewritten
             }
-            IndexRecord& record = slots[static_cast<std::size_t>(i)];
+            IndexRecord& record = moved[static_cast<std::size_t>(i - first)];
             (side == Question::Side::Question ? record.questionOffset(file) : record.answerOffset(file)) =
                 static_cast<std::uint32_t>(position);
             if (next < changes.size() && changes[next].index == i && changes[next].side == side) {
                 const MemoryWriter& segment = segments[next++];
-                data.write(segment.GetBuffer(), segment.GetSize());
+                region.parts.push_back({{segment.GetBuffer(), segment.GetSize()}});
                 position += segment.GetSize();
                 continue;
             }
-            const std::uint64_t length = sideEnd(i, side) - sideStart(i, side);
-            journal.file().seek(journal.savedOffset(saved) + (sideStart(i, side) - journal.savedFrom(saved)));
-            if (data.copyFrom(journal.file(), length) != length) {
-                throw File::Failure{EIO};
+            // Neighbouring old sides move as one part.
+            if (!region.parts.empty() && region.parts.back().oldTo == sideStart(i, side) &&
+                region.parts.back().oldTo != region.parts.back().oldFrom) {
+                region.parts.back().oldTo = sideEnd(i, side);
+            } else {
+                region.parts.push_back({{}, sideStart(i, side), sideEnd(i, side)});
             }
-            position += length;
+            position += sideEnd(i, side) - sideStart(i, side);
         }
     }
-    if (position < m_store.dataLength(file)) {
-        data.truncate(position);
+    region.after = offsetOf(position, Book::ChangeFailed);
+    Journal::Regions regions{indexRegion(first, moved, count(), count())};
+    for (const DataFile kind : kDataFiles) {
+        regions[static_cast<std::size_t>(kind) + 1] =
+            kind == file ? region : Journal::untouched(m_store.dataLength(kind));
     }
-    m_store.setDataLength(file, position);
-    finish(journal, first);
+    beginJournal(journal, regions);
+    rewrite(file, region, journal);
+    std::ranges::copy(moved, slots.begin() + first);
+    finish(journal, first, regions);
 }
 
 void EditBook::removeFrom(std::int32_t count)
@@ -494,52 +519,37 @@ void EditBook::remove()
     deselect();
 }
 
-// Every file is checked before the first is cut; the records move only once all four are cut.
+// Every file is checked before the first is rewritten; the records move only once all four are.
 void EditBook::removeSelected(Journal& journal)
 {
     const std::int32_t i = m_editIndex;
     const IndexRecord& record = records()[static_cast<std::size_t>(i)];
-    std::array<std::uint32_t, kDataFiles.size()> removed{};
-    Lengths from{};
     checkLayout(i, Book::RemoveFailed);
-    for (const DataFile file : kDataFiles) {
-        removed[static_cast<std::size_t>(file)] = nextQuestionOffset(i, file) - record.questionOffset(file);
-        from[static_cast<std::size_t>(file)] = record.questionOffset(file);
-    }
-    beginJournal(journal, i, from);
-    for (const DataFile file : kDataFiles) {
-        rewriteFrom(file, record.questionOffset(file), {}, journal, nextQuestionOffset(i, file));
-    }
     const auto table = m_store.recordSlots();
-    const auto first = table.begin() + i;
-    std::copy(first + 1, table.begin() + count(), first);
-    for (std::int32_t j = i; j < count() - 1; ++j) {
-        IndexRecord& moved = table[static_cast<std::size_t>(j)];
-        for (const DataFile file : kDataFiles) {
-            moved.questionOffset(file) -= removed[static_cast<std::size_t>(file)];
-            moved.answerOffset(file) -= removed[static_cast<std::size_t>(file)];
+    std::vector<IndexRecord> moved(table.begin() + i + 1, table.begin() + count());
+    Journal::Regions regions;
+    for (const DataFile file : kDataFiles) {
+        const std::uint32_t start = record.questionOffset(file);
+        const std::uint32_t end = nextQuestionOffset(i, file);
+        regions[static_cast<std::size_t>(file) + 1] = rewriteRegion(file, start, {}, end);
+        for (IndexRecord& later : moved) {
+            later.questionOffset(file) -= end - start;
+            later.answerOffset(file) -= end - start;
         }
     }
+    regions[0] = indexRegion(i, moved, count(), count() - 1);
+    beginJournal(journal, regions);
+    for (const DataFile file : kDataFiles) {
+        rewrite(file, regions[static_cast<std::size_t>(file) + 1], journal);
+    }
+    std::ranges::copy(moved, table.begin() + i);
     m_store.setCount(count() - 1);
-    m_store.indexFile().truncate(static_cast<std::uint64_t>(count()) * IndexRecord::kSize);
-    finish(journal, i);
+    finish(journal, i, regions);
 }
 
 void EditBook::checkLayout(std::int32_t first, Book::Code code)
 {
-    LayoutCheck check(records());
-    for (const DataFile file : kDataFiles) {
-        check.checkFile(file, m_store.dataFile(file), m_store.dataLength(file), first);
-    }
-    if (check.problems().empty()) {
-        return;
-    }
-    const LayoutCheck::Problem& problem = check.problems().front();
-    m_store.tell(BookNotice::Kind::Warning,
-                 indexPath() + ": " +
-                     (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
-                     problem.message);
-    throw Book::Error(code);
+    m_store.checkLayout(first, code);
 }
 
 std::uint32_t EditBook::nextQuestionOffset(std::int32_t index, DataFile file) const

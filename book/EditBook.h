@@ -70,17 +70,18 @@ public:
 
     // A run of appends as one edit, which QuestionAppender makes: begun, given bytes past the ends of the data
     // files and records past the last question, then finished or abandoned; nothing else may use the book
-    // until it ends. Begins the run; raises NotOpen or BookFull, or AddFailed for a book opened for reading,
-    // for a last question that does not end where the files end (after a notice of the fault) and for a
-    // journal that cannot be written, and then no run is under way.
+    // until it ends. Begins the run; raises NotOpen or BookFull, or AddFailed for a book opened for reading and
+    // for a last question that does not end where the files end (after a notice of the fault), and then no run
+    // is under way.
     void beginAppend();
-    // Writes `bytes` at the end of data file `file`; lets File::Failure through.
+    // Writes `bytes` at the end of data file `file`, the first of the run after writing its journal; lets
+    // File::Failure through.
     void appendBytes(DataFile file, std::span<const std::uint8_t> bytes);
     // Puts `record` after the last question, whose segments the run has written.
     void appendRecord(const IndexRecord& record);
-    // Makes the run stand: writes the new records and puts every file on disk; lets File::Failure through, and
-    // the run may then only be abandoned.
-    void finishAppend();
+    // Makes the run stand: writes `pending`, the rest of each data file's new bytes, and the new records, and
+    // puts every file on disk; lets File::Failure through, and the run may then only be abandoned.
+    void finishAppend(const std::array<std::span<const std::uint8_t>, kDataFiles.size()>& pending);
     // Takes the run back: the records, the count and the files as they were when it began. Nothing without a run.
     void abandonAppend() noexcept;
     // The length of a data file, as the edits keep it.
@@ -110,7 +111,6 @@ private:
     void closeWithoutWriteBack() noexcept;
     // Puts the lengths of the four data files, as the book keeps them, into the sentinel.
     void writeSentinel();
-    using Lengths = std::array<std::uint64_t, kDataFiles.size()>;
 
     // Runs one edit of the files as a whole: `edit` begins the journal it is given before it touches a file
     // and leaves the records, the index file and the data files in their new state. Whatever fails, the
@@ -125,26 +125,29 @@ private:
     // Raises the codes of an add that cannot even begin: NotOpen, BookFull, or AddFailed for a book opened for
     // reading.
     void checkCanAdd() const;
-    // Begins `journal` for an edit that rewrites the index from record `first` and each data file from
-    // from[file] (its length, or more, for a file left alone).
-    void beginJournal(Journal& journal, std::int32_t first, const Lengths& from);
-    // Puts the records from `first` on into the index file and flushes all five files, then lets the
-    // journal go: the edit is done.
-    void finish(Journal& journal, std::int32_t first);
+    // What an edit that puts `bytes` in place of those from `start` to `end` of data file `file` does to it.
+    Journal::Region rewriteRegion(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes,
+                                  std::uint64_t end) const;
+    // What an edit that writes `records` from record `first` on does to an index of `oldCount` records,
+    // leaving `newCount`.
+    static Journal::Region indexRegion(std::int32_t first, std::span<const IndexRecord> records, std::int32_t oldCount,
+                                       std::int32_t newCount);
+    // Begins `journal` for an edit that does `regions` to the five files.
+    void beginJournal(Journal& journal, const Journal::Regions& regions);
+    // Puts the records from `first` on into the index file, cuts the files `regions` shorten and puts all five
+    // on disk, then lets the journal go: the edit is done.
+    void finish(Journal& journal, std::int32_t first, const Journal::Regions& regions);
+    // Where data file `file` ended when the run of appends began.
+    std::uint64_t appendStart(DataFile file) const;
 
     void changeSelected(Journal& journal);
     void rewriteSides(DataFile file, const std::vector<SideChange>& changes, Journal& journal);
     void planChange(DataFile file, KindChange& change);
-    void applyChange(DataFile file, const KindChange& change, Journal& journal);
-    void moveOffsets(DataFile file, const KindChange& change);
+    // Moves the offsets of `moved`, the records from the selected one on, as `change` moves their segments.
+    void moveOffsets(DataFile file, const KindChange& change, std::span<IndexRecord> moved) const;
     void removeSelected(Journal& journal);
-    // Replaces what lay between `start` and `end` in `file` with `bytes`, moving what followed back from the
-    // journal.
-    void rewriteFrom(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes, Journal& journal,
-                     std::uint64_t end);
-    // Puts the bytes of `file` that followed position `end` before the edit back at the file's position,
-    // from the journal that saved the file from `savedFrom` on.
-    void copyTailBack(DataFile file, Journal& journal, std::uint64_t end);
+    // Does `region` to data file `file`, its tail coming back from the journal.
+    void rewrite(DataFile file, const Journal::Region& region, Journal& journal);
     // Raises `code` unless the data files are laid out as the records say from record `first` on, after
     // leaving a Warning notice of the first fault found, in the words of the book's check. So a damaged book is
     // refused before an edit could write over another question or splice into one.

@@ -7,49 +7,95 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
 // The rollback journal of one edit, a file beside the book (TANGO.JNL beside TANGO.IDX). Before an edit
-// touches the book it holds what puts the five files back: each file's old length and its bytes from a
-// given position to its end, which the edit is about to overwrite, cut or move. It reaches the disk, with
-// the directory entry that names it, before the first file is touched, and it is removed once the edited
-// files are on disk. A whole journal found later means an edit stopped part-way: the files go back. A
-// journal cut short was still being written, so nothing was touched yet, and it is dropped.
+// touches the book it holds what puts the five files back, and what tells them, as an edit may leave them
+// part-way, from any other files that lie under the book's name. It is written under another name, put on
+// disk and only then renamed into place, so a journal under the book's name is always whole unless it was
+// damaged since; it is removed once the edited files are on disk.
 //
-// The file: the 8 bytes "SMRJNL03"; per book file (index, texts, images, sounds, supplementary) its old
-// length and the position its saved bytes start from, 64 bits each; the identity of the book (below); a
-// CRC-32C of all that (the header); the saved bytes of the five files in that order; a CRC-32C of every
-// byte before it. All numbers are little-endian. The last CRC is written only once everything before it is
-// on disk, so a journal of the right length is whole unless its bytes were damaged since, which the CRC
-// tells before anything is written back.
+// Per file (index, texts, images, sounds, supplementary) the journal says how long the file is before the
+// edit and after it, and that the edit rewrites it from a position on: it saves the bytes from there to the
+// old end, and for every 512-byte block (aligned in the file) the edit writes, the CRC-32C of the bytes it
+// writes there. A disk writes whole sectors, so each block the edit touched holds either its old bytes or
+// its new ones; the blocks before the position, which the edit leaves alone, are summed too (the whole index
+// before its position, up to two blocks of a data file). A run of appends writes its data before it knows
+// it, so its journal says only where the data files started, and is replaced, once that data is on disk,
+// by one that knows the new records.
 //
-// The identity is a CRC-32C over what the edit never touches: the index before the edited record and the
-// first bytes (up to 4 KiB) of each data file before the position the edit writes it from. With the rule
-// that no file is shorter than that position (a crash leaves each anywhere between its old and its new
-// length), it tells the book the journal was written for from another of the same name, or from a backup
-// put back beneath it, and it survives the book being copied or moved with its journal.
+// Recovery applies a journal only when every file is what the edit found, what it leaves, or something in
+// between that the edit can leave: its length the old one, the new one or (while it grows) a block boundary
+// between, the blocks before its position as they were, every block from there on its old bytes or its new
+// ones, and a file the edit cuts either not yet cut or cut with all its new bytes (they reach the disk
+// before the cut does). A file that is already as before is not written at all.
+//
+// The file: the 8 bytes "SMRJNL04"; per book file its length before, its length after (all ones for a run
+// of appends still under way), the position it is rewritten from and the position from which the new bytes
+// are summed (the appends of a run before that lie on disk already), 64 bits each; per file the CRC-32C of
+// the blocks before its position; a CRC-32C of all that (the header); the saved bytes of the five files in
+// order; the CRC-32Cs of the new bytes' blocks of the five files in order; a CRC-32C of every byte before it.
+// All numbers are little-endian.
 class Journal {
 public:
     static constexpr std::size_t kFiles = 5;
     using Files = std::array<File*, kFiles>;
-    using Positions = std::array<std::uint64_t, kFiles>;
+    // The length after of a run of appends that has not ended.
+    static constexpr std::uint64_t kOpen = UINT64_MAX;
+    // The unit a disk writes whole, and the edits write whole, each in one call.
+    static constexpr std::uint64_t kBlockSize = 512;
 
-    // What a journal's header says.
-    struct Header {
-        Positions lengths{};
-        Positions savedFrom{};
-        std::uint32_t identity = 0;
+    // A part of what an edit writes into a file: bytes in memory, or the file's old bytes from `oldFrom` to
+    // `oldTo` (which the journal saves).
+    struct Part {
+        std::span<const std::uint8_t> bytes;
+        std::uint64_t oldFrom = 0;
+        std::uint64_t oldTo = 0;
     };
+    // What an edit does to one file. It rewrites the file from `from`, leaving it `after` bytes long: from
+    // `settled` on (at or past `from`) it holds `parts`, one after the other, their old bytes in their order
+    // in the file; what lies between `from` and `settled` a run of appends has put on disk already.
+    struct Region {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        std::uint64_t from = 0;
+        std::uint64_t settled = 0;
+        std::vector<Part> parts;
+    };
+    using Regions = std::array<Region, kFiles>;
+    // A file of `length` bytes that the edit leaves alone.
+    static Region untouched(std::uint64_t length);
+    // Copies `count` bytes of `source` from `at` on into `destination` at `position`, in writes that end on
+    // block boundaries but for the last, so that a copy cut off leaves each block old or new. Lets
+    // File::Failure through.
+    static void copyBlocks(File& source, std::uint64_t at, File& destination, std::uint64_t position,
+                           std::uint64_t count);
+    // Writes the parts of `region` into `destination` from its `settled` on, the old bytes from the journal
+    // `journal` that saved them from `savedAt` on, in writes that end on block boundaries but for the last.
+    static void writeParts(File& journal, std::uint64_t savedAt, const Region& region, File& destination);
+
+    // What a journal's header says of one file.
+    struct Extent {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        std::uint64_t from = 0;
+        std::uint64_t settled = 0;
+        std::uint32_t border = 0;
+    };
+    using Header = std::array<Extent, kFiles>;
 
     // What reading a journal found.
     enum class State {
-        // Its bytes hold together: it may be applied to the book it belongs to.
+        // Its bytes hold together: it may be applied to the book it proves it belongs to.
         Whole,
-        // It stops before its end: the edit had not touched the book yet.
+        // Shorter than its header says.
         CutShort,
-        // Not one of ours, or damaged: never applied.
+        // Not one of ours, or damaged.
         Damaged,
+        // Written by an earlier build, in a form that cannot prove whose it is.
+        OldForm,
     };
 
     Journal() = default;
@@ -57,12 +103,12 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Writes the journal at `path` for `files`, whose lengths the caller knows, saving each from
-    // savedFrom[i] (at most its length) to its end, and flushes it and its directory. `indexBefore`, when
-    // given, holds the index file's bytes before savedFrom[0] exactly as the file holds them: the identity
-    // is summed from there instead of read back. On failure the journal is removed again (as far as that
-    // works: a journal that stays is cut short or puts back untouched files) and File::Failure passes on.
-    void begin(const std::string& path, const Files& files, const Positions& lengths, const Positions& savedFrom,
+    // Writes the journal at `path` for `files`, whose regions the caller gives (each `from` at most its
+    // `before`), replacing any journal there, and puts it and its name on disk. `indexBefore`, when given,
+    // holds the index file's bytes before its region's `from` exactly as the file holds them: they are summed
+    // from there instead of read back. On failure the journal is as it was before the call (none, or the one
+    // it was to replace) as far as removing the new one works, and File::Failure passes on.
+    void begin(const std::string& path, const Files& files, const Regions& regions,
                std::optional<std::span<const std::uint8_t>> indexBefore = std::nullopt);
     bool active() const { return m_file.isOpen(); }
     // Whether a failed begin could not remove its journal. The next open finds it and judges it by the index
@@ -73,9 +119,7 @@ public:
     // moves back from there instead of from a temporary copy.
     File& file() { return m_file; }
     std::uint64_t savedOffset(std::size_t i) const;
-    // The old length of file i and where its saved bytes start in it.
-    std::uint64_t length(std::size_t i) const { return m_header.lengths[i]; }
-    std::uint64_t savedFrom(std::size_t i) const { return m_header.savedFrom[i]; }
+    const Extent& extent(std::size_t i) const { return m_header[i]; }
 
     // The edit stands and its files are on disk: removes the journal and flushes its directory. When the
     // removal fails, File::Failure passes on and the journal is still there to roll back with.
@@ -89,10 +133,13 @@ public:
     // Reads the journal in `file`, checking every byte of a whole one, and fills `header` when it is.
     // Lets File::Failure through.
     static State read(File& file, Header& header);
-    // Whether the whole journal that `header` describes was written for `files`.
-    static bool belongsTo(const Header& header, const Files& files);
-    // Puts `files` back from the whole journal `file` that `header` describes, and flushes them.
-    static void restore(File& file, const Header& header, const Files& files);
+    // Which files the whole journal `file` that `header` describes finds as before its edit, when it proves
+    // that `files` are its edit's files, before, after or part-way; nothing when it does not.
+    using AsBefore = std::array<bool, kFiles>;
+    static std::optional<AsBefore> prove(File& file, const Header& header, const Files& files);
+    // Puts back the files not `asBefore` from the whole journal `file` that `header` describes, and flushes
+    // them.
+    static void restore(File& file, const Header& header, const Files& files, const AsBefore& asBefore = {});
 
 private:
     std::string m_path;

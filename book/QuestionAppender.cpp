@@ -90,10 +90,12 @@ void QuestionAppender::commit()
         throw Book::Error(Book::AddFailed);
     }
     step([&] {
+        std::array<std::span<const std::uint8_t>, kDataFiles.size()> pending;
         for (const DataFile file : kDataFiles) {
-            writePending(file);
+            const MemoryWriter& bytes = m_pending[static_cast<std::size_t>(file)];
+            pending[static_cast<std::size_t>(file)] = std::span(bytes.GetBuffer(), bytes.GetSize());
         }
-        m_book.finishAppend();
+        m_book.finishAppend(pending);
     });
     m_open = false;
 }

@@ -14,8 +14,7 @@ namespace sumire {
 // blocks: until the commit or the destruction nothing else may use the book.
 class QuestionAppender {
 public:
-    // Begins the run; raises the book's NotOpen or BookFull, or AddFailed for a book opened for reading or a
-    // journal that cannot be written.
+    // Begins the run; raises the book's NotOpen or BookFull, or AddFailed for a book opened for reading.
     explicit QuestionAppender(EditBook& book);
     ~QuestionAppender();
     QuestionAppender(const QuestionAppender&) = delete;

@@ -54,6 +54,8 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
         } else {
             m_book.open(path);
         }
+        // A journal kept aside is told before the command's work.
+        printNotices();
     } catch (const Book::Error& error) {
         printNotices();
         // The book's own text only says that a file was not found; name the file and the reason.
@@ -131,7 +133,9 @@ void OpenedBook::close()
 void OpenedBook::printNotices() noexcept
 {
     for (const BookNotice& notice : m_book.takeNotices()) {
-        if (notice.kind != BookNotice::Kind::Information) {
+        if (notice.kind == BookNotice::Kind::Caution) {
+            Report::warning(notice.text);
+        } else if (notice.kind != BookNotice::Kind::Information) {
             warn(notice.text);
         }
     }

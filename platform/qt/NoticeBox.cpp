@@ -11,6 +11,7 @@ MessageBox::Icon iconOf(BookNotice::Kind kind)
     switch (kind) {
     case BookNotice::Kind::Information:
         return QMessageBox::Information;
+    case BookNotice::Kind::Caution:
     case BookNotice::Kind::Warning:
         return QMessageBox::Warning;
     case BookNotice::Kind::Failure:

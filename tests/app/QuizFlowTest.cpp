@@ -539,21 +539,22 @@ TEST_F(QuizFlowTest, ADamagedBookWithAnOddNameEndsTheQuizWithItsMessage)
     EXPECT_FALSE(frame->answerBar().isEnabled());
 }
 
-// A journal that is no book's is kept aside: where it went is said before the book's refusal, and no quiz starts.
-TEST_F(QuizFlowTest, AJournalKeptAsideIsNamedBeforeTheBookIsRefused)
+// A journal that is no book's is kept aside: where it went is said in a warning box, and the quiz, its book
+// whole, starts.
+TEST_F(QuizFlowTest, AJournalKeptAsideIsNamedAndTheQuizGoesOn)
 {
     const std::string book = makeBook("本", 2);
     const std::string journal = journalPath(book);
     writeFile(journal, std::string(200, 'x'));
-    startWith(QStringLiteral("本"), true, false);
-    ASSERT_EQ(MessageBox::history().size(), 2u);
+    startWith(QStringLiteral("本"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->book().isOpen(); }));
+    ASSERT_GE(MessageBox::history().size(), 1u);
     EXPECT_EQ(MessageBox::history()[0].text,
               QString::fromStdString("途中で止まった編集の記録 " + journal + " が壊れているため、問題集に当てずに " +
                                      journal + ".kept として残しました。"));
     EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(MessageBox::history()[1].text, QString::fromUtf8(Book::Error(Book::IndexInvalid).message));
-    EXPECT_FALSE(frame->book().isOpen());
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎：本"));
+    EXPECT_TRUE(fileExists(journal + ".kept"));
 }
 
 // Counts that cannot be written back when the program ends are said to be lost, in an error box.

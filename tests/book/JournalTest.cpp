@@ -4,17 +4,22 @@
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
+#include "storage/Crc32c.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,9 +70,15 @@ std::vector<std::string> readAll(const std::string& index)
 {
     EditBook book;
     if (const int code = bookErrorCode([&] { book.open(index); }); code != -1) {
-        ADD_FAILURE() << "the book does not open: " << code;
+        std::string told;
+        for (const BookNotice& notice : book.takeNotices()) {
+            told += notice.text + "\n";
+        }
+        ADD_FAILURE() << "the book does not open: " << code << "\n" << told;
         return {};
     }
+    // A journal kept aside is no outcome of an edit.
+    EXPECT_EQ(book.takeNotices(), std::vector<BookNotice>{});
     std::vector<std::string> questions;
     for (std::int32_t i = 0; i < book.count(); ++i) {
         Question question;
@@ -136,6 +147,7 @@ const Operation kOperations[] = {
 
 enum class FaultMode { OneCall, FromCall };
 
+// The failing call, when it writes, tears at a sector boundary.
 void injectFault(FaultMode mode, std::uint64_t n)
 {
     if (mode == FaultMode::OneCall) {
@@ -143,6 +155,7 @@ void injectFault(FaultMode mode, std::uint64_t n)
     } else {
         FileFaults::failFrom(n);
     }
+    FileFaults::tearWrites(true);
 }
 
 class JournalTest : public testing::Test {
@@ -166,7 +179,7 @@ protected:
     }
 
     BookState journaledChange();
-    void expectKeptAside(const std::string& index, const Bytes& journal);
+    void expectKeptAside(const std::string& index, const Bytes& journal, std::int32_t count);
 
     BookFiles files;
     BookState pristine;
@@ -230,6 +243,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                 ++trials;
                 EXPECT_EQ(readAll(files.index()), succeeded ? afterQuestions : before);
                 EXPECT_EQ(stateOf(files.index()), succeeded ? after : pristine);
+                EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
                 if (!hit) {
                     break;
                 }
@@ -262,6 +276,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                 ++trials;
                 EXPECT_EQ(readAll(files.index()), before);
                 EXPECT_EQ(stateOf(files.index()), pristine);
+                EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
                 if (!hit) {
                     EXPECT_EQ(code, -1);
                     break;
@@ -273,87 +288,109 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
     std::cout << "fault trials: " << trials << ", journals left by a stop: " << leftJournals.size() << "\n";
 }
 
-// The book as a change of question 2 leaves it when it stops right after its journal is on disk: the
-// journal whole, the files untouched. Stopped earlier, a change leaves a journal cut short.
-BookState JournalTest::journaledChange()
+// The states an edit, set up by `operation.prepare` on the book `start` at `index`, leaves when the machine
+// stops at each of its file calls in turn, its writes torn: the book's files and its journal.
+std::vector<BookState> stopsOf(const std::string& index, const BookState& start, const Operation& operation)
 {
-    BookState journaled;
-    for (std::uint64_t n = 1;; ++n) {
-        EXPECT_LT(n, 500u);
-        putState(files.index(), pristine);
+    std::vector<BookState> states;
+    for (std::uint64_t n = 1; n < 500; ++n) {
+        putState(index, start);
         EditBook book;
-        book.open(files.index());
-        kOperations[1].prepare(book);
+        book.open(index);
+        operation.prepare(book);
         FileFaults::failFrom(n);
-        bookErrorCode([&] { book.change(); });
+        FileFaults::tearWrites(true);
+        bookErrorCode([&] { operation.run(book); });
         const bool hit = FileFaults::calls() >= n;
         FileFaults::reset();
         book.close();
-        const BookState state = stateOf(files.index());
-        if (!hit || !std::equal(state.begin(), state.begin() + 5, pristine.begin()) || n >= 500) {
+        if (!hit) {
             break;
         }
-        if (state[5]) {
+        states.push_back(stateOf(index));
+    }
+    putState(index, start);
+    return states;
+}
+
+bool filesAsIn(const BookState& state, const BookState& start)
+{
+    return std::equal(state.begin(), state.begin() + 5, start.begin());
+}
+
+// The state of a stop right after the journal reached the disk, the book's files still untouched.
+BookState journaledBefore(const std::vector<BookState>& stops, const BookState& start)
+{
+    BookState journaled;
+    for (const BookState& state : stops) {
+        if (state[5] && filesAsIn(state, start)) {
             journaled = state;
         }
     }
-    putState(files.index(), pristine);
+    EXPECT_TRUE(journaled[5]);
     return journaled;
 }
 
-// Opens the book at `index` with `journal` beside it, which must be kept aside, not applied: the open is
-// refused, the user is told where the journal went, it lies there unchanged, and the book opens again as it
-// was.
-void JournalTest::expectKeptAside(const std::string& index, const Bytes& journal)
+// The state of a stop in the middle of the edit's writes: the journal there, the data files part-way, the
+// index not yet written, so that the book does not hold together.
+BookState partWay(const std::vector<BookState>& stops, const BookState& start)
+{
+    std::vector<BookState> between;
+    for (const BookState& state : stops) {
+        if (state[5] && !filesAsIn(state, start) && state[0] == start[0]) {
+            between.push_back(state);
+        }
+    }
+    EXPECT_FALSE(between.empty());
+    return between.empty() ? BookState{} : between[between.size() / 2];
+}
+
+BookState JournalTest::journaledChange()
+{
+    return journaledBefore(stopsOf(files.index(), pristine, kOperations[1]), pristine);
+}
+
+// Opens the book at `index` with `journal` beside it, which must be kept aside, not applied: the user is told
+// where the journal went and why, it lies there unchanged, the book's files are as they were, and the book,
+// whose layout holds, opens with `count` questions.
+void JournalTest::expectKeptAside(const std::string& index, const Bytes& journal, std::int32_t count)
 {
     const BookState left = stateOf(index);
     EditBook book;
-    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), Book::IndexInvalid);
+    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), -1);
+    EXPECT_EQ(book.count(), count);
+    book.close();
     const std::string kept = journalPath(index) + ".kept";
     const std::vector<BookNotice> notices = book.takeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, BookNotice::Kind::Warning);
-    EXPECT_NE(notices[0].text.find(kept), std::string::npos) << notices[0].text;
+    EXPECT_EQ(notices[0].kind, BookNotice::Kind::Caution);
+    EXPECT_NE(notices[0].text.find(journalPath(index) + " が"), std::string::npos) << notices[0].text;
+    EXPECT_NE(notices[0].text.find(kept + " として残しました。"), std::string::npos) << notices[0].text;
     ASSERT_TRUE(fileExists(kept));
     EXPECT_EQ(readFile(kept), journal);
     std::filesystem::remove(kept);
     BookState untouched = left;
     untouched[5].reset();
     EXPECT_EQ(stateOf(index), untouched);
-    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), -1);
 }
 
-TEST_F(JournalTest, AJournalCutShortIsDroppedWithoutTouchingTheBook)
-{
-    const BookState journaled = journaledChange();
-    ASSERT_TRUE(journaled[5]);
-    const Bytes& journal = *journaled[5];
-    for (std::size_t length = 0; length < journal.size(); length += 1 + length / 3) {
-        BookState state = pristine;
-        state[5] = Bytes(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(length));
-        putState(files.index(), state);
-        EXPECT_EQ(readAll(files.index()), before) << length;
-        EXPECT_EQ(stateOf(files.index()), pristine) << length;
-    }
-}
-
-// A changed byte anywhere in a journal, in its header, its saved bytes or its checksum, keeps it from being
-// applied: the files it would put back stay as they are.
+// A changed byte anywhere in a journal, in its header, its saved bytes, its sums or its checksum, keeps it from
+// being applied: the files it would put back stay as they are.
 TEST_F(JournalTest, AJournalWithAnyByteChangedIsKeptAsideNotApplied)
 {
     const BookState journaled = journaledChange();
     ASSERT_TRUE(journaled[5]);
     const Bytes& journal = *journaled[5];
-    constexpr std::size_t kHeaderSize = 8 + 5 * 16 + 4 + 4;
+    constexpr std::size_t kHeaderSize = 8 + 5 * 32 + 5 * 4 + 4;
     ASSERT_GT(journal.size(), kHeaderSize + 4 + 200);
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < kHeaderSize; ++i) {
         positions.push_back(i);
     }
-    // The saved bytes, spread over their whole length, then the checksum.
-    const std::size_t saved = journal.size() - kHeaderSize - 4;
+    // The saved bytes and the sums, spread over their whole length, then the checksum.
+    const std::size_t body = journal.size() - kHeaderSize - 4;
     for (std::size_t k = 0; k < 200; ++k) {
-        positions.push_back(kHeaderSize + k * saved / 200);
+        positions.push_back(kHeaderSize + k * body / 200);
     }
     for (std::size_t i = journal.size() - 4; i < journal.size(); ++i) {
         positions.push_back(i);
@@ -365,22 +402,27 @@ TEST_F(JournalTest, AJournalWithAnyByteChangedIsKeptAsideNotApplied)
         changed[i] ^= 0x40;
         state[5] = changed;
         putState(files.index(), state);
-        expectKeptAside(files.index(), changed);
+        expectKeptAside(files.index(), changed, 4);
     }
 }
 
-// A journal names the book it was written for by what its edit never touches, wherever the book lies.
-TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
+// A journal is applied where its edit left the book, part-way or not yet begun, wherever the book lies, and
+// to nothing else: another book of the same name, a backup put back beneath it, the book cut below what the
+// edit writes.
+TEST_F(JournalTest, AJournalIsAppliedOnlyToTheFilesOfItsEdit)
 {
-    const BookState journaled = journaledChange();
-    ASSERT_TRUE(journaled[5]);
-    const Bytes& journal = *journaled[5];
-    // The book as the change left it part-way, one file rewritten at its end and another grown: the
-    // journal must put it back.
-    BookState stopped = journaled;
-    stopped[1]->back() ^= 0xFF;
-    stopped[2]->resize(stopped[2]->size() + 100, 0x5A);
-
+    const std::vector<BookState> stops = stopsOf(files.index(), pristine, kOperations[1]);
+    const BookState journaled = journaledBefore(stops, pristine);
+    const BookState stopped = partWay(stops, pristine);
+    ASSERT_TRUE(journaled[5] && stopped[5]);
+    for (const BookState* state : {&journaled, &stopped}) {
+        SCOPED_TRACE("the book moved with its journal");
+        const TempDir elsewhere;
+        const std::string moved = elsewhere.file("MOVED.IDX");
+        putState(moved, *state);
+        EXPECT_EQ(readAll(moved), before);
+        EXPECT_EQ(stateOf(moved), pristine);
+    }
     {
         SCOPED_TRACE("another book of the same name");
         const BookFiles other;
@@ -391,8 +433,8 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
                 book.add(fullQuestion("other " + std::to_string(i), 4 - i));
             }
         }
-        writeFile(journalPath(other.index()), journal);
-        expectKeptAside(other.index(), journal);
+        writeFile(journalPath(other.index()), *stopped[5]);
+        expectKeptAside(other.index(), *stopped[5], 4);
     }
     {
         SCOPED_TRACE("a backup put back beneath the journal");
@@ -405,23 +447,239 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBookItWasWrittenFor)
             edit.changeMask = EditQuestion::AnswerText;
             book.change();
         }
-        writeFile(journalPath(files.index()), journal);
-        expectKeptAside(files.index(), journal);
+        writeFile(journalPath(files.index()), *stopped[5]);
+        expectKeptAside(files.index(), *stopped[5], 4);
     }
     {
         SCOPED_TRACE("the same book, its files cut below where the edit writes them");
         BookState cut = stopped;
         cut[1]->resize(8);
         putState(files.index(), cut);
-        expectKeptAside(files.index(), journal);
+        EditBook book;
+        EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), Book::IndexInvalid);
+        EXPECT_EQ(readFile(journalPath(files.index()) + ".kept"), *stopped[5]);
+        std::filesystem::remove(journalPath(files.index()) + ".kept");
+    }
+}
+
+// Two books of one name: a journal of an edit of one, killed before it wrote a byte, lies beside the other.
+// Neither an edit at the first question (which leaves nothing before it untouched) nor one of a book whose
+// copy has grown since is applied to the other: it is kept aside and the other book opens as it is.
+TEST_F(JournalTest, AJournalOfAnotherBookOfTheSameNameIsKeptAside)
+{
+    const auto bookOf = [](const std::string& index, int count, const std::string& tag) {
+        EditBook book;
+        book.open(index);
+        for (int i = 0; i < count; ++i) {
+            book.add(textQuestion(tag + std::to_string(i), "answer"));
+        }
+    };
+    const Operation removeFirst{"remove 1", Book::RemoveFailed, [](EditBook& b) { b.select(0); },
+                                [](EditBook& b) { b.remove(); }};
+    const Operation changeThird{"change 3", Book::ChangeFailed,
+                                [](EditBook& b) {
+                                    EditQuestion& edit = b.select(2);
+                                    edit.questionSide.text = makeText("X");
+                                    edit.changeMask = EditQuestion::QuestionText;
+                                },
+                                [](EditBook& b) { b.change(); }};
+    {
+        SCOPED_TRACE("a book of 3 questions and one of 6");
+        const BookFiles a;
+        const BookFiles b;
+        bookOf(a.index(), 3, "a");
+        bookOf(b.index(), 6, "b");
+        const BookState start = stateOf(a.index());
+        const BookState journaled = journaledBefore(stopsOf(a.index(), start, removeFirst), start);
+        ASSERT_TRUE(journaled[5]);
+        writeFile(journalPath(b.index()), *journaled[5]);
+        expectKeptAside(b.index(), *journaled[5], 6);
     }
     {
-        SCOPED_TRACE("the book moved with its journal");
-        const TempDir elsewhere;
-        const std::string moved = elsewhere.file("MOVED.IDX");
-        putState(moved, stopped);
-        EXPECT_EQ(readAll(moved), before);
-        EXPECT_EQ(stateOf(moved), pristine);
+        SCOPED_TRACE("two copies of one list, the second grown by 5 questions");
+        const BookFiles a;
+        const BookFiles b;
+        bookOf(a.index(), 6, "q");
+        const BookState list = stateOf(a.index());
+        putState(b.index(), list);
+        bookOf(b.index(), 5, "more");
+        for (const Operation* operation : {&changeThird, &removeFirst}) {
+            SCOPED_TRACE(operation->name);
+            const std::vector<BookState> stops = stopsOf(a.index(), list, *operation);
+            for (const BookState& state : {journaledBefore(stops, list), partWay(stops, list)}) {
+                ASSERT_TRUE(state[5]);
+                writeFile(journalPath(b.index()), *state[5]);
+                expectKeptAside(b.index(), *state[5], 11);
+            }
+        }
+    }
+}
+
+// A backup of 5 questions of equal size is made; a 6th is added and a removal of the first is killed; the
+// backup is copied back beneath the journal. The journal is kept aside and the backup opens as it was.
+TEST_F(JournalTest, ABackupPutBackBeneathAJournalIsLeftAsItIs)
+{
+    const BookFiles work;
+    {
+        EditBook book;
+        book.open(work.index());
+        for (int i = 1; i <= 5; ++i) {
+            book.add(textQuestion("q" + std::to_string(i), "a" + std::to_string(i)));
+        }
+    }
+    const BookState backup = stateOf(work.index());
+    {
+        EditBook book;
+        book.open(work.index());
+        book.add(textQuestion("q6", "a6"));
+    }
+    const Operation removeFirst{"remove 1", Book::RemoveFailed, [](EditBook& b) { b.select(0); },
+                                [](EditBook& b) { b.remove(); }};
+    const BookState six = stateOf(work.index());
+    const std::vector<BookState> stops = stopsOf(work.index(), six, removeFirst);
+    for (const BookState& state : {journaledBefore(stops, six), partWay(stops, six), stops.back()}) {
+        if (!state[5]) {
+            continue;
+        }
+        BookState restored = backup;
+        restored[5] = state[5];
+        putState(work.index(), restored);
+        expectKeptAside(work.index(), *state[5], 5);
+    }
+}
+
+namespace {
+
+void putWord(Bytes& bytes, std::uint64_t value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+void putCrc(Bytes& bytes)
+{
+    Crc32c crc;
+    crc.update(bytes.data(), bytes.size());
+    putWord(bytes, crc.value(), 4);
+}
+
+// A journal with every length and position 0 and checksums that hold: of an earlier build's form, which
+// summed the untouched bytes before each position into one identity, or of this build's.
+Bytes forgedJournal(bool earlierForm)
+{
+    Bytes bytes;
+    for (const char c : std::string(earlierForm ? "SMRJNL03" : "SMRJNL04")) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    }
+    bytes.resize(bytes.size() + (earlierForm ? 5 * 16 + 4 : 5 * 32 + 5 * 4), 0);
+    putCrc(bytes);
+    putCrc(bytes);
+    return bytes;
+}
+
+} // namespace
+
+// A forged journal whose checksums hold but whose lengths are all 0 proves nothing about a book with
+// questions, in either form, and changes no byte of it; beside an empty book it proves that the book is as
+// before, and changes no byte either.
+TEST_F(JournalTest, AForgedJournalChangesNoByte)
+{
+    for (const bool earlierForm : {true, false}) {
+        SCOPED_TRACE(earlierForm ? "an earlier build's form" : "this build's form");
+        putState(files.index(), pristine);
+        writeFile(journalPath(files.index()), forgedJournal(earlierForm));
+        expectKeptAside(files.index(), forgedJournal(earlierForm), 4);
+    }
+    const BookFiles empty;
+    writeFile(journalPath(empty.index()), forgedJournal(false));
+    EXPECT_EQ(readAll(empty.index()), std::vector<std::string>{});
+    EXPECT_FALSE(fileExists(journalPath(empty.index())));
+    for (const std::string& path : bookPaths(empty.index())) {
+        EXPECT_TRUE(!fileExists(path) || readFile(path).empty()) << path;
+    }
+}
+
+// A journal cut short, by any number of bytes, is never applied and never deleted: it is kept aside. Beside
+// the untouched book, the book then opens; beside the book its edit left half-done, the open is refused
+// naming the fault, and the journal kept aside still holds what puts the book back.
+TEST_F(JournalTest, AJournalCutShortIsKeptAsideAndABrokenBookRefusedNamingItsFault)
+{
+    const std::vector<BookState> stops = stopsOf(files.index(), pristine, kOperations[1]);
+    const BookState journaled = journaledBefore(stops, pristine);
+    const BookState stopped = partWay(stops, pristine);
+    ASSERT_TRUE(journaled[5] && stopped[5]);
+    for (std::size_t length = 0; length < journaled[5]->size(); length += 1 + length / 3) {
+        SCOPED_TRACE(length);
+        BookState state = pristine;
+        state[5] = Bytes(journaled[5]->begin(), journaled[5]->begin() + static_cast<std::ptrdiff_t>(length));
+        putState(files.index(), state);
+        expectKeptAside(files.index(), *state[5], 4);
+    }
+    BookState cut = stopped;
+    cut[5]->pop_back();
+    putState(files.index(), cut);
+    EditBook book;
+    EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), Book::IndexInvalid);
+    const std::vector<BookNotice> notices = book.takeNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].text.find("が途中で切れているため"), std::string::npos) << notices[0].text;
+    EXPECT_EQ(notices[1].kind, BookNotice::Kind::Warning);
+    EXPECT_EQ(notices[1].text.rfind(files.index() + ": ", 0), 0u) << notices[1].text;
+    const std::string kept = journalPath(files.index()) + ".kept";
+    EXPECT_EQ(readFile(kept), *cut[5]);
+    // Whole again, the journal puts the book back.
+    std::filesystem::remove(kept);
+    writeFile(journalPath(files.index()), *stopped[5]);
+    EXPECT_EQ(readAll(files.index()), before);
+    EXPECT_EQ(stateOf(files.index()), pristine);
+}
+
+// Whatever lies under the journal's name that is no regular file keeps the book from none of its work: it is
+// renamed aside as it is, and the book opens.
+TEST_F(JournalTest, AJournalThatIsNoRegularFileIsKeptAside)
+{
+    const std::string journal = journalPath(files.index());
+    const std::string kept = journal + ".kept";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0); }, S_IFIFO},
+        {"a directory", [&] { std::filesystem::create_directory(journal); }, S_IFDIR},
+        {"a socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(journal.size(), sizeof address.sun_path);
+             std::memcpy(address.sun_path, journal.c_str(), journal.size() + 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         S_IFSOCK},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", journal); }, S_IFLNK},
+        {"a link to itself", [&] { std::filesystem::create_symlink(journal, journal); }, S_IFLNK},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(journal + ".none", journal); }, S_IFLNK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EditBook book;
+        EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), -1);
+        EXPECT_EQ(book.count(), 4);
+        const std::vector<BookNotice> notices = book.takeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text, "途中で止まった編集の記録 " + journal +
+                                       " が通常のファイルではないため、問題集に当てずに " + kept +
+                                       " として残しました。");
+        struct stat st {};
+        ASSERT_EQ(::lstat(kept.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        std::filesystem::remove(kept);
+        EXPECT_EQ(stateOf(files.index()), pristine);
     }
 }
 
@@ -482,7 +740,12 @@ TEST_F(JournalTest, CountsResetBeforeAFailedChangeLeaveTheJournalNamingTheBook)
 // A full disk, at whichever call of an edit it strikes, is told with the file it struck and its reason.
 TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
 {
-    const auto paths = bookPaths(files.index());
+    std::vector<std::string> paths;
+    for (const std::string& path : bookPaths(files.index())) {
+        paths.push_back(path);
+    }
+    // The journal is written under another name until it is whole.
+    paths.push_back(journalPath(files.index()) + ".new");
     for (const Operation& operation : kOperations) {
         // Once without a fault, which makes the operation's contents.
         {
@@ -526,7 +789,10 @@ TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJourna
     EditBook writer;
     writer.open(files.index());
     auto appender = std::make_unique<QuestionAppender>(writer);
-    appender->add(fullQuestion("added", 2));
+    // Large enough that part of it goes to the files, behind a journal, before the commit.
+    Question added = fullQuestion("added", 2);
+    added.questionSide.sound = makeSound(1200 * 1024);
+    appender->add(added);
     ASSERT_TRUE(fileExists(journalPath(files.index())));
 
     // While the writer holds the book, a reader is refused at once, as in use.
@@ -668,6 +934,7 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
 
         EXPECT_GT(readEvery(work.index()), 0);
         EXPECT_FALSE(fileExists(journalPath(work.index())));
+        EXPECT_FALSE(fileExists(journalPath(work.index()) + ".kept"));
         int matched = -1;
         for (int step = 0; step <= 3; ++step) {
             if (sameAs(step)) {

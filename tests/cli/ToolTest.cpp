@@ -228,14 +228,16 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
               "sumire-book: " + fixture.path("B.FIG") + ": 問題集を開けません (ファイルがありません)。\n");
     std::filesystem::rename(fixture.path("B.FIG.away"), fixture.path("B.FIG"));
 
-    // A damaged journal beside the book is kept aside: where it went is said before the open's refusal.
+    // A damaged journal beside the book is kept aside: where it went is said as a warning, and the command,
+    // its book whole, goes on.
     const std::string journal = fixture.path("B.JNL");
     sumire::test::writeFile(journal, std::string(200, 'x'));
     const ToolResult keptAside = runTool({"list", book});
-    EXPECT_EQ(keptAside.status, 1);
-    EXPECT_EQ(keptAside.err, "sumire-book: 途中で止まった編集の記録 " + journal +
-                                 " が壊れているため、問題集に当てずに " + journal +
-                                 ".kept として残しました。\nsumire-book: 問題情報ファイルが異常です。\n");
+    EXPECT_EQ(keptAside.status, 0);
+    EXPECT_EQ(keptAside.out, kListHeader + "1\t0\t0\tq\n");
+    EXPECT_EQ(keptAside.err, "sumire-book: 警告: 途中で止まった編集の記録 " + journal +
+                                 " が壊れているため、問題集に当てずに " + journal + ".kept として残しました。\n");
+    EXPECT_EQ(sumire::test::readFile(journal + ".kept"), sumire::test::Bytes(200, 'x'));
     std::filesystem::remove(journal + ".kept");
 
     {
