@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 extern "C" {
 #include <flite/flite.h>
 }
@@ -13,6 +15,9 @@ namespace {
 constexpr const char* kVoiceLibrary = "libflite_cmu_us_slt.so.1";
 constexpr const char* kRegister = "register_cmu_us_slt";
 constexpr const char* kUnregister = "unregister_cmu_us_slt";
+// Flite holds the tracks of a whole text in memory, some 150 kB for each character of spelt-out letters: a long
+// text is spoken in pieces of at most this many bytes, cut after a space where there is one.
+constexpr std::size_t kPiece = 200;
 
 } // namespace
 
@@ -48,6 +53,22 @@ bool FliteVoice::speak(const std::string& text, int speed, Pcm& out)
         return false;
     }
     feat_set_float(m_voice->features, "duration_stretch", 100.0F / static_cast<float>(speed));
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + kPiece);
+        if (end < text.size()) {
+            const std::size_t space = text.rfind(' ', end - 1);
+            end = space != std::string::npos && space > start ? space + 1 : end;
+        }
+        if (!speakPiece(text.substr(start, end - start), out)) {
+            return false;
+        }
+        start = end;
+    }
+    return true;
+}
+
+bool FliteVoice::speakPiece(const std::string& text, Pcm& out)
+{
     cst_wave* wave = flite_text_to_wave(text.c_str(), m_voice);
     if (wave == nullptr) {
         return false;

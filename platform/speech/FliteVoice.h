@@ -22,6 +22,8 @@ public:
     bool speak(const std::string& text, int speed, Pcm& out);
 
 private:
+    bool speakPiece(const std::string& text, Pcm& out);
+
     void* m_library = nullptr;
     cst_voice_struct* m_voice = nullptr;
 };
