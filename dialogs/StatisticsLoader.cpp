@@ -1,8 +1,14 @@
 #include "dialogs/StatisticsLoader.h"
 
 #include "book/EditBook.h"
+#include "book/Question.h"
 #include "book/QuizBook.h"
+#include "learning/BookStatistics.h"
+#include "learning/LocalDay.h"
+#include "platform/qt/Cp932Text.h"
 #include "platform/qt/MessageBox.h"
+
+#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -13,7 +19,7 @@ namespace {
 struct Module {
     std::string path;
     bool tried = false;
-    StatisticsLoader::Entry entry = nullptr;
+    StatisticsEntry entry = nullptr;
 };
 
 // One module for the program's whole life: once Qt Charts is loaded, Qt holds on to what it registered, so it
@@ -24,6 +30,37 @@ Module& module()
     return theModule;
 }
 
+// The first line of a question's text, as the list shows it.
+QString firstLine(const Question& question)
+{
+    if (!question.questionSide.hasText()) {
+        return QStringLiteral("（問題文なし）");
+    }
+    const QString text = Cp932Text::decodeLines(question.questionSide.text->text());
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+// What the window shows of the open `book`. A record that cannot be read leaves the figures of the book's counts;
+// a book that cannot be read is a warning, and nothing is read.
+template <typename OpenBook>
+std::optional<StatisticsContent> contentOf(OpenBook& book, LearningRecord& record, const std::string& key,
+                                           QWidget* parent)
+{
+    try {
+        BookStatistics statistics = BookStatistics::read(book, record, key, today());
+        std::vector<QString> weakTexts;
+        for (const Question& question : statistics.weakQuestions) {
+            weakTexts.push_back(firstLine(question));
+        }
+        return StatisticsContent{std::move(statistics.figures), std::move(weakTexts),
+                                 QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName(),
+                                 QString::fromStdString(statistics.recordFault().value_or(std::string()))};
+    } catch (const Book::Error& error) {
+        MessageBox::warning(parent, QString::fromUtf8(error.message));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void StatisticsLoader::setModulePath(std::string path)
@@ -31,13 +68,13 @@ void StatisticsLoader::setModulePath(std::string path)
     module().path = std::move(path);
 }
 
-StatisticsLoader::Entry StatisticsLoader::entry()
+StatisticsEntry StatisticsLoader::entry()
 {
     Module& loaded = module();
     if (!loaded.tried && !loaded.path.empty()) {
         loaded.tried = true;
         if (void* handle = ::dlopen(loaded.path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            loaded.entry = reinterpret_cast<Entry>(::dlsym(handle, kEntryName));
+            loaded.entry = reinterpret_cast<StatisticsEntry>(::dlsym(handle, kStatisticsEntryName));
         }
     }
     return loaded.entry;
@@ -45,7 +82,7 @@ StatisticsLoader::Entry StatisticsLoader::entry()
 
 std::optional<std::int32_t> StatisticsLoader::show(StatisticsContent content, QWidget* parent)
 {
-    const Entry run = entry();
+    const StatisticsEntry run = entry();
     if (run == nullptr) {
         MessageBox::warning(parent, QStringLiteral("学習の記録の画面を開けません。\n"
                                                    "プログラムのフォルダーの sumire-statistics.so を読み込めません。"));
@@ -62,7 +99,7 @@ template <typename OpenBook>
 std::optional<std::int32_t> StatisticsLoader::run(OpenBook& book, LearningRecord& record, const std::string& key,
                                                   QWidget* parent)
 {
-    std::optional<StatisticsContent> content = StatisticsContent::read(book, record, key, parent);
+    std::optional<StatisticsContent> content = contentOf(book, record, key, parent);
     if (!content) {
         return std::nullopt;
     }

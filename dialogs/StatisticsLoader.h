@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/StatisticsContent.h"
+#include "statistics/StatisticsContent.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +17,6 @@ class LearningRecord;
 // program, loaded the first time it opens and kept until the program ends.
 class StatisticsLoader {
 public:
-    // The module's one entry: shows the window over `parent` and returns whether a question was chosen in it, and
-    // which in `chosen`.
-    static constexpr const char* kEntryName = "sumire_run_statistics_window";
-    using Entry = bool (*)(StatisticsContent* content, QWidget* parent, std::int32_t* chosen);
-
     // Where the module stands; the program sets it at start, before any window opens.
     static void setModulePath(std::string path);
 
@@ -34,7 +29,7 @@ public:
 
 private:
     // The module's entry, loading the module the first time; none when it cannot be loaded.
-    static Entry entry();
+    static StatisticsEntry entry();
 };
 
 } // namespace sumire

@@ -11,11 +11,11 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
-#include "dialogs/statistics/StatisticsWindow.h"
 #include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/FontChooser.h"
 #include "platform/qt/MessageBox.h"
+#include "statistics/StatisticsWindow.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
 

@@ -1,6 +1,6 @@
 // The statistics window read through its controls: the figures, the data of its charts for a known record, the
 // span switched as the user switches it, and a weak question chosen by a double-click.
-#include "dialogs/statistics/StatisticsWindow.h"
+#include "statistics/StatisticsWindow.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
 #include "dialogs/StatisticsLoader.h"

@@ -1,7 +1,7 @@
 // The editor's button 学習の記録: the book's statistics window, and a weak question chosen there opened for changing.
 #include "EditorFixture.h"
 
-#include "dialogs/statistics/StatisticsWindow.h"
+#include "statistics/StatisticsWindow.h"
 #include "windowsupport/Controls.h"
 
 #include <QTest>

@@ -4,15 +4,12 @@
 
 #include <QString>
 
-#include <optional>
-#include <string>
+#include <cstdint>
 #include <vector>
 
 class QWidget;
 
 namespace sumire {
-
-class LearningRecord;
 
 // What the statistics window shows of one book, read from the book and its record before the window opens.
 struct StatisticsContent {
@@ -22,12 +19,11 @@ struct StatisticsContent {
     QString bookName;
     // Why the record could not be read, when it could not.
     QString recordFault;
-
-    // Reads the figures of the open `book` (a QuizBook or an EditBook). A record that cannot be read leaves the
-    // figures of the book's counts; a book that cannot be read is a warning, and nothing is read.
-    template <typename OpenBook>
-    static std::optional<StatisticsContent> read(OpenBook& book, LearningRecord& record, const std::string& key,
-                                                 QWidget* parent);
 };
+
+// The statistics module's one entry, which the program finds by this name when it loads the module: shows the
+// window over `parent` and returns whether a question was chosen in it, and which in `chosen`.
+inline constexpr const char* kStatisticsEntryName = "sumire_run_statistics_window";
+using StatisticsEntry = bool (*)(StatisticsContent* content, QWidget* parent, std::int32_t* chosen);
 
 } // namespace sumire

@@ -1,4 +1,4 @@
-#include "dialogs/statistics/StatisticsWindow.h"
+#include "statistics/StatisticsWindow.h"
 
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/ScreenFit.h"

@@ -1,11 +1,11 @@
 // The statistics window as a module of its own, with Qt Charts, loaded by the program when the window first opens.
-#include "dialogs/StatisticsLoader.h"
-#include "dialogs/statistics/StatisticsWindow.h"
+#include "statistics/StatisticsContent.h"
+#include "statistics/StatisticsWindow.h"
 
 extern "C" __attribute__((visibility("default"))) bool
 sumire_run_statistics_window(sumire::StatisticsContent* content, QWidget* parent, std::int32_t* chosen)
 {
-    static_assert(std::is_same_v<decltype(&sumire_run_statistics_window), sumire::StatisticsLoader::Entry>);
+    static_assert(std::is_same_v<decltype(&sumire_run_statistics_window), sumire::StatisticsEntry>);
     sumire::StatisticsWindow window(std::move(content->figures), std::move(content->weakTexts), content->bookName,
                                     content->recordFault, parent);
     window.exec();
