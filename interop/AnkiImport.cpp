@@ -13,6 +13,7 @@
 #include "interop/CardQuestion.h"
 #include "interop/DeckError.h"
 #include "interop/ScratchLibrary.h"
+#include "interop/SoundDecoder.h"
 #include "platform/posix/Directory.h"
 #include "platform/posix/TemporaryFile.h"
 
@@ -75,9 +76,13 @@ struct ChangedCard {
 class Warnings {
 public:
     void changed(ChangedCard card) { m_changed.add(std::move(card)); }
-    void sound() { ++m_sounds; }
-    void pictureRefused(const std::string& name) { m_refusedPictures.add(name); }
-    void pictureMissing(const std::string& name) { m_missingPictures.add(name); }
+    // Media left out, by kind and reason.
+    enum class Media { Picture, Sound };
+    enum class Reason { Missing, Unreadable, TooLarge };
+    void leftOut(Media media, Reason reason, const std::string& name)
+    {
+        m_leftOut[static_cast<int>(media)][static_cast<int>(reason)].add(name);
+    }
     void fault(CardQuestion::Fault fault)
     {
         switch (fault) {
@@ -115,9 +120,17 @@ public:
               " 枚のカードは、ノートの種類かカードのテンプレートが見つからないため取り込んでいません。");
         count(out, m_emptyQuestion, " 枚のカードは、表面が空になるため取り込んでいません。");
         count(out, m_tooLong, " 枚のカードは、文章が長すぎる (cp932 で 1048575 バイトまで) ため取り込んでいません。");
-        count(out, m_sounds, " 枚のカードの音声は取り込んでいません。");
-        named(out, m_refusedPictures, "は、すみれ舎で読めない形式のため取り込んでいません。");
-        named(out, m_missingPictures, "は、デッキの中にないため取り込んでいません。");
+        static const char* const kKinds[] = {"画像", "音声"};
+        static const char* const kReasons[] = {
+            "は、デッキの中にないため取り込んでいません。",
+            "は、すみれ舎で読めない形式のため取り込んでいません。",
+            "は、128 MiB を超えるため取り込んでいません。",
+        };
+        for (int media = 0; media < 2; ++media) {
+            for (int reason = 0; reason < 3; ++reason) {
+                named(out, kKinds[media], m_leftOut[media][reason], kReasons[reason]);
+            }
+        }
         for (const std::string& name : package.missingMedia().items()) {
             out.push_back("デッキのメディア一覧にある「" + name + "」は、デッキの中にないか、ファイル名にできません。");
         }
@@ -129,18 +142,19 @@ public:
     }
 
 private:
-    // "画像「a.webp」、「b.tif」ほか 3 枚は…": the pictures of the cards, the first few by name.
-    static void named(std::vector<std::string>& out, const FirstFew<std::string>& names, const char* sentence)
+    // "画像「a.webp」、「b.tif」ほか 3 件は…": the media of the cards, the first few by name.
+    static void named(std::vector<std::string>& out, const std::string& kind, const FirstFew<std::string>& names,
+                      const char* sentence)
     {
         if (names.empty()) {
             return;
         }
         std::string list;
         for (const std::string& name : names.items()) {
-            list += (list.empty() ? "画像「" : "、「") + name + "」";
+            list += (list.empty() ? kind + "「" : "、「") + name + "」";
         }
         if (names.rest() > 0) {
-            list += "ほか " + std::to_string(names.rest()) + " 枚";
+            list += "ほか " + std::to_string(names.rest()) + " 件";
         }
         out.push_back(list + sentence);
     }
@@ -156,9 +170,7 @@ private:
     std::uint64_t m_noTemplate = 0;
     std::uint64_t m_emptyQuestion = 0;
     std::uint64_t m_tooLong = 0;
-    std::uint64_t m_sounds = 0;
-    FirstFew<std::string> m_refusedPictures;
-    FirstFew<std::string> m_missingPictures;
+    FirstFew<std::string> m_leftOut[2][3];
 };
 static_assert(Text::kMaxSize == 1048576, "the warning names the longest text");
 
@@ -173,15 +185,15 @@ public:
 
     bool full() const { return m_book.count() >= Book::kMaxQuestions; }
 
-    void add(const CardQuestion::Texts& texts, std::unique_ptr<Image> questionPicture,
-             std::unique_ptr<Image> answerPicture)
+    // `question`'s texts are set here, its pictures and sounds already.
+    void add(const CardQuestion::Texts& texts, Question& question)
     {
-        Question question;
         setText(question.questionSide, texts.question);
         setText(question.answerSide, texts.answer);
-        m_pictures += (questionPicture ? 1 : 0) + (answerPicture ? 1 : 0);
-        question.questionSide.image = std::move(questionPicture);
-        question.answerSide.image = std::move(answerPicture);
+        for (const QuestionSide* side : {&question.questionSide, &question.answerSide}) {
+            m_pictures += side->image ? 1 : 0;
+            m_sounds += side->sound ? 1 : 0;
+        }
         m_appender->add(question);
     }
 
@@ -189,7 +201,7 @@ public:
     {
         m_appender->commit();
         m_appender.reset();
-        AnkiImport::MadeBook made{{}, m_book.count(), m_pictures};
+        AnkiImport::MadeBook made{{}, m_book.count(), m_pictures, m_sounds};
         m_book.close();
         return made;
     }
@@ -206,6 +218,7 @@ private:
     EditBook m_book;
     std::unique_ptr<QuestionAppender> m_appender;
     std::int32_t m_pictures = 0;
+    std::int32_t m_sounds = 0;
 };
 
 int hexDigit(char c)
@@ -231,6 +244,26 @@ std::string percentDecoded(const std::string& name)
     return out;
 }
 
+// The media file a card names, unpacked into `file`; false, and a warning, when the deck lacks it or it is
+// damaged. A media file past the budget stops the import as a bomb would.
+bool extracted(const std::string& name, Warnings::Media media, AnkiPackage& package, Warnings& warnings,
+               TemporaryFile& file)
+{
+    try {
+        if (package.extractMedia(name, file.file()) || package.extractMedia(percentDecoded(name), file.file())) {
+            file.file().close();
+            return true;
+        }
+        warnings.leftOut(media, Warnings::Reason::Missing, name);
+    } catch (const DeckError& error) {
+        if (error.code != DeckError::DamagedEntry) {
+            throw;
+        }
+        warnings.leftOut(media, Warnings::Reason::Unreadable, name);
+    }
+    return false;
+}
+
 // The picture a card names, through the program's own loaders; nothing, and a warning, when the deck lacks it or
 // its format is not one the program reads.
 std::unique_ptr<Image> pictureOf(const std::string& name, AnkiPackage& package, Warnings& warnings)
@@ -239,26 +272,42 @@ std::unique_ptr<Image> pictureOf(const std::string& name, AnkiPackage& package, 
         return nullptr;
     }
     TemporaryFile file("");
-    try {
-        if (!package.extractMedia(name, file.file()) && !package.extractMedia(percentDecoded(name), file.file())) {
-            warnings.pictureMissing(name);
-            return nullptr;
-        }
-    } catch (const DeckError& error) {
-        // A damaged picture costs the card its picture; a picture past the budget stops the import as a bomb.
-        if (error.code != DeckError::DamagedEntry) {
-            throw;
-        }
-        warnings.pictureRefused(name);
+    if (!extracted(name, Warnings::Media::Picture, package, warnings, file)) {
         return nullptr;
     }
-    file.file().close();
     try {
         return ContentFile::image(file.path());
     } catch (const Error&) {
-        warnings.pictureRefused(name);
+        warnings.leftOut(Warnings::Media::Picture, Warnings::Reason::Unreadable, name);
         return nullptr;
     }
+}
+
+// The sound a card names as a 16-bit WAV; nothing, and a warning, when the deck lacks it, it cannot be decoded or
+// it would pass a book's largest sound.
+std::unique_ptr<Sound> soundOf(const std::string& name, AnkiPackage& package, Warnings& warnings)
+{
+    if (name.empty()) {
+        return nullptr;
+    }
+    TemporaryFile file("");
+    if (!extracted(name, Warnings::Media::Sound, package, warnings, file)) {
+        return nullptr;
+    }
+    SoundDecoder::Outcome outcome = SoundDecoder::Outcome::NotSound;
+    std::unique_ptr<Sound> sound;
+    try {
+        sound = SoundDecoder::decode(file.path(), outcome);
+    } catch (const File::Failure& failure) {
+        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+    }
+    if (!sound) {
+        warnings.leftOut(Warnings::Media::Sound,
+                         outcome == SoundDecoder::Outcome::TooLarge ? Warnings::Reason::TooLarge
+                                                                    : Warnings::Reason::Unreadable,
+                         name);
+    }
+    return sound;
 }
 
 bool isGroupOf(const Library& library, const std::string& group)
@@ -334,15 +383,15 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
             warnings.fault(fault);
             return true;
         }
-        std::unique_ptr<Image> questionPicture = pictureOf(texts->questionPicture, package, warnings);
-        if (texts->question.empty() && !questionPicture) {
+        Question question;
+        question.questionSide.image = pictureOf(texts->questionPicture, package, warnings);
+        question.questionSide.sound = soundOf(texts->questionSound, package, warnings);
+        if (texts->question.empty() && !question.questionSide.image && !question.questionSide.sound) {
             warnings.fault(CardQuestion::Fault::EmptyQuestion);
             return true;
         }
-        std::unique_ptr<Image> answerPicture = pictureOf(texts->answerPicture, package, warnings);
-        if (texts->sound) {
-            warnings.sound();
-        }
+        question.answerSide.image = pictureOf(texts->answerPicture, package, warnings);
+        question.answerSide.sound = soundOf(texts->answerSound, package, warnings);
         if (!texts->changes.empty()) {
             warnings.changed({deckName(levels), CardQuestion::noteName(card), texts->changes});
         }
@@ -356,7 +405,7 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
             }
             book.emplace(scratch.newBook(std::move(components)));
         }
-        book->add(*texts, std::move(questionPicture), std::move(answerPicture));
+        book->add(*texts, question);
         return true;
     });
     if (!whole || listener.cancelled()) {
@@ -379,8 +428,15 @@ std::string AnkiImport::bookLine(const MadeBook& book) const
     const std::string& root = m_library.dataDirectory();
     const std::size_t slash = root.rfind('/', root.size() - 2);
     const std::string from = slash == std::string::npos ? root : root.substr(slash + 1);
-    const std::string pictures = book.pictures > 0 ? " (画像 " + grouped(book.pictures) + ")" : "";
-    return from + book.path.substr(root.size()) + ": " + grouped(book.questions) + " 問" + pictures;
+    std::string media;
+    if (book.pictures > 0) {
+        media = "画像 " + grouped(book.pictures);
+    }
+    if (book.sounds > 0) {
+        media += (media.empty() ? "" : "、") + std::string("音声 ") + grouped(book.sounds);
+    }
+    return from + book.path.substr(root.size()) + ": " + grouped(book.questions) + " 問" +
+           (media.empty() ? "" : " (" + media + ")");
 }
 
 } // namespace sumire

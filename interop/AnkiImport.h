@@ -12,9 +12,10 @@ namespace sumire {
 // Brings an Anki deck (.apkg, .colpkg) into the library: every deck in it that holds cards becomes a book
 // named after it, its parent decks groups, under a group the user chose; every card becomes one question, its
 // front template the question side and its back template the answer side, the HTML made plain and brought
-// into cp932, the first picture of a side its picture. A deck over a book's questions is split into books 名前, 名前
-// (2), …, and a name that exists gets (2), (3), …. The books are made away from the library and moved in only once all
-// are whole, so a failure or a cancel leaves nothing half made. The tool and the windows both import through here.
+// into cp932, the first picture and the first sound of a side its picture and its sound. A deck over a book's questions
+// is split into books 名前, 名前 (2), …, and a name that exists gets (2), (3), …. The books are made away from the
+// library and moved in only once all are whole, so a failure or a cancel leaves nothing half made. The tool and the
+// windows both import through here.
 class AnkiImport {
 public:
     // Told how the work goes, and asked whether to go on.
@@ -30,8 +31,9 @@ public:
     struct MadeBook {
         std::string path;
         std::int32_t questions = 0;
-        // The questions' sides that got a picture.
+        // The questions' sides that got a picture, and a sound.
         std::int32_t pictures = 0;
+        std::int32_t sounds = 0;
     };
 
     struct Result {
@@ -48,8 +50,8 @@ public:
     // directory. Raises DeckError for a deck that cannot be read, Library::Error for a group that cannot be
     // made, and the book's Book::Error when a book fails (a full disk).
     Result run(const std::string& deckPath, const std::string& group, Listener& listener) const;
-    // "DATA/日本語/コア2000.IDX: 2,000 問 (画像 1,950)": a book made, from the data directory's own name on, as the
-    // tool and the windows tell it.
+    // "DATA/日本語/コア2000.IDX: 2,000 問 (画像 1,950、音声 2,000)": a book made, from the data directory's own name
+    // on, as the tool and the windows tell it.
     std::string bookLine(const MadeBook& book) const;
 
 private:

@@ -42,8 +42,8 @@ std::string trimmed(std::string_view text)
                                            : std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
 }
 
-// `[sound:name]` plays a sound where the card stands: it is no text. Whether there was one is told.
-std::string withoutSounds(std::string html, bool& sound)
+// `[sound:name]` plays a sound where the card stands: no text, and the first one the side's sound.
+std::string withoutSounds(std::string html, std::string& sound)
 {
     std::size_t pos = 0;
     while ((pos = html.find("[sound:", pos)) != std::string::npos) {
@@ -51,16 +51,19 @@ std::string withoutSounds(std::string html, bool& sound)
         if (close == std::string::npos) {
             break;
         }
+        if (sound.empty()) {
+            sound = html.substr(pos + 7, close - pos - 7);
+        }
         html.erase(pos, close + 1 - pos);
-        sound = true;
     }
     return html;
 }
 
-// The side's text in cp932 with CR LF line breaks; its first picture through `picture`.
-std::string sideOf(const std::string& html, Cp932Fold& fold, CardQuestion::Texts& texts, std::string& picture)
+// The side's text in cp932 with CR LF line breaks; its first picture and sound through `picture` and `sound`.
+std::string sideOf(const std::string& html, Cp932Fold& fold, CardQuestion::Texts& texts, std::string& picture,
+                   std::string& sound)
 {
-    HtmlText::Read read = HtmlText::read(withoutSounds(html, texts.sound));
+    HtmlText::Read read = HtmlText::read(withoutSounds(html, sound));
     picture = std::move(read.firstPicture);
     return LineBreaks::toCrLf(fold.fold(read.text, texts.changes));
 }
@@ -89,13 +92,13 @@ std::optional<CardQuestion::Texts> CardQuestion::of(const AnkiCollection::Card& 
     const int cloze = type.cloze ? static_cast<int>(card.ordinal + 1) : 0;
     Texts texts;
     texts.question = sideOf(CardTemplate::render(found->second.question, {fields, CardTemplate::Side::Question, cloze}),
-                            fold, texts, texts.questionPicture);
-    if (texts.question.empty() && texts.questionPicture.empty()) {
+                            fold, texts, texts.questionPicture, texts.questionSound);
+    if (texts.question.empty() && texts.questionPicture.empty() && texts.questionSound.empty()) {
         fault = Fault::EmptyQuestion;
         return std::nullopt;
     }
     texts.answer = sideOf(CardTemplate::render(found->second.answer, {fields, CardTemplate::Side::Answer, cloze}), fold,
-                          texts, texts.answerPicture);
+                          texts, texts.answerPicture, texts.answerSound);
     // A text is kept with its terminating zero byte.
     if (texts.question.size() + 1 > Text::kMaxSize || texts.answer.size() + 1 > Text::kMaxSize) {
         fault = Fault::TooLong;

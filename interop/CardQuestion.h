@@ -10,7 +10,7 @@
 namespace sumire {
 
 // One card as a question: its templates rendered with its note's fields, made plain, brought into cp932 with
-// CR LF line breaks, and the first picture of each side named.
+// CR LF line breaks, and the first picture and sound of each side named.
 class CardQuestion {
 public:
     enum class Fault { None, NoTemplate, EmptyQuestion, TooLong };
@@ -20,11 +20,11 @@ public:
         std::string answer;
         // The characters changed on the way into cp932.
         std::vector<Cp932Fold::Change> changes;
-        // The media names of each side's first picture, empty for none.
+        // The media names of each side's first picture and first sound, empty for none.
         std::string questionPicture;
         std::string answerPicture;
-        // Whether a side plays a sound, which is not brought in.
-        bool sound = false;
+        std::string questionSound;
+        std::string answerSound;
     };
 
     // `deck` is the card's deck by its levels; `fault` says why a card has no texts.

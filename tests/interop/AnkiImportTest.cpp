@@ -130,7 +130,8 @@ TEST_P(AnkiImportTest, BasicReversedAndClozeNotesBecomeQuestions)
         {"日本[にほん]", "Japan"},
     };
     EXPECT_EQ(questionsOf(result.books[0].path), expected);
-    EXPECT_EQ(result.warnings, std::vector<std::string>{"1 枚のカードの音声は取り込んでいません。"});
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{"音声「nihon.mp3」は、デッキの中にないため取り込んでいません。"});
     EXPECT_EQ(listener.last, 6u);
     EXPECT_EQ(listener.total, 6u);
     // Nothing is left of the work beside the books.
@@ -265,9 +266,9 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
     EXPECT_EQ(apple.answerSide.image->width(), 24);
     EXPECT_EQ(result.warnings,
               (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。",
-                                        "1 枚のカードの音声は取り込んでいません。",
+                                        "画像「gone.jpg」、「gone.jpg」は、デッキの中にないため取り込んでいません。",
                                         "画像「pear.webp」は、すみれ舎で読めない形式のため取り込んでいません。",
-                                        "画像「gone.jpg」、「gone.jpg」は、デッキの中にないため取り込んでいません。"}));
+                                        "音声「pear.mp3」は、デッキの中にないため取り込んでいません。"}));
 }
 
 } // namespace

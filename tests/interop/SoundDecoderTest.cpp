@@ -1,0 +1,111 @@
+#include "interop/SoundDecoder.h"
+#include "interop/AnkiImport.h"
+
+#include "book/EditBook.h"
+#include "support/AnkiDeck.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace sumire {
+namespace {
+
+using test::AnkiDeck;
+using test::TempDir;
+
+// Half a second of a 440 Hz tone at 48 kHz, mono, written by libsndfile in `format`.
+std::string toneIn(int format, const std::string& path)
+{
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> samples(24000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<short>(8000 * std::sin(static_cast<double>(i) * 2 * M_PI * 440 / 48000));
+    }
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    return test::readText(path);
+}
+
+struct Format {
+    const char* name;
+    int format;
+};
+
+const Format kFormats[] = {
+    {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},          {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+    {"a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},          {"a.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+    {"a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+};
+
+TEST(SoundDecoderTest, EachFormatBecomesA16BitWaveAndALargeOneIsLeftOut)
+{
+    TempDir dir;
+    for (const Format& format : kFormats) {
+        const std::string path = dir.file(format.name);
+        toneIn(format.format, path);
+        SoundDecoder::Outcome outcome = SoundDecoder::Outcome::NotSound;
+        const std::unique_ptr<Sound> sound = SoundDecoder::decode(path, outcome);
+        ASSERT_NE(sound, nullptr) << format.name;
+        EXPECT_EQ(outcome, SoundDecoder::Outcome::Decoded);
+        // Half a second of 16-bit mono at 48 kHz, give or take a codec's padding.
+        EXPECT_NEAR(static_cast<double>(sound->size()), 48000.0, 6000.0) << format.name;
+        EXPECT_EQ(SoundDecoder::decode(path, outcome, 20000), nullptr) << format.name;
+        EXPECT_EQ(outcome, SoundDecoder::Outcome::TooLarge);
+    }
+    test::writeFile(dir.file("not.mp3"), std::string("not a sound at all"));
+    SoundDecoder::Outcome outcome = SoundDecoder::Outcome::Decoded;
+    EXPECT_EQ(SoundDecoder::decode(dir.file("not.mp3"), outcome), nullptr);
+    EXPECT_EQ(outcome, SoundDecoder::Outcome::NotSound);
+}
+
+class Quiet : public AnkiImport::Listener {
+public:
+    void progress(std::uint64_t, std::uint64_t) override {}
+    bool cancelled() override { return false; }
+};
+
+TEST(SoundDecoderTest, TheFirstSoundOfASideIsItsSound)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("DATA"));
+    const Library library(dir.file("DATA"));
+    AnkiDeck deck(AnkiDeck::Layout::Latest);
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    const auto words = deck.addDeck({"Sounds"});
+    deck.addNote(basic, words, {"[sound:a.ogg]", "ogg [sound:a.flac][sound:a.wav]"});
+    deck.addNote(basic, words, {"broken [sound:b.mp3]", "none"});
+    deck.addMedia("a.ogg", toneIn(SF_FORMAT_OGG | SF_FORMAT_VORBIS, dir.file("a.ogg")));
+    deck.addMedia("a.flac", toneIn(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, dir.file("a.flac")));
+    deck.addMedia("b.mp3", "ID3 but nothing after");
+    deck.write(dir.file("deck.apkg"));
+    Quiet quiet;
+
+    const AnkiImport::Result result = AnkiImport(library).run(dir.file("deck.apkg"), library.dataDirectory(), quiet);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(result.books[0].questions, 2);
+    EXPECT_EQ(result.books[0].sounds, 2);
+    EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/Sounds.IDX: 2 問 (音声 2)");
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{"音声「b.mp3」は、すみれ舎で読めない形式のため取り込んでいません。"});
+    EditBook book;
+    book.openForReading(result.books[0].path);
+    Question first;
+    book.readQuestion(0, first);
+    EXPECT_EQ(first.questionSide.text, nullptr);
+    ASSERT_NE(first.questionSide.sound, nullptr);
+    ASSERT_NE(first.answerSide.sound, nullptr);
+}
+
+} // namespace
+} // namespace sumire
