@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/SoundPlayer.h"
+#include "platform/posix/LoadedModule.h"
 
-#include <memory>
 #include <string>
 
 namespace sumire {
@@ -16,7 +16,6 @@ public:
     static constexpr const char* kFactoryName = "sumire_create_sound_player";
 
     explicit DeferredSoundPlayer(std::string modulePath);
-    ~DeferredSoundPlayer() override;
     DeferredSoundPlayer(const DeferredSoundPlayer&) = delete;
     DeferredSoundPlayer& operator=(const DeferredSoundPlayer&) = delete;
 
@@ -26,20 +25,10 @@ public:
     void stopAll() noexcept override;
 
     // Whether the module has been loaded and gave a player.
-    bool loaded() const { return m_player != nullptr; }
+    bool loaded() const { return m_module.loadedObject() != nullptr; }
 
 private:
-    SoundPlayer* player();
-
-    struct ModuleCloser {
-        void operator()(void* module) const;
-    };
-
-    std::string m_modulePath;
-    bool m_tried = false;
-    std::unique_ptr<void, ModuleCloser> m_module;
-    // Declared after the module, so the player goes before the code behind it is unloaded.
-    std::unique_ptr<SoundPlayer> m_player;
+    LoadedModule<SoundPlayer> m_module;
 };
 
 } // namespace sumire

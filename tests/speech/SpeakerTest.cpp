@@ -82,6 +82,15 @@ TEST_F(SpeakerTest, AMixedTextIsOneRecordingOfItsRunsAndASlowerSpeedTakesLonger)
     EXPECT_GT(slow.speakUtf8("apple りんご").seconds(), both * 1.3);
 }
 
+TEST(DeferredSpeechEngineTest, LoadsTheVoicesWithTheFirstTextOnly)
+{
+    DeferredSpeechEngine engine(SUMIRE_SPEECH_MODULE);
+    EXPECT_FALSE(engine.loaded());
+    std::string katakana;
+    EXPECT_TRUE(engine.pronounce("雨", katakana));
+    EXPECT_TRUE(engine.loaded());
+}
+
 TEST_F(SpeakerTest, TheDictionaryGivesWhatIsSaidNotWhatIsWritten)
 {
     std::string katakana;
