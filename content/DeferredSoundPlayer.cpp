@@ -22,6 +22,11 @@ bool DeferredSoundPlayer::playFileAndWait(const std::string& path)
     return real != nullptr && real->playFileAndWait(path);
 }
 
+SoundPlayer::Refusal DeferredSoundPlayer::lastRefusal() const
+{
+    return m_player ? m_player->lastRefusal() : Refusal::NoDevice;
+}
+
 // Nothing plays before the module is loaded, so there is nothing to stop then.
 void DeferredSoundPlayer::stopAll() noexcept
 {

@@ -23,6 +23,8 @@ public:
     bool playAndWait(const std::uint8_t* data, std::uint32_t size) override;
     bool playFileAndWait(const std::string& path) override;
     void stopAll() noexcept override;
+    // A module that cannot be loaded leaves no device to play on.
+    Refusal lastRefusal() const override;
 
     // Whether the module has been loaded and gave a player.
     bool loaded() const { return m_module.loadedObject() != nullptr; }

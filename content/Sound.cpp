@@ -9,9 +9,17 @@ namespace sumire {
 namespace {
 
 const char* const kMessages[] = {
-    "音声が設定されていません。",   "不明な音声形式です。",   "データの読み込みに失敗しました。",
-    "データの出力に失敗しました。", "データが違います。",     "未サポートの音声形式です。",
-    "ロードに失敗しました。",       "セーブに失敗しました。", "音声再生に失敗しました。",
+    "音声が設定されていません。",
+    "不明な音声形式です。",
+    "データの読み込みに失敗しました。",
+    "データの出力に失敗しました。",
+    "データが違います。",
+    "未サポートの音声形式です。",
+    "ロードに失敗しました。",
+    "セーブに失敗しました。",
+    "音声再生に失敗しました。",
+    "音声再生に失敗しました。音声を出せる装置がありません。",
+    "音声再生に失敗しました。この WAV の形式は再生できません。",
 };
 
 constexpr std::uint32_t kRiff = 0x46464952; // "RIFF"
@@ -98,6 +106,14 @@ void Sound::Play(bool wait) const
     SoundPlayer& player = SoundPlayer::instance();
     const bool played = wait ? player.playAndWait(m_buffer.get(), m_size) : player.playAsync(m_buffer.get(), m_size);
     if (!played) {
+        switch (player.lastRefusal()) {
+        case SoundPlayer::Refusal::NoDevice:
+            throw Error(NoSoundDevice);
+        case SoundPlayer::Refusal::Format:
+            throw Error(UnplayableFormat);
+        case SoundPlayer::Refusal::Failed:
+            break;
+        }
         throw Error(PlayFailed);
     }
 }

@@ -28,6 +28,8 @@ public:
         LoadFailed = 6,
         SaveFailed = 7,
         PlayFailed = 8,
+        NoSoundDevice = 9,
+        UnplayableFormat = 10,
     };
 
     // The format numbers stored in a book and passed to Load and Save.

@@ -10,6 +10,7 @@ public:
     bool playAndWait(const std::uint8_t*, std::uint32_t) override { return false; }
     bool playFileAndWait(const std::string&) override { return false; }
     void stopAll() noexcept override {}
+    Refusal lastRefusal() const override { return Refusal::NoDevice; }
 };
 
 NoSoundPlayer g_noPlayer;

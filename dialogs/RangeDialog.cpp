@@ -37,7 +37,7 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
     const DialogUnits units(font());
 
     // Question numbers count from 1; a caller's range that is out of order still opens on valid numbers.
-    const int highest = std::max<std::int32_t>(1, last + 1);
+    m_highest = std::max<std::int32_t>(1, last + 1);
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     for (QLineEdit* edit : {m_firstEdit, m_lastEdit}) {
         edit->setValidator(new QRegularExpressionValidator(digits, edit));
@@ -48,9 +48,9 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
     m_lastEdit->setObjectName(QString::number(LastId));
     m_firstUpDown->setObjectName(QString::number(FirstUpDownId));
     m_lastUpDown->setObjectName(QString::number(LastUpDownId));
-    m_firstUpDown->setRange(1, highest);
+    m_firstUpDown->setRange(1, m_highest);
     m_firstUpDown->setPosition(first + 1);
-    m_lastUpDown->setRange(1, highest);
+    m_lastUpDown->setRange(1, m_highest);
     m_lastUpDown->setPosition(last + 1);
     m_countingBox->setObjectName(QString::number(CountingId));
     m_countingBox->setChecked(counting);
@@ -131,15 +131,17 @@ void RangeDialog::reject()
 
 void RangeDialog::decide()
 {
+    // Either number outside the book is told with the numbers it may be.
+    const QString valid = QStringLiteral("\n1 から %1 までの番号を入力してください。").arg(m_highest);
     const std::optional<int> firstNumber = m_firstUpDown->position();
     if (!firstNumber) {
-        MessageBox::warning(this, QStringLiteral("出題範囲の先頭番号が異常です。"));
+        MessageBox::warning(this, QStringLiteral("出題範囲の先頭番号が異常です。") + valid);
         m_firstEdit->setFocus();
         return;
     }
     const std::optional<int> lastNumber = m_lastUpDown->position();
     if (!lastNumber) {
-        MessageBox::warning(this, QStringLiteral("出題範囲の末尾番号が異常です。"));
+        MessageBox::warning(this, QStringLiteral("出題範囲の末尾番号が異常です。") + valid);
         m_lastEdit->setFocus();
         return;
     }

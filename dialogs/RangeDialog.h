@@ -50,6 +50,8 @@ private:
     std::int32_t m_total;
     QLineEdit* m_firstEdit;
     QLineEdit* m_lastEdit;
+    // The highest question number the range may take.
+    int m_highest = 1;
     UpDown* m_firstUpDown;
     UpDown* m_lastUpDown;
     QCheckBox* m_countingBox;

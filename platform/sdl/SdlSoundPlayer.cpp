@@ -91,9 +91,11 @@ bool SdlSoundPlayer::isPlaying() const
 
 bool SdlSoundPlayer::start(SDL_RWops* source)
 {
+    m_refusal = Refusal::Failed;
     if (!source || !audioReady()) {
         if (source) {
             SDL_RWclose(source);
+            m_refusal = Refusal::NoDevice;
         }
         return false;
     }
@@ -101,10 +103,12 @@ bool SdlSoundPlayer::start(SDL_RWops* source)
     Uint8* samples = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &length)) {
+        m_refusal = Refusal::Format;
         return false;
     }
     const std::unique_ptr<Uint8, WavDeleter> owned(samples);
     if (!openDeviceFor(spec) || SDL_QueueAudio(m_device, samples, length) != 0) {
+        m_refusal = Refusal::NoDevice;
         return false;
     }
     SDL_PauseAudioDevice(m_device, 0);

@@ -21,6 +21,7 @@ public:
     bool playAndWait(const std::uint8_t* data, std::uint32_t size) override;
     bool playFileAndWait(const std::string& path) override;
     void stopAll() noexcept override;
+    Refusal lastRefusal() const override { return m_refusal; }
 
     // Bytes queued and not yet handed to the device, in the format of the last sound started.
     std::uint32_t queuedBytes() const;
@@ -36,6 +37,7 @@ private:
 
     bool audioReady();
 
+    Refusal m_refusal = Refusal::Failed;
     bool m_audioTried = false;
     bool m_audioReady = false;
     SDL_AudioDeviceID m_device = 0;

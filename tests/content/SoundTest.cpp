@@ -175,9 +175,12 @@ TEST_F(SoundTest, PlayFailuresRaiseTheirErrors)
     EXPECT_STREQ(Sound::Error(code).message, "音声再生に失敗しました。");
     EXPECT_TRUE(sound.hasSound());
 
+    // Without a player there is no device to play on, and the learner is told so.
     SoundPlayer::install(nullptr);
     player.refuses = false;
-    EXPECT_EQ(errorCode<Sound::Error>([&] { sound.Play(false); }), Sound::PlayFailed);
+    const int none = errorCode<Sound::Error>([&] { sound.Play(false); });
+    EXPECT_EQ(none, Sound::NoSoundDevice);
+    EXPECT_STREQ(Sound::Error(none).message, "音声再生に失敗しました。音声を出せる装置がありません。");
 }
 
 TEST_F(SoundTest, EveryPathThatFreesAPlayingSoundStopsItFirst)

@@ -230,7 +230,8 @@ TEST_F(QuizDialogsTest, RangeNumbersAreCheckedWhenDecidedAndAReversedRangeIsTheL
             continue;
         }
         ASSERT_EQ(MessageBox::history().size(), 1u);
-        EXPECT_EQ(MessageBox::history().back().text, QString::fromUtf8(c.warning));
+        EXPECT_EQ(MessageBox::history().back().text,
+                  QString::fromUtf8(c.warning) + QStringLiteral("\n1 から 120 までの番号を入力してください。"));
         EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), control(&dialog, c.focus));

@@ -72,7 +72,7 @@ TEST_F(SdlSoundPlayerTest, WavThatSdlCannotDecodeLoadsButIsRefusedWhenPlayed)
         sound.Play(false);
         FAIL() << "played";
     } catch (const Sound::Error& error) {
-        EXPECT_EQ(error.code, Sound::PlayFailed);
+        EXPECT_EQ(error.code, Sound::UnplayableFormat);
     }
     const Bytes junk(64, 0x5A);
     EXPECT_FALSE(player.playAsync(junk.data(), static_cast<std::uint32_t>(junk.size())));
@@ -117,6 +117,7 @@ TEST(SdlSoundPlayerWithoutDeviceTest, RefusesEverything)
         const Bytes wav = makeWav(kMono8, 800);
         EXPECT_FALSE(player.playAsync(wav.data(), static_cast<std::uint32_t>(wav.size())));
         EXPECT_FALSE(player.playAndWait(wav.data(), static_cast<std::uint32_t>(wav.size())));
+        EXPECT_EQ(player.lastRefusal(), SoundPlayer::Refusal::NoDevice);
         player.stopAll();
     }
     if (previous) {
