@@ -69,7 +69,9 @@ const char* const kUpgrades[] = {
     "CREATE TRIGGER answer_uncounted AFTER DELETE ON answers BEGIN"
     " UPDATE review_books SET changes = changes + 1 WHERE book = old.book;"
     " END;"
-    "CREATE INDEX answers_by_time ON answers(book, digest, time);",
+    // The answers of a book in time order, for replaying them and for finding one recorded already, from the index
+    // alone.
+    "CREATE INDEX answers_by_time ON answers(book, time, question, digest, reverse, right);",
 };
 constexpr int kFormat = static_cast<int>(std::size(kUpgrades));
 
@@ -553,8 +555,8 @@ void LearningRecord::forEachAnswer(const std::string& book, const std::function<
 {
     RecordedAnswer answer;
     answer.book = book;
-    select("SELECT time, day, question, digest, reverse, right FROM answers WHERE book = ? ORDER BY rowid", book, {},
-           [&](sqlite3_stmt* row) {
+    select("SELECT time, day, question, digest, reverse, right FROM answers WHERE book = ? ORDER BY time, rowid", book,
+           {}, [&](sqlite3_stmt* row) {
                answer.time = sqlite3_column_int64(row, 0);
                answer.day = int32At(row, 1);
                answer.index = int32At(row, 2);

@@ -79,7 +79,8 @@ public:
     // book by `cards`.
     void add(const RecordedAnswer& answer, std::span<const StoredCard> cards, bool replaceAll, double retention);
     // Reading a record that does not exist yet finds no answers and creates nothing.
-    // Calls `visit` with each answer of `book`, in the order they were recorded, holding no more than one.
+    // Calls `visit` with each answer of `book` in time order, those of the same time in the order they were
+    // recorded, holding no more than one.
     void forEachAnswer(const std::string& book, const std::function<void(const RecordedAnswer&)>& visit);
     // The answers of `book` summed per day, oldest first.
     std::vector<DayFigure> days(const std::string& book);

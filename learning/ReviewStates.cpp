@@ -60,7 +60,7 @@ ReviewStates ReviewStates::load(RecordMatcher& matcher, LearningRecord& record, 
     return states;
 }
 
-// The answers arrive in the order they were recorded; a stable sort by time keeps that order among equal times.
+// The record gives the answers in time order, those of the same time in the order they were recorded.
 ReviewStates ReviewStates::replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
                                   const ReviewScheduler& scheduler, std::optional<std::int64_t> until)
 {
@@ -73,7 +73,6 @@ ReviewStates ReviewStates::replay(RecordMatcher& matcher, LearningRecord& record
             answers.push_back({answer.time, *index, answer.direction, answer.right});
         }
     });
-    std::ranges::stable_sort(answers, {}, &Replayed::time);
     ReviewStates states(matcher.count());
     for (const Replayed& answer : answers) {
         ReviewCard& card = states.at(answer.index, answer.direction);

@@ -71,11 +71,12 @@ TEST_F(ReviewCommandsTest, HistoryAddTakesWhatHistoryWritesAndAMergeDoneTwiceAdd
     }
     EXPECT_EQ(m_tool.ok({"history", m_book, "--add", path, "--home", m_home}),
               "1 件の解答を学習の記録に追加しました。\n");
+    // Oldest first, those of the same time in the order they were recorded.
     EXPECT_EQ(m_tool.ok({"history", m_book, "--home", m_home, "--csv"}), "time,number,direction,right\r\n"
-                                                                         "2026-03-01 09:10:00,1,forward,1\r\n"
                                                                          "2026-03-01 09:00:00,1,forward,1\r\n"
-                                                                         "2026-03-02 21:00:00,2,reverse,0\r\n"
-                                                                         "2026-03-01 09:00:00,3,reverse,0\r\n");
+                                                                         "2026-03-01 09:00:00,3,reverse,0\r\n"
+                                                                         "2026-03-01 09:10:00,1,forward,1\r\n"
+                                                                         "2026-03-02 21:00:00,2,reverse,0\r\n");
 }
 
 TEST_F(ReviewCommandsTest, HistoryAddNamesEveryBadRowWithItsLineAndAddsNothing)
