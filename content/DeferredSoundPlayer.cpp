@@ -24,7 +24,8 @@ bool DeferredSoundPlayer::playFileAndWait(const std::string& path)
 
 SoundPlayer::Refusal DeferredSoundPlayer::lastRefusal() const
 {
-    return m_player ? m_player->lastRefusal() : Refusal::NoDevice;
+    const SoundPlayer* real = m_module.loadedObject();
+    return real != nullptr ? real->lastRefusal() : Refusal::NoDevice;
 }
 
 // Nothing plays before the module is loaded, so there is nothing to stop then.
