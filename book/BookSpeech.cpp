@@ -6,6 +6,10 @@ namespace sumire {
 
 namespace {
 
+const char* const kMessages[] = {
+    "読み上げの音声が多すぎるため、一度には保存できません。問題側と答え側を分けて保存してください。",
+};
+
 bool includes(BookSpeech::Sides sides, Question::Side side)
 {
     return sides == BookSpeech::Sides::Both ||
@@ -14,10 +18,13 @@ bool includes(BookSpeech::Sides sides, Question::Side side)
 
 } // namespace
 
+BookSpeech::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+
 BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sides sides, bool all,
-                                     const Progress& progress)
+                                     const Progress& progress, std::size_t limit)
 {
     Result result;
+    std::size_t bytes = 0;
     // Each new sound in a side of its own, which the change stores.
     std::vector<std::unique_ptr<QuestionSide>> spoken;
     std::vector<EditBook::SideChange> changes;
@@ -38,6 +45,10 @@ BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sid
                 }
                 ++result.unspeakable;
                 continue;
+            }
+            bytes += made->sound->size();
+            if (bytes > limit) {
+                throw Error(TooMuchSpeech);
             }
             changes.push_back({i, side, made.get()});
             spoken.push_back(std::move(made));

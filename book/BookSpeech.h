@@ -13,7 +13,14 @@ namespace sumire {
 // text is spoken before the book is touched, and the sounds are then stored as one edit.
 class BookSpeech {
 public:
+    struct Error : sumire::Error {
+        explicit Error(std::int32_t code);
+    };
+    enum Code : std::int32_t { TooMuchSpeech = 0 };
+
     enum class Sides { Question, Answer, Both };
+    // The most speech one run holds in memory until it is stored, some hours of it.
+    static constexpr std::size_t kMaxSpokenBytes = std::size_t{512} << 20;
 
     struct Result {
         std::size_t spoken = 0;
@@ -24,9 +31,11 @@ public:
     // Told how many of the book's questions have been spoken so far.
     using Progress = std::function<void(std::size_t done)>;
 
-    // Raises the book's errors (reading, or ChangeFailed when storing fails, and the book is as before) and
-    // Speaker::Error when the voices cannot be had, before anything is stored.
-    static Result speak(EditBook& book, const Speaker& speaker, Sides sides, bool all, const Progress& progress);
+    // Raises the book's errors (reading, or ChangeFailed when storing fails, and the book is as before), and
+    // before anything is stored Speaker::Error when the voices cannot be had and TooMuchSpeech when the speech
+    // made comes to more than `limit` bytes.
+    static Result speak(EditBook& book, const Speaker& speaker, Sides sides, bool all, const Progress& progress,
+                        std::size_t limit = kMaxSpokenBytes);
 };
 
 } // namespace sumire

@@ -112,6 +112,20 @@ TEST_F(BookSpeechTest, VoicesThatFailHalfWayLeaveTheBookAsItWas)
     EXPECT_EQ(soundOf(4, Side::Answer), Bytes{});
 }
 
+TEST_F(BookSpeechTest, MoreSpeechThanOneRunHoldsIsRefusedBeforeTheBookIsTouched)
+{
+    const std::vector<Bytes> before = files();
+    const std::size_t oneWord = Speaker(Speaker::kNormalSpeed, std::nullopt).speak("apple").size();
+    try {
+        BookSpeech::speak(
+            m_book, m_speaker, Sides::Both, false, [](std::size_t) {}, 3 * oneWord);
+        ADD_FAILURE();
+    } catch (const BookSpeech::Error& error) {
+        EXPECT_EQ(error.code, BookSpeech::TooMuchSpeech);
+    }
+    EXPECT_EQ(files(), before);
+}
+
 // Each file call of the change fails in turn: the book's files are then as before, or the whole change is in.
 TEST_F(BookSpeechTest, AFileThatFailsAnywhereLeavesTheBookAsItWasOrAllDone)
 {
