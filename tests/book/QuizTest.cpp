@@ -224,3 +224,43 @@ TEST_F(QuizTest, SetConditionKeepsTheKindOrReplacesItAndSurvivesReopening)
     EXPECT_EQ(book.condition().threshold(), 0u);
     EXPECT_TRUE(book.condition().atMost());
 }
+
+// Under Review the queue chooses, whatever the counts, in the direction asked; without a queue, or with nothing
+// due, the quiz ends with the book closed.
+TEST_F(QuizTest, UnderReviewTheQueueChoosesAndNothingDueEndsTheQuiz)
+{
+    struct ScriptedQueue : QuizQueue {
+        std::optional<std::int32_t> pick(const QuizRange& range, QuizDirection direction) override
+        {
+            asked.push_back({range, direction});
+            return due;
+        }
+        std::optional<std::int32_t> due;
+        std::vector<std::pair<QuizRange, QuizDirection>> asked;
+    };
+    makeBook({5, 5, 5});
+    book.setCondition(ConditionKind::Review, 0, true);
+    const auto endCode = [this](QuizDirection direction) {
+        try {
+            book.next(direction);
+        } catch (const Book::Error& error) {
+            return error.code;
+        }
+        return -1;
+    };
+    EXPECT_EQ(endCode(QuizDirection::Forward), Book::NoCondition);
+    EXPECT_FALSE(book.isOpen());
+
+    ScriptedQueue queue;
+    queue.due = 2;
+    book.setQueue(&queue);
+    book.open(files->index());
+    book.setRange({1, 2, true});
+    EXPECT_EQ(describe(book.next(QuizDirection::Reverse)).substr(0, 2), "q2");
+    ASSERT_EQ(queue.asked.size(), 1u);
+    EXPECT_EQ(queue.asked[0].first, (QuizRange{1, 2, true}));
+    EXPECT_EQ(queue.asked[0].second, QuizDirection::Reverse);
+    queue.due.reset();
+    EXPECT_EQ(endCode(QuizDirection::Forward), Book::AllAsked);
+    EXPECT_FALSE(book.isOpen());
+}
