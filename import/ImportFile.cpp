@@ -115,14 +115,13 @@ ImportFile::Result ImportFile::readText(ImportSource& source, const std::string&
             if (first && ExportFile::recognizes(first->cp932)) {
                 readExportFile(decoder, exportPath, capacity, result);
             } else {
-                static_cast<WordList::Result&>(result) = WordList::read(decoder, separatorFor(exportPath), capacity);
+                result = WordList::read(decoder, separatorFor(exportPath), capacity);
             }
             break;
         } catch (const TextDecoder::Restarted&) {
             // Read again from the start, in the encoding the decoder now knows the file has.
         }
     }
-    result.encoding = decoder.encoding();
     return result;
 }
 

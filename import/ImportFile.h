@@ -59,10 +59,7 @@ public:
         TextTooLong = 6,
     };
 
-    struct Result : WordList::Result {
-        // The encoding the file was read in: Detect for a file of ASCII alone.
-        TextDecoder::Encoding encoding = TextDecoder::Encoding::Detect;
-    };
+    using Result = WordList::Result;
 
     // Told the questions added so far; false stops the import, which then adds none.
     using Progress = std::function<bool(std::size_t added)>;

@@ -341,7 +341,6 @@ std::string TextDecoder::detectLine(std::string_view bytes, Line& line)
     }
     if (m_encoding == Encoding::Cp932) {
         if (Cp932::isCp932(bytes)) {
-            m_eucJp.count(bytes);
             return std::string(bytes);
         }
         // Each line reads in one of the two, but the lines disagree.
@@ -361,7 +360,6 @@ std::string TextDecoder::detectLine(std::string_view bytes, Line& line)
         startOver();
         throw Restarted{};
     }
-    m_eucJp.count(bytes);
     return std::string(bytes);
 }
 
@@ -377,7 +375,6 @@ void TextDecoder::startOver()
     m_position = 0;
     m_lineNumber = 0;
     m_gaveUtf8 = false;
-    m_eucJp = {};
 }
 
 std::string TextDecoder::fromUtf8(std::string_view bytes, Line& line) const
@@ -409,11 +406,6 @@ void TextDecoder::compact()
         m_text.erase(0, m_position);
         m_position = 0;
     }
-}
-
-bool TextDecoder::maybeEucJp() const
-{
-    return m_detecting && m_encoding == Encoding::Cp932 && m_eucJp.likely();
 }
 
 TextDecoder::Error TextDecoder::refusal(const Line& line)
@@ -455,7 +447,6 @@ TextDecoder::Result TextDecoder::decode(std::string_view bytes, Encoding encodin
     }
     // A file of ASCII alone reads the same in every encoding detection knows; it is valid UTF-8.
     result.encoding = decoder.encoding() == Encoding::Detect ? Encoding::Utf8 : decoder.encoding();
-    result.maybeEucJp = decoder.maybeEucJp();
     return result;
 }
 

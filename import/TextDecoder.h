@@ -18,12 +18,11 @@ namespace sumire {
 // cp932, one line at a time as they are read, so that a long file is never held whole and a failure can name
 // its line. Line ends stay as they are: LF, CR LF or CR.
 //
-// Detection: a byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE; without one, text that is valid UTF-8 is
-// UTF-8, anything else must be cp932. EUC-JP is read only when asked for: its bytes are mostly valid cp932
-// too, so a cp932 file that reads as mostly half-width katakana or rare kanji is flagged as possibly EUC-JP.
-// Without a mark the first line that is not ASCII decides; should a later line show that the file was not
-// UTF-8 after all, the decoder goes back to the start and reads it as cp932 (see Restarted), so the whole
-// file decides, as if it had been read at once.
+// Its own detection, line by line (an import finds the encoding from the whole file first: EncodingProbe): a
+// byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE; without one, text that is valid UTF-8 is UTF-8, anything
+// else must be cp932; EUC-JP is read only when asked for. Without a mark the first line that is not ASCII decides;
+// should a later line show that the file was not UTF-8 after all, the decoder goes back to the start and reads it as
+// cp932 (see Restarted), so the whole file decides, as if it had been read at once.
 class TextDecoder {
 public:
     enum class Encoding { Detect, Utf8, Utf16, Cp932, EucJp };
@@ -76,8 +75,6 @@ public:
         std::string cp932;
         // The encoding the file was read in (never Detect).
         Encoding encoding = Encoding::Detect;
-        // Read as cp932 by detection, but reads like EUC-JP taken for cp932.
-        bool maybeEucJp = false;
     };
 
     TextDecoder(Source source, Encoding encoding = Encoding::Detect, Rewind rewind = {});
@@ -89,8 +86,6 @@ public:
     const Line* peek();
     // The encoding read so far: Detect while every line has been ASCII.
     Encoding encoding() const { return m_encoding; }
-    // Whether the lines read so far, read as cp932 by detection, look like EUC-JP taken for cp932.
-    bool maybeEucJp() const;
 
     // The error that names the character of `line` that cp932 cannot hold.
     static Error refusal(const Line& line);
@@ -150,7 +145,6 @@ private:
     bool m_gaveUtf8 = false;
     // Detection, after a restart: the first line that was not UTF-8.
     std::size_t m_firstNotUtf8 = 0;
-    EucJpSigns m_eucJp;
     std::optional<Line> m_peeked;
 };
 

@@ -46,7 +46,6 @@ TEST(TextDecoderTest, DetectsEachEncodingAndKeepsTheLineEnds)
         const TextDecoder::Result result = TextDecoder::decode(bytes);
         EXPECT_EQ(result.cp932, expected) << name;
         EXPECT_EQ(result.encoding, encoding) << name;
-        EXPECT_FALSE(result.maybeEucJp) << name;
     }
 }
 
@@ -167,18 +166,18 @@ TEST(TextDecoderTest, PassesOverALineTooLongToBeRead)
 
 TEST(TextDecoderTest, SuspectsEucJpTakenForCp932AndReadsItWhenAsked)
 {
-    // "りんご\tりんごの実\n" in EUC-JP.
+    // "りんご\tりんごの実\n" in EUC-JP, which detection takes for cp932.
     const std::string eucJp = "\xA4\xEA\xA4\xF3\xA4\xB4\t\xA4\xEA\xA4\xF3\xA4\xB4\xA4\xCE\xBC\xC2\n";
     const TextDecoder::Result detected = TextDecoder::decode(eucJp);
     EXPECT_EQ(detected.encoding, Encoding::Cp932);
-    EXPECT_TRUE(detected.maybeEucJp);
+    EXPECT_TRUE(TextDecoder::looksLikeEucJp(detected.cp932));
 
     const TextDecoder::Result chosen = TextDecoder::decode(eucJp, Encoding::EucJp);
     EXPECT_EQ(chosen.cp932, "\x82\xE8\x82\xF1\x82\xB2\t\x82\xE8\x82\xF1\x82\xB2\x82\xCC\x8E\xC0\n");
-    EXPECT_FALSE(chosen.maybeEucJp);
+    EXPECT_FALSE(TextDecoder::looksLikeEucJp(chosen.cp932));
 
     // Ordinary cp932 with a few half-width katakana is not suspected.
-    EXPECT_FALSE(TextDecoder::decode("\x82\xE8\x82\xF1\x82\xB2\t\xB1\xB2\xB3\n\x8C\xA2\tdog\n").maybeEucJp);
+    EXPECT_FALSE(TextDecoder::looksLikeEucJp("\x82\xE8\x82\xF1\x82\xB2\t\xB1\xB2\xB3\n\x8C\xA2\tdog\n"));
 }
 
 TEST(TextDecoderTest, KnowsTheEncodingsByName)
