@@ -139,6 +139,35 @@ TEST(ImportTest, NamesEveryRowThatCannotBeImported)
         << counted.err;
 }
 
+// The files the import job refuses in its own test are refused by the tool in the job's words, nothing added.
+TEST(ImportTest, TheToolRefusesWhatTheImportJobRefuses)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const auto before = fixture.bookFiles(book);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string err;
+    } cases[] = {
+        {"empty.csv", "\r\n \n", ": 取り込む問題がありません。\n"},
+        {"sided.csv", ",答えだけ\n問題だけ,\n",
+         ":1: 問題文が空です。1列目に問題文を書いてください。\n@:2: 答えが空です。2列目に答えを書いてください。\n@: "
+         "取り込めない行が 2 行あるため、何も取り込んでいません。\n"},
+    };
+    for (const auto& row : cases) {
+        writeFile(fixture.path(row.name), row.bytes);
+        const ToolResult refused = runTool({"import", book, fixture.path(row.name)});
+        EXPECT_EQ(refused.status, 1) << row.name;
+        std::string expected = "sumire-book: " + fixture.path(row.name) + row.err;
+        for (std::size_t at; (at = expected.find('@')) != std::string::npos;) {
+            expected.replace(at, 1, "sumire-book: " + fixture.path(row.name));
+        }
+        EXPECT_EQ(refused.err, expected) << row.name;
+    }
+    EXPECT_EQ(fixture.bookFiles(book), before);
+}
+
 TEST(ImportTest, ALoneQuoteInATsvIsTextAndItsLineIsNoted)
 {
     BookFixture fixture;
