@@ -4,6 +4,8 @@
 // The list is timed from OK in the book selection to the list filled and drawn once; the save from the click
 // on 問題保存 to the new row.
 #include "book/EditBook.h"
+#include "book/QuestionAppender.h"
+#include "dialogs/BookSelectDialog.h"
 #include "dialogs/QuestionEditor.h"
 #include "library/Library.h"
 #include "library/Settings.h"
@@ -19,6 +21,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,13 +36,22 @@ std::string makeBook(const sumire::Library& library, const std::string& name, in
     sumire::Question question;
     question.questionSide.text = std::make_unique<sumire::Text>();
     question.answerSide.text = std::make_unique<sumire::Text>();
+    // One edit for all, as a word list goes in: one add at a time flushes the files thousands of times over.
+    sumire::QuestionAppender appender(book);
     for (int i = 1; i <= questions; ++i) {
         question.questionSide.text->Set(("question " + std::to_string(i)).c_str());
         question.answerSide.text->Set(("answer " + std::to_string(i)).c_str());
-        book.add(question);
+        appender.add(question);
     }
+    appender.commit();
     book.close();
     return path;
+}
+
+// The control `id` of `window`.
+template <typename T> T* control(const QWidget& window, int id)
+{
+    return window.findChild<T*>(QString::number(id));
 }
 
 struct Times {
@@ -53,32 +65,33 @@ Times measure(const sumire::Settings& settings, const std::string& data, const Q
     Times times;
     QElapsedTimer clock;
     sumire::QuestionEditor editor(settings, data, nullptr);
-    auto* list = editor.findChild<QTreeView*>(QStringLiteral("1026"));
+    using Id = sumire::QuestionEditor::ControlId;
+    auto* list = control<QTreeView>(editor, Id::ListId);
     auto* timer = new QTimer(&editor);
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [&, timer] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal->objectName() != QStringLiteral("102")) {
+        if (modal == nullptr || modal->objectName() != QString::number(sumire::BookSelectDialog::DialogId)) {
             return;
         }
         timer->stop();
-        auto* tree = modal->findChild<QTreeWidget*>(QStringLiteral("1000"));
+        auto* tree = modal->findChild<QTreeWidget*>(QString::number(sumire::BookSelectDialog::TreeId));
         tree->setCurrentItem(tree->findItems(book, Qt::MatchExactly).constFirst());
         clock.start();
-        modal->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+        modal->findChild<QAbstractButton*>(QString::number(sumire::BookSelectDialog::OkId))->click();
         QTimer::singleShot(0, &editor, [&] {
             list->grab();
             times.listMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-            editor.findChild<QPlainTextEdit*>(QStringLiteral("1027"))->insertPlainText(QStringLiteral("問"));
-            editor.findChild<QPlainTextEdit*>(QStringLiteral("1028"))->insertPlainText(QStringLiteral("答"));
+            control<QPlainTextEdit>(editor, Id::QuestionTextId)->insertPlainText(QStringLiteral("問"));
+            control<QPlainTextEdit>(editor, Id::AnswerTextId)->insertPlainText(QStringLiteral("答"));
             const int rows = list->model()->rowCount();
             clock.restart();
-            editor.findChild<QAbstractButton*>(QStringLiteral("1042"))->click();
+            control<QAbstractButton>(editor, Id::SaveNewId)->click();
             times.saveMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             if (list->model()->rowCount() != rows + 1) {
                 std::fprintf(stderr, "the question was not saved\n");
             }
-            editor.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+            control<QAbstractButton>(editor, Id::CloseId)->click();
         });
     });
     timer->start();
@@ -90,7 +103,8 @@ Times measure(const sumire::Settings& settings, const std::string& data, const Q
 
 int main(int argc, char** argv)
 {
-    const int questions = argc > 1 ? std::atoi(argv[1]) : 10000;
+    // A full book takes no new question, and the save would only be refused: the large book keeps room for one.
+    const int questions = std::min(argc > 1 ? std::atoi(argv[1]) : 10000, sumire::Book::kMaxQuestions - 1);
     QApplication qt(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
     sumire::MessageBox::setTestMode(true);

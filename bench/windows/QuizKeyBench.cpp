@@ -16,6 +16,7 @@
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
+#include "dialogs/BookSelectDialog.h"
 #include "library/Library.h"
 #include "library/Settings.h"
 #include "platform/posix/File.h"
@@ -101,13 +102,14 @@ void answerDialogs(const std::function<bool()>& stop)
         if (modal == nullptr) {
             return;
         }
-        if (auto* tree = modal->findChild<QTreeWidget*>(QStringLiteral("1000"))) {
+        if (auto* tree = modal->findChild<QTreeWidget*>(QString::number(sumire::BookSelectDialog::TreeId))) {
             const auto found = tree->findItems(QStringLiteral("写真"), Qt::MatchExactly | Qt::MatchRecursive);
             if (!found.isEmpty()) {
                 tree->setCurrentItem(found.constFirst());
             }
         }
-        if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("1"))) {
+        // The book selection's OK and the range's 決定 are both the dialog's default button.
+        if (auto* ok = modal->findChild<QAbstractButton*>(QString::number(sumire::BookSelectDialog::OkId))) {
             ok->click();
         }
     });
@@ -174,8 +176,8 @@ int main(int argc, char** argv)
         waitFor("the answer after Space", [&] { return frame.answerShown(); });
         watch.painted = false;
         const auto start = Clock::now();
-        QTest::keyClick(&frame, Qt::Key_Right);
-        waitFor("the next question's picture after →", [&] { return !frame.answerShown() && watch.painted; });
+        QTest::keyClick(&frame, Qt::Key_Left);
+        waitFor("the next question's picture after ←", [&] { return !frame.answerShown() && watch.painted; });
         keyMs.push_back(millisecondsSince(start));
 
         const auto decodeStart = Clock::now();
@@ -190,9 +192,10 @@ int main(int argc, char** argv)
     const double key = median(keyMs);
     const double decode = median(decodeMs);
     const double goal = kGoalFactor * decode + kFrameMs;
-    std::printf("→ to the next question painted: %.2f ms (median of %d) | libjpeg decodes its picture: %.2f ms | "
-                "ratio %.2f | goal <= %.2f ms (%.1f x the decode + %.0f ms) %s\n",
-                key, rounds, decode, median(ratios), goal, kGoalFactor, kFrameMs, key <= goal ? "met" : "MISSED");
+    std::printf(
+        "← (right) to the next question painted: %.2f ms (median of %d) | libjpeg decodes its picture: %.2f ms | "
+        "ratio %.2f | goal <= %.2f ms (%.1f x the decode + %.0f ms) %s\n",
+        key, rounds, decode, median(ratios), goal, kGoalFactor, kFrameMs, key <= goal ? "met" : "MISSED");
     std::filesystem::remove_all(folder);
     return 0;
 }
