@@ -289,21 +289,12 @@ bool MainFrame::prepareReview()
     if (!reviewing() || !book().isOpen() || m_review.loaded()) {
         return true;
     }
-    if (book().readOnly()) {
-        refuseReview("この問題集は書き込みできないため、解答を学習の記録に残せません。");
-        return false;
+    const std::optional<std::string> refusal =
+        m_review.prepare(m_session.book(), m_record, m_bookKey, m_recorder.stopped());
+    if (refusal) {
+        refuseReview(*refusal);
     }
-    if (m_recorder.stopped()) {
-        refuseReview("学習の記録を書き込めないため、解答を記録に残せません。");
-        return false;
-    }
-    try {
-        m_review.load(RecordMatcher::forBook(m_session.book()), m_record, m_bookKey);
-        return true;
-    } catch (const LearningRecord::Error& error) {
-        refuseReview(error.describe());
-    }
-    return false;
+    return !refusal;
 }
 
 // Said once: the condition becomes one of the counts, which the learner chooses, 未正解 if none.

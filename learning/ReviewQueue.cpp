@@ -47,6 +47,25 @@ void ReviewQueue::load(RecordMatcher matcher, LearningRecord& record, const std:
     m_matcher.emplace(std::move(matcher));
 }
 
+std::optional<std::string> ReviewQueue::prepare(QuizBook& book, LearningRecord& record, const std::string& key,
+                                                bool recordStopped)
+{
+    clear();
+    if (book.readOnly()) {
+        return "この問題集は書き込みできないため、解答を学習の記録に残せません。";
+    }
+    if (recordStopped) {
+        return "学習の記録を書き込めないため、解答を記録に残せません。";
+    }
+    try {
+        load(RecordMatcher::forBook(book), record, key);
+    } catch (const LearningRecord::Error& error) {
+        clear();
+        return error.describe();
+    }
+    return std::nullopt;
+}
+
 void ReviewQueue::clear()
 {
     m_matcher.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/QuizBook.h"
 #include "book/QuizQueue.h"
 #include "learning/LearningRecord.h"
 #include "learning/RecordMatcher.h"
@@ -37,6 +38,10 @@ public:
     // The schedule of the book `key` whose questions `matcher` reads, from the record; raises as
     // ReviewStates::load does. Until then, and after clear(), nothing is due.
     void load(RecordMatcher matcher, LearningRecord& record, const std::string& key);
+    // Loads the schedule of `book`, open in the quiz as `key`, unless its answers cannot be recorded (the book
+    // cannot be written, `recordStopped` after a failure, or the record cannot be read): then says why.
+    std::optional<std::string> prepare(QuizBook& book, LearningRecord& record, const std::string& key,
+                                       bool recordStopped);
     void clear();
     bool loaded() const { return m_matcher.has_value(); }
     void setNewPerDay(std::int32_t newPerDay) { m_newPerDay = newPerDay; }

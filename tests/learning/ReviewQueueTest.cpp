@@ -1,6 +1,7 @@
 #include "learning/ReviewQueue.h"
 
 #include "book/Question.h"
+#include "book/QuizBook.h"
 #include "learning/AnswerRecorder.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
@@ -159,6 +160,24 @@ TEST_F(ReviewQueueTest, KeepsTheScheduleWithEachAnswer)
         << "another retention schedules anew";
     recordAnswer(3, true, kNoon);
     EXPECT_FALSE(ReviewStates::load(matcher, m_record, kBook, ReviewScheduler(0.9)).cached());
+}
+
+// The quiz cannot run under review when its answers cannot be recorded; it is told why.
+TEST_F(ReviewQueueTest, PrepareSaysWhyTheAnswersCannotBeRecorded)
+{
+    QuizBook closed;
+    ReviewQueue queue(0.9, 20, [] { return kNoon; });
+    EXPECT_EQ(queue.prepare(closed, m_record, kBook, true), "学習の記録を書き込めないため、解答を記録に残せません。");
+    EXPECT_FALSE(queue.loaded());
+    EXPECT_EQ(queue.prepare(closed, m_record, kBook, false), std::nullopt);
+    EXPECT_TRUE(queue.loaded());
+
+    test::writeFile(m_dir.file("OTHER.DB"), std::string(4096, 'x'));
+    LearningRecord damaged(m_dir.file("OTHER.DB"));
+    const std::optional<std::string> refusal = queue.prepare(closed, damaged, kBook, false);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("OTHER.DB"), std::string::npos) << *refusal;
+    EXPECT_FALSE(queue.loaded());
 }
 
 } // namespace
