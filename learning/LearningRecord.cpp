@@ -95,8 +95,9 @@ constexpr int kLastUnmarkedFormat = 2;
 // The columns of our answers table, which every record of ours has had since its first format.
 constexpr const char* kOurAnswers = "SELECT time, day, book, question, digest, reverse, right FROM answers LIMIT 0";
 
-// The tables that name a book in their column `book`, from which a book's answers are removed.
-const char* const kBookTables[] = {"answers", "answer_days", "answered_questions", "review_books", "review_states"};
+// The tables that name a book in their column `book`, from which a book's answers are removed. The count of changes
+// goes first, so that the trigger of each answer removed finds nothing to count.
+const char* const kBookTables[] = {"review_books", "review_states", "answers", "answer_days", "answered_questions"};
 
 LearningRecord::Code codeFor(int result, LearningRecord::Code fallback)
 {
