@@ -2,6 +2,7 @@
 
 #include "content/Cp932.h"
 #include "interop/AnkiCollectionWriter.h"
+#include "interop/HtmlText.h"
 #include "interop/PackageWriter.h"
 #include "interop/Sha1.h"
 #include "learning/LearningRecord.h"
@@ -63,41 +64,6 @@ AnkiCollectionWriter::NoteType noteType(bool reverse)
 std::string plainText(const QuestionSide& side)
 {
     return side.hasText() ? Cp932::toUtf8(side.text->text()) : std::string();
-}
-
-// A book's text as a field's HTML: the characters HTML gives meaning escaped, each line break a <br>.
-std::string html(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\r':
-            out += "<br>";
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 // Anki's notes carry a short text id in base 91, which lets a deck imported again update its notes.
@@ -194,13 +160,13 @@ private:
         }
         std::vector<std::string> fields(FieldCount);
         const std::string questionText = plainText(question.questionSide);
-        fields[QuestionText] = html(questionText);
-        fields[AnswerText] = html(plainText(question.answerSide));
+        fields[QuestionText] = HtmlText::escaped(questionText);
+        fields[AnswerText] = HtmlText::escaped(plainText(question.answerSide));
         fields[QuestionPicture] = picture(question.questionSide);
         fields[QuestionSound] = sound(question.questionSide);
         fields[AnswerPicture] = picture(question.answerSide);
         fields[AnswerSound] = sound(question.answerSide);
-        fields[Url] = html(url(question));
+        fields[Url] = HtmlText::escaped(url(question));
         const std::uint64_t digest = QuestionDigest::of(question);
         const std::string seed =
             m_owner.m_deckName + '\x1f' + std::to_string(digest) + '\x1f' + std::to_string(m_seen[digest]++);

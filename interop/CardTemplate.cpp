@@ -23,27 +23,6 @@ std::string_view trimmed(std::string_view text)
     return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
 }
 
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 class Renderer {
 public:
     explicit Renderer(const CardTemplate::Context& context) : m_context(context) {}
@@ -128,7 +107,7 @@ private:
         const std::string_view name = filter.substr(0, filter.find(' '));
         const bool answer = m_context.side == CardTemplate::Side::Answer;
         if (name == "text") {
-            return escaped(HtmlText::line(text));
+            return HtmlText::escaped(HtmlText::line(text));
         }
         if (name == "furigana") {
             return Furigana::render(text, Furigana::Form::Both);

@@ -24,6 +24,8 @@ public:
     static std::string plain(std::string_view html);
     // The same text on one line, line breaks as spaces.
     static std::string line(std::string_view html);
+    // Plain text as HTML: &, <, > and " escaped, each line break (CR LF, LF or CR) a <br>.
+    static std::string escaped(std::string_view text);
 };
 
 } // namespace sumire
