@@ -40,7 +40,7 @@ template <typename Step> void QuestionAppender::step(Step&& work)
     }
 }
 
-void QuestionAppender::add(const Question& question)
+void QuestionAppender::add(const Question& question, std::uint32_t right, std::uint32_t asked)
 {
     if (!m_open) {
         throw Book::Error(Book::AddFailed);
@@ -50,6 +50,8 @@ void QuestionAppender::add(const Question& question)
     }
     step([&] {
         IndexRecord record{};
+        record.rightCount = right;
+        record.askedCount = asked;
         for (const DataFile file : kDataFiles) {
             appendSides(file, question, record);
         }

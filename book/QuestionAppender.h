@@ -23,7 +23,8 @@ public:
     // Appends a question with the contents of `question`. Raises BookFull when the book is full, having
     // written nothing of it; AddFailed for any other failure, and then every question of the run is taken
     // back and the appender adds nothing more.
-    void add(const Question& question);
+    // `right` and `asked` are its counts, which a question brought from elsewhere may carry.
+    void add(const Question& question, std::uint32_t right = 0, std::uint32_t asked = 0);
     // Makes the run stand: the rest of the segments, the index, everything on disk. Raises AddFailed after
     // taking the run back.
     void commit();

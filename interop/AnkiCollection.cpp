@@ -3,6 +3,9 @@
 #include "interop/AnkiMessages.pb.h"
 #include "interop/DeckError.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace sumire {
 
 namespace {
@@ -113,17 +116,43 @@ std::uint64_t AnkiCollection::cardCount()
 bool AnkiCollection::forEachCard(const std::function<bool(const Card&)>& visit)
 {
     // SQLite sorts in pieces on disk past its cache, so a collection of any size is read in bounded memory.
+    // Each card's log comes with it, gathered by SQLite, which groups and joins on disk as it sorts.
+    const std::string log = m_database.hasTable("revlog")
+                                ? "LEFT JOIN (SELECT cid, group_concat(id || ' ' || ease || ' ' || type, ',') AS log "
+                                  "FROM revlog GROUP BY cid) r ON r.cid = c.id "
+                                : "";
     SqliteDatabase::Statement cards(
         m_database, "SELECT CASE WHEN c.odid != 0 THEN c.odid ELSE c.did END AS deck, c.nid, n.mid, c.ord, n.flds, "
-                    "n.tags FROM cards c JOIN notes n ON n.id = c.nid ORDER BY deck, c.nid, c.ord");
+                    "n.tags, " +
+                        std::string(log.empty() ? "NULL" : "r.log") + " FROM cards c JOIN notes n ON n.id = c.nid " +
+                        log + "ORDER BY deck, c.nid, c.ord");
     while (cards.step()) {
-        const Card card{cards.integer(0), cards.integer(1), cards.integer(2),
-                        cards.integer(3), cards.text(4),    cards.text(5)};
+        const Card card{cards.integer(0), cards.integer(1), cards.integer(2), cards.integer(3),
+                        cards.text(4),    cards.text(5),    cards.text(6)};
         if (!visit(card)) {
             return false;
         }
     }
     return true;
+}
+
+std::vector<AnkiCollection::Review> AnkiCollection::reviewsOf(std::string_view log)
+{
+    std::vector<Review> reviews;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t end = std::min(log.find(',', start), log.size());
+        const std::string entry(log.substr(start, end - start));
+        Review review;
+        long long time = 0;
+        if (std::sscanf(entry.c_str(), "%lld %d %d", &time, &review.ease, &review.type) == 3) {
+            review.time = time;
+            reviews.push_back(review);
+        }
+        start = end + 1;
+    }
+    std::sort(reviews.begin(), reviews.end(), [](const Review& a, const Review& b) { return a.time < b.time; });
+    return reviews;
 }
 
 } // namespace sumire

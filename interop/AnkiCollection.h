@@ -37,7 +37,21 @@ public:
         // The note's fields, separated by U+001F.
         std::string_view fields;
         std::string_view tags;
+        // Its review log as "time ease type" entries separated by commas, in no order; empty for none.
+        std::string_view log;
     };
+
+    // One review of a card's log.
+    struct Review {
+        // Milliseconds since the epoch.
+        std::int64_t time = 0;
+        // 1 again, 2 hard, 3 good, 4 easy; 0 for a review that gave none.
+        int ease = 0;
+        // 0 learning, 1 review, 2 relearning, 3 filtered, 4 a manual reschedule.
+        int type = 0;
+    };
+    // The reviews of `log`, oldest first; entries that do not read are passed over.
+    static std::vector<Review> reviewsOf(std::string_view log);
 
     // Raises DeckError DamagedCollection.
     explicit AnkiCollection(const std::string& path);

@@ -14,6 +14,10 @@
 #include "interop/DeckError.h"
 #include "interop/ScratchLibrary.h"
 #include "interop/SoundDecoder.h"
+#include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
+#include "learning/QuestionDigest.h"
+#include "library/ProgramFolder.h"
 #include "platform/posix/Directory.h"
 #include "platform/posix/TemporaryFile.h"
 
@@ -185,8 +189,8 @@ public:
 
     bool full() const { return m_book.count() >= Book::kMaxQuestions; }
 
-    // `question`'s texts are set here, its pictures and sounds already.
-    void add(const CardQuestion::Texts& texts, Question& question)
+    // `question`'s texts are set here, its pictures and sounds already; `reviews` are the card's log.
+    void add(const CardQuestion::Texts& texts, Question& question, const std::vector<AnkiCollection::Review>& reviews)
     {
         setText(question.questionSide, texts.question);
         setText(question.answerSide, texts.answer);
@@ -194,8 +198,30 @@ public:
             m_pictures += side->image ? 1 : 0;
             m_sounds += side->sound ? 1 : 0;
         }
-        m_appender->add(question);
+        const std::int32_t index = m_book.count();
+        const std::uint64_t digest = QuestionDigest::of(question);
+        std::uint32_t right = 0;
+        std::uint32_t asked = 0;
+        for (const AnkiCollection::Review& review : reviews) {
+            // A review that gave no ease, or a manual reschedule, is no answer.
+            if (review.ease < 1 || review.ease > 4 || review.type == kManualReschedule) {
+                continue;
+            }
+            const bool wasRight = review.ease >= 2;
+            m_answers.push_back({review.time / 1000, index, digest, wasRight});
+            ++asked;
+            right += wasRight ? 1 : 0;
+        }
+        m_appender->add(question, right, asked);
     }
+
+    struct Answer {
+        std::int64_t time;
+        std::int32_t index;
+        std::uint64_t digest;
+        bool right;
+    };
+    std::vector<Answer> takeAnswers() { return std::move(m_answers); }
 
     AnkiImport::MadeBook finish()
     {
@@ -219,7 +245,40 @@ private:
     std::unique_ptr<QuestionAppender> m_appender;
     std::int32_t m_pictures = 0;
     std::int32_t m_sounds = 0;
+    std::vector<Answer> m_answers;
+    static constexpr int kManualReschedule = 4;
 };
+
+// The answers of the books made, in the learning record under their books' keys. A record that cannot be
+// written is told, and the books stand without their history.
+void record(const Library& library, std::vector<AnkiImport::MadeBook>& books,
+            std::vector<std::vector<BookInProgress::Answer>>& answers, std::vector<std::string>& warnings)
+{
+    std::size_t all = 0;
+    for (const auto& bookAnswers : answers) {
+        all += bookAnswers.size();
+    }
+    if (all == 0) {
+        return;
+    }
+    const ProgramFolder folder = ProgramFolder::holding(library.dataDirectory());
+    try {
+        LearningRecord learning(folder.recordFile());
+        for (std::size_t i = 0; i < books.size(); ++i) {
+            const std::string key = folder.bookKey(books[i].path);
+            std::vector<RecordedAnswer> recorded;
+            recorded.reserve(answers[i].size());
+            for (const BookInProgress::Answer& answer : answers[i]) {
+                recorded.push_back({answer.time, localDay(answer.time), key, answer.index, answer.digest,
+                                    QuizDirection::Forward, answer.right});
+            }
+            books[i].records = static_cast<std::int64_t>(learning.addAll(recorded));
+        }
+    } catch (const LearningRecord::Error& error) {
+        warnings.push_back(std::string("学習の記録 (") + ProgramFolder::kRecordFile +
+                           ") に書き込めないため、デッキの復習の記録は取り込んでいません: " + error.describe());
+    }
+}
 
 int hexDigit(char c)
 {
@@ -350,12 +409,14 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
     Warnings warnings;
     Result result;
     std::vector<MadeBook> made;
+    std::vector<std::vector<BookInProgress::Answer>> answers;
     std::optional<BookInProgress> book;
     std::optional<std::int64_t> deck;
     std::vector<std::string> levels;
     std::uint64_t done = 0;
     const auto finishBook = [&] {
         if (book) {
+            answers.push_back(book->takeAnswers());
             made.push_back(book->finish());
             book.reset();
         }
@@ -405,7 +466,7 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
             }
             book.emplace(scratch.newBook(std::move(components)));
         }
-        book->add(*texts, question);
+        book->add(*texts, question, AnkiCollection::reviewsOf(card.log));
         return true;
     });
     if (!whole || listener.cancelled()) {
@@ -418,8 +479,9 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
     for (std::size_t i = 0; i < paths.size(); ++i) {
         made[i].path = paths[i];
     }
-    result.books = std::move(made);
     result.warnings = warnings.sentences(package);
+    record(m_library, made, answers, result.warnings);
+    result.books = std::move(made);
     return result;
 }
 
@@ -434,6 +496,9 @@ std::string AnkiImport::bookLine(const MadeBook& book) const
     }
     if (book.sounds > 0) {
         media += (media.empty() ? "" : "、") + std::string("音声 ") + grouped(book.sounds);
+    }
+    if (book.records > 0) {
+        media += (media.empty() ? "" : "、") + std::string("記録 ") + grouped(book.records) + " 件";
     }
     return from + book.path.substr(root.size()) + ": " + grouped(book.questions) + " 問" +
            (media.empty() ? "" : " (" + media + ")");

@@ -34,6 +34,8 @@ public:
         // The questions' sides that got a picture, and a sound.
         std::int32_t pictures = 0;
         std::int32_t sounds = 0;
+        // The reviews of the deck brought into the learning record as the questions' answers.
+        std::int64_t records = 0;
     };
 
     struct Result {
@@ -50,8 +52,8 @@ public:
     // directory. Raises DeckError for a deck that cannot be read, Library::Error for a group that cannot be
     // made, and the book's Book::Error when a book fails (a full disk).
     Result run(const std::string& deckPath, const std::string& group, Listener& listener) const;
-    // "DATA/日本語/コア2000.IDX: 2,000 問 (画像 1,950、音声 2,000)": a book made, from the data directory's own name
-    // on, as the tool and the windows tell it.
+    // "DATA/日本語/コア2000.IDX: 2,000 問 (画像 1,950、音声 2,000、記録 14,211 件)": a book made, from the data
+    // directory's own name on, as the tool and the windows tell it.
     std::string bookLine(const MadeBook& book) const;
 
 private:

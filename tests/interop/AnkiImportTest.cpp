@@ -5,9 +5,14 @@
 #include "content/Text.h"
 #include "import/LineBreaks.h"
 #include "interop/DeckError.h"
+#include "learning/LearningRecord.h"
+#include "learning/LocalDay.h"
+#include "learning/QuestionDigest.h"
+#include "library/ProgramFolder.h"
 #include "storage/FileWriter.h"
 #include "support/AnkiDeck.h"
 #include "support/Contents.h"
+#include "support/IndexFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +274,49 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
                                         "画像「gone.jpg」、「gone.jpg」は、デッキの中にないため取り込んでいません。",
                                         "画像「pear.webp」は、すみれ舎で読めない形式のため取り込んでいません。",
                                         "音声「pear.mp3」は、デッキの中にないため取り込んでいません。"}));
+}
+
+TEST_P(AnkiImportTest, TheReviewLogBecomesTheCountsAndTheRecordedAnswers)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    const auto words = deck.addDeck({"Words"});
+    const auto reviewed = deck.addNote(basic, words, {"犬", "dog"});
+    deck.addNote(basic, words, {"猫", "cat"});
+    const std::int64_t day = 1767225600000;
+    deck.addReview(reviewed, 0, day + 2000, 1, 0);
+    deck.addReview(reviewed, 0, day + 1000, 3, 0);
+    deck.addReview(reviewed, 0, day + 86400000, 4, 1);
+    // No ease, and a manual reschedule: no answers.
+    deck.addReview(reviewed, 0, day + 3000, 0, 1);
+    deck.addReview(reviewed, 0, day + 4000, 3, 4);
+
+    const AnkiImport::Result result = importDeck(deck);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(result.books[0].records, 3);
+    EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/取り込み/Words.IDX: 2 問 (記録 3 件)");
+    const std::vector<IndexRecord> index = test::readIndex(result.books[0].path);
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[0].askedCount, 3u);
+    EXPECT_EQ(index[0].rightCount, 2u);
+    EXPECT_EQ(index[1].askedCount, 0u);
+    LearningRecord learning(dir.file(ProgramFolder::kRecordFile));
+    std::vector<RecordedAnswer> answers;
+    learning.forEachAnswer("取り込み/Words.IDX", [&](const RecordedAnswer& answer) { answers.push_back(answer); });
+    EditBook book;
+    book.openForReading(result.books[0].path);
+    Question first;
+    book.readQuestion(0, first);
+    const std::uint64_t digest = QuestionDigest::of(first);
+    const std::int64_t seconds = day / 1000;
+    EXPECT_EQ(
+        answers,
+        (std::vector<RecordedAnswer>{
+            {seconds + 1, localDay(seconds + 1), "取り込み/Words.IDX", 0, digest, QuizDirection::Forward, true},
+            {seconds + 2, localDay(seconds + 2), "取り込み/Words.IDX", 0, digest, QuizDirection::Forward, false},
+            {seconds + 86400, localDay(seconds + 86400), "取り込み/Words.IDX", 0, digest, QuizDirection::Forward, true},
+        }));
 }
 
 } // namespace

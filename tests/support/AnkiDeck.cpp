@@ -159,6 +159,17 @@ void AnkiDeck::addMedia(const std::string& name, const std::string& bytes)
     m_media.push_back({name, bytes});
 }
 
+void AnkiDeck::addReview(std::int64_t note, std::int64_t ordinal, std::int64_t time, int ease, int type)
+{
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i].note == note && m_cards[i].ordinal == ordinal) {
+            m_reviews.push_back({static_cast<std::int64_t>(i + 1), time, ease, type});
+            return;
+        }
+    }
+    throw std::runtime_error("no such card");
+}
+
 void AnkiDeck::writeCollection(const std::string& path) const
 {
     std::remove(path.c_str());
@@ -176,6 +187,12 @@ void AnkiDeck::writeCollection(const std::string& path) const
     exec(db, "CREATE TABLE cards (id integer primary key, nid integer, did integer, ord integer, mod integer, "
              "usn integer, type integer, queue integer, due integer, ivl integer, factor integer, reps integer, "
              "lapses integer, left integer, odue integer, odid integer, flags integer, data text)");
+    exec(db, "CREATE TABLE revlog (id integer primary key, cid integer, usn integer, ease integer, ivl integer, "
+             "lastIvl integer, factor integer, time integer, type integer)");
+    for (const Review& review : m_reviews) {
+        run(db, "INSERT INTO revlog VALUES (?, ?, 0, ?, 0, 0, 0, 0, ?)",
+            {integer(review.time), integer(review.card), integer(review.ease), integer(review.type)});
+    }
     std::string models = "{", decks = "{";
     if (latest) {
         exec(db, "CREATE TABLE notetypes (id integer primary key, name text not null collate unicase, "

@@ -26,6 +26,8 @@ public:
     std::int64_t addNote(std::int64_t type, std::int64_t deck, std::vector<std::string> fields,
                          const std::string& tags = {});
     void addMedia(const std::string& name, const std::string& bytes);
+    // A review in the log of the card `ordinal` of `note`: at `time` in milliseconds, with its ease and type.
+    void addReview(std::int64_t note, std::int64_t ordinal, std::int64_t time, int ease, int type);
 
     // The collection's SQLite file alone.
     void writeCollection(const std::string& path) const;
@@ -64,6 +66,13 @@ private:
     std::map<std::int64_t, std::vector<std::string>> m_decks;
     std::map<std::int64_t, Note> m_notes;
     std::vector<Card> m_cards;
+    struct Review {
+        std::int64_t card = 0;
+        std::int64_t time = 0;
+        int ease = 0;
+        int type = 0;
+    };
+    std::vector<Review> m_reviews;
     Entries m_media;
 };
 
