@@ -14,6 +14,7 @@
 #include "interop/DeckError.h"
 #include "interop/ScratchLibrary.h"
 #include "interop/SoundDecoder.h"
+#include "interop/WebpPicture.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
@@ -323,8 +324,29 @@ bool extracted(const std::string& name, Warnings::Media media, AnkiPackage& pack
     return false;
 }
 
-// The picture a card names, through the program's own loaders; nothing, and a warning, when the deck lacks it or
-// its format is not one the program reads.
+// A WebP picture in the file at `path`, which the program's loaders do not read; nothing for any other file.
+std::unique_ptr<Image> webpOf(const std::string& path)
+{
+    // Far above any picture within the pixel limit: WebP holds its pixels in less than they take.
+    constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
+    try {
+        File file(path, File::Mode::Read);
+        std::string bytes(12, '\0');
+        if (file.read(bytes.data(), bytes.size()) != bytes.size() || !WebpPicture::recognizes(bytes) ||
+            file.length() > kMaxBytes) {
+            return nullptr;
+        }
+        bytes.resize(file.length());
+        file.seek(0);
+        bytes.resize(file.read(bytes.data(), bytes.size()));
+        return WebpPicture::decode(bytes);
+    } catch (const File::Failure& failure) {
+        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+    }
+}
+
+// The picture a card names, through the program's own loaders (and libwebp for WebP); nothing, and a warning, when the
+// deck lacks it or its format is not one the program reads.
 std::unique_ptr<Image> pictureOf(const std::string& name, AnkiPackage& package, Warnings& warnings)
 {
     if (name.empty()) {
@@ -334,12 +356,18 @@ std::unique_ptr<Image> pictureOf(const std::string& name, AnkiPackage& package, 
     if (!extracted(name, Warnings::Media::Picture, package, warnings, file)) {
         return nullptr;
     }
-    try {
-        return ContentFile::image(file.path());
-    } catch (const Error&) {
-        warnings.leftOut(Warnings::Media::Picture, Warnings::Reason::Unreadable, name);
-        return nullptr;
+    std::unique_ptr<Image> picture = webpOf(file.path());
+    if (!picture) {
+        try {
+            picture = ContentFile::image(file.path());
+        } catch (const Error&) {
+            // Left for the warning below.
+        }
     }
+    if (!picture) {
+        warnings.leftOut(Warnings::Media::Picture, Warnings::Reason::Unreadable, name);
+    }
+    return picture;
 }
 
 // The sound a card names as a 16-bit WAV; nothing, and a warning, when the deck lacks it, it cannot be decoded or

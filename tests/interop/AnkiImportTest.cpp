@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <filesystem>
 
@@ -52,6 +53,17 @@ std::string pngBytes(std::int32_t width, std::int32_t height)
     test::makeImage(width, height)->Save(Image::kFormatPng, writer);
     writer.Close();
     return test::readText(dir.file("p.png"));
+}
+
+// A WebP of `width` x `height` in one grey, half transparent.
+std::string webpBytes(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 128);
+    std::uint8_t* out = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(pixels.data(), width, height, width * 4, &out);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    WebPFree(out);
+    return bytes;
 }
 
 // A library with its data directory and one group, and a deck file beside it.
@@ -251,16 +263,18 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
     deck.addNote(basic, words, {"<img src=\"apple one.png\">", "りんご<img src=\"apple%20one.png\"><img src=b.png>"});
     deck.addNote(basic, words, {"pear [sound:pear.mp3]", "<img src=\"pear.webp\">"});
     deck.addNote(basic, words, {"plum", "<img src=\"gone.jpg\">"});
+    deck.addNote(basic, words, {"fig", "<img src=\"fig.webp\">"});
     deck.addNote(basic, words, {"<img src=\"gone.jpg\">", "no question left"});
     deck.addMedia("apple one.png", pngBytes(24, 16));
     deck.addMedia("pear.webp", "RIFF\x10\0\0\0WEBPVP8 ");
+    deck.addMedia("fig.webp", webpBytes(20, 10));
 
     const AnkiImport::Result result = importDeck(deck);
 
     ASSERT_EQ(result.books.size(), 1u);
-    EXPECT_EQ(result.books[0].questions, 3);
-    EXPECT_EQ(result.books[0].pictures, 2);
-    EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/取り込み/Pictures.IDX: 3 問 (画像 2)");
+    EXPECT_EQ(result.books[0].questions, 4);
+    EXPECT_EQ(result.books[0].pictures, 3);
+    EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/取り込み/Pictures.IDX: 4 問 (画像 3)");
     EditBook book;
     book.openForReading(result.books[0].path);
     Question apple;
@@ -269,6 +283,11 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
     ASSERT_NE(apple.questionSide.image, nullptr);
     ASSERT_NE(apple.answerSide.image, nullptr);
     EXPECT_EQ(apple.answerSide.image->width(), 24);
+    Question fig;
+    book.readQuestion(3, fig);
+    ASSERT_NE(fig.answerSide.image, nullptr);
+    EXPECT_EQ(fig.answerSide.image->width(), 20);
+    EXPECT_EQ(fig.answerSide.image->height(), 10);
     EXPECT_EQ(result.warnings,
               (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。",
                                         "画像「gone.jpg」、「gone.jpg」は、デッキの中にないため取り込んでいません。",
