@@ -18,6 +18,7 @@
 #include "library/LibraryListing.h"
 #include "library/ProgramFolder.h"
 #include "platform/qt/DesktopUrlOpener.h"
+#include "platform/qt/FileDialog.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NamedControl.h"
@@ -57,6 +58,21 @@ SideLook lookOf(Question::Side side)
 void showError(QWidget* parent, const Error& error)
 {
     MessageBox::warning(parent, QString::fromUtf8(error.message));
+}
+
+// The names under which the preferences keep where the windows stood.
+constexpr const char* kMainPlace = "main";
+constexpr const char* kEditorPlace = "editor";
+
+QRect rectOf(const Preferences::Place& place)
+{
+    return QRect(place.x, place.y, place.width, place.height);
+}
+
+Preferences::Place placeOf(const QWidget* window)
+{
+    const QRect shown = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    return Preferences::Place{shown.x(), shown.y(), shown.width(), shown.height()};
 }
 
 } // namespace
@@ -108,6 +124,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     // already knows where to stand centred on it.
     ScreenFit::resize(this, QSize(800, 600));
     ScreenFit::centre(this, nullptr);
+    if (const std::optional<Preferences::Place> place = m_preferences.place(kMainPlace)) {
+        ScreenFit::restore(this, rectOf(*place));
+    }
+    FileDialog::rememberFoldersIn(&m_preferences);
     // The book selection opens as soon as the event loop runs, before the user does anything.
     QMetaObject::invokeMethod(this, &MainFrame::chooseBook, Qt::QueuedConnection);
 }
@@ -115,6 +135,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
 // The book closes before the window goes, so that counts it cannot write back are still told.
 MainFrame::~MainFrame()
 {
+    FileDialog::rememberFoldersIn(nullptr);
     m_session.close();
     showBookNotices();
 }
@@ -320,11 +341,20 @@ void MainFrame::chooseBook()
         return;
     }
     BookSelectDialog dialog(m_dataDirectory, this, std::move(listing));
-    dialog.setPreselectPath(m_bookPath);
+    dialog.setPreselectPath(preselection());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     startQuiz(dialog.chosenPath(), dialog.chosenName());
+}
+
+std::string MainFrame::preselection() const
+{
+    if (!m_bookPath.empty()) {
+        return m_bookPath;
+    }
+    const std::string last = m_preferences.lastBook();
+    return last.empty() ? std::string() : m_dataDirectory + last;
 }
 
 void MainFrame::startQuiz(const std::string& path, const std::string& name)
@@ -336,6 +366,11 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
         m_bookPath = path;
         m_bookKey = m_folder.bookKey(path);
         m_session.open(path);
+        // Kept below the data directory, so that it holds when the program's folder moves.
+        if (path.starts_with(m_dataDirectory)) {
+            m_preferences.setLastBook(path.substr(m_dataDirectory.size()));
+            m_preferences.save();
+        }
         showBookNotices();
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookActive(true);
@@ -398,7 +433,7 @@ void MainFrame::showStatistics()
     setBookActive(false);
     QuestionEditor editor(m_settings, m_dataDirectory, this);
     editor.startAt(path, name, *chosen);
-    editor.exec();
+    runEditor(editor);
 }
 
 void MainFrame::playSound(Question::Side side)
@@ -431,7 +466,24 @@ void MainFrame::editQuestions()
 {
     setBookActive(false);
     QuestionEditor editor(m_settings, m_dataDirectory, this);
+    runEditor(editor);
+}
+
+void MainFrame::runEditor(QuestionEditor& editor)
+{
+    if (const std::optional<Preferences::Place> place = m_preferences.place(kEditorPlace)) {
+        ScreenFit::restore(&editor, rectOf(*place));
+    }
     editor.exec();
+    m_preferences.setPlace(kEditorPlace, placeOf(&editor));
+    m_preferences.save();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event)
+{
+    m_preferences.setPlace(kMainPlace, placeOf(this));
+    m_preferences.save();
+    QMainWindow::closeEvent(event);
 }
 
 // The import writes into a book, so the quiz ends here as it does for the editor.

@@ -16,6 +16,7 @@ namespace sumire {
 
 class AnswerBar;
 class HelpWindow;
+class QuestionEditor;
 class QuizPanel;
 class Settings;
 
@@ -75,9 +76,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
+    // Runs the editor where it stood last, and keeps where it stands when it closes.
+    void runEditor(QuestionEditor& editor);
+    // The book selection's preselection: the book open, else the one quizzed last.
+    std::string preselection() const;
     void requestClose();
     void setBookActive(bool active);
     // Shows what the book had to tell since last asked: a call on it has just returned or raised.

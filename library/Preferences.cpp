@@ -37,6 +37,53 @@ std::optional<int> numberOf(const std::string& text)
     return value;
 }
 
+constexpr std::string_view kPlacePrefix = "place.";
+constexpr std::string_view kFolderPrefix = "folder.";
+constexpr std::string_view kLastBook = "lastBook";
+// No window of ours is larger than this on any screen, nor stands further off.
+constexpr int kFarthest = 100000;
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool fitsOneLine(std::string_view text)
+{
+    return !text.empty() && text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// "x,y,width,height", each a whole number within reach, the sizes more than 0.
+std::optional<Preferences::Place> placeOf(std::string_view text)
+{
+    int numbers[4];
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        const auto [next, error] = std::from_chars(at, end, numbers[i]);
+        if (error != std::errc() || numbers[i] < -kFarthest || numbers[i] > kFarthest) {
+            return std::nullopt;
+        }
+        at = next;
+        if (i < 3) {
+            if (at == end || *at != ',') {
+                return std::nullopt;
+            }
+            ++at;
+        }
+    }
+    if (at != end || numbers[2] <= 0 || numbers[3] <= 0) {
+        return std::nullopt;
+    }
+    return Preferences::Place{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+std::string textOf(const Preferences::Place& place)
+{
+    return std::to_string(place.x) + "," + std::to_string(place.y) + "," + std::to_string(place.width) + "," +
+           std::to_string(place.height);
+}
+
 } // namespace
 
 Preferences::Preferences(std::string path) : m_path(std::move(path)) {}
@@ -48,6 +95,7 @@ void Preferences::load() noexcept
     m_newPerDay = kDefaultNewPerDay;
     m_speaks = true;
     m_speechSpeed = Speaker::kNormalSpeed;
+    m_values.clear();
     try {
         File file;
         file.open(m_path, File::Mode::Read);
@@ -87,6 +135,10 @@ void Preferences::take(const std::string& key, const std::string& value)
     if (key == "speechSpeed" && number) {
         setSpeechSpeed(*number);
     }
+    if ((startsWith(key, kPlacePrefix) && placeOf(value)) ||
+        (startsWith(key, kFolderPrefix) && key.size() > kFolderPrefix.size()) || key == kLastBook) {
+        setValue(key, value);
+    }
 }
 
 void Preferences::setSpeechSpeed(int percent)
@@ -104,13 +156,63 @@ void Preferences::setNewPerDay(int count)
     m_newPerDay = std::clamp(count, 0, kMostNewPerDay);
 }
 
+std::string Preferences::value(const std::string& key) const
+{
+    const auto found = m_values.find(key);
+    return found != m_values.end() ? found->second : std::string();
+}
+
+void Preferences::setValue(const std::string& key, const std::string& value)
+{
+    if (fitsOneLine(value)) {
+        m_values[key] = value;
+    }
+}
+
+std::optional<Preferences::Place> Preferences::place(std::string_view window) const
+{
+    return placeOf(value(std::string(kPlacePrefix) + std::string(window)));
+}
+
+void Preferences::setPlace(std::string_view window, const Place& place)
+{
+    if (placeOf(textOf(place))) {
+        setValue(std::string(kPlacePrefix) + std::string(window), textOf(place));
+    }
+}
+
+std::string Preferences::folder(std::string_view dialog) const
+{
+    return value(std::string(kFolderPrefix) + std::string(dialog));
+}
+
+void Preferences::setFolder(std::string_view dialog, const std::string& folder)
+{
+    if (fitsOneLine(dialog) && dialog.find('=') == std::string_view::npos) {
+        setValue(std::string(kFolderPrefix) + std::string(dialog), folder);
+    }
+}
+
+std::string Preferences::lastBook() const
+{
+    return value(std::string(kLastBook));
+}
+
+void Preferences::setLastBook(const std::string& path)
+{
+    setValue(std::string(kLastBook), path);
+}
+
 bool Preferences::save() const noexcept
 {
     try {
-        const std::string text =
-            std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") +
-            "\nretention=" + std::to_string(m_retention) + "\nnewPerDay=" + std::to_string(m_newPerDay) +
-            "\nspeech=" + (m_speaks ? "on" : "off") + "\nspeechSpeed=" + std::to_string(m_speechSpeed) + "\n";
+        std::string text = std::string("direction=") + (m_direction == QuizDirection::Reverse ? "reverse" : "forward") +
+                           "\nretention=" + std::to_string(m_retention) + "\nnewPerDay=" + std::to_string(m_newPerDay) +
+                           "\nspeech=" + (m_speaks ? "on" : "off") + "\nspeechSpeed=" + std::to_string(m_speechSpeed) +
+                           "\n";
+        for (const auto& [key, value] : m_values) {
+            text += key + "=" + value + "\n";
+        }
         TemporaryFile temporary(TemporaryFile::directoryOf(m_path));
         temporary.file().write(text.data(), text.size());
         temporary.commitAs(m_path);

@@ -1,6 +1,10 @@
 #include "platform/qt/FileDialog.h"
 
+#include "library/Preferences.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -13,7 +17,29 @@ struct TestHooks {
     std::optional<QString> nextFileName;
     QString lastTitle;
     QString lastFilter;
+    QString lastFolder;
 };
+
+Preferences* g_folders = nullptr;
+
+// The folder `title` was last left in, when it is still there.
+QString folderOf(const QString& title)
+{
+    if (g_folders == nullptr) {
+        return {};
+    }
+    const QString folder = QString::fromStdString(g_folders->folder(title.toStdString()));
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
+void keepFolder(const QString& title, const QString& chosen)
+{
+    if (g_folders == nullptr || chosen.isEmpty()) {
+        return;
+    }
+    g_folders->setFolder(title.toStdString(), QFileInfo(chosen).absolutePath().toStdString());
+    g_folders->save();
+}
 
 TestHooks& hooks()
 {
@@ -48,12 +74,14 @@ QString run(QWidget* parent, const QString& title, const QString& filter, bool s
     TestHooks& test = hooks();
     test.lastTitle = title;
     test.lastFilter = filter;
+    test.lastFolder = folderOf(title);
     if (test.nextFileName) {
         const QString answer = *test.nextFileName;
         test.nextFileName.reset();
+        keepFolder(title, answer);
         return answer;
     }
-    QFileDialog dialog(parent, title, QString(), FileDialog::qtFilter(filter));
+    QFileDialog dialog(parent, title, test.lastFolder, FileDialog::qtFilter(filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Each description already names its patterns, as the program writes them; Qt's own list of them would
@@ -65,6 +93,7 @@ QString run(QWidget* parent, const QString& title, const QString& filter, bool s
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
+    keepFolder(title, dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 
@@ -106,6 +135,16 @@ QString FileDialog::lastTitle()
 QString FileDialog::lastFilter()
 {
     return hooks().lastFilter;
+}
+
+QString FileDialog::lastFolder()
+{
+    return hooks().lastFolder;
+}
+
+void FileDialog::rememberFoldersIn(Preferences* preferences)
+{
+    g_folders = preferences;
 }
 
 void FileDialog::resetTestHooks()

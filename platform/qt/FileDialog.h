@@ -5,12 +5,18 @@
 
 namespace sumire {
 
+class Preferences;
+
 // The file-open and file-save dialogs of every window. Filters are written as the program's tables give
 // them, pairs of a description and patterns separated by "|" and closed by "||"
 // ("音声ファイル|*.WAV|全てのファイル(*.*)|*.*||"); patterns match in any letter case.
-// A test sets the next file name (an empty one cancels) and reads back the title and filter shown.
+// Each dialog, known by its title, opens in the folder it was last left in, kept in the preferences installed.
+// A test sets the next file name (an empty one cancels) and reads back the title, filter and folder shown.
 class FileDialog {
 public:
+    // Where each dialog's folder is kept, and saved as it changes; null: nowhere, each opens where Qt starts.
+    static void rememberFoldersIn(Preferences* preferences);
+
     // The chosen existing file, or empty when cancelled.
     static QString openFile(QWidget* parent, const QString& title, const QString& filter);
     // The chosen file to write, or empty when cancelled. `defaultSuffix` is added to a name without one.
@@ -23,6 +29,8 @@ public:
     static void setNextFileName(const QString& path);
     static QString lastTitle();
     static QString lastFilter();
+    // The folder the last dialog opened in; empty for Qt's own choice.
+    static QString lastFolder();
     static void resetTestHooks();
 };
 

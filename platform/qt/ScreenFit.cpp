@@ -68,6 +68,19 @@ void ScreenFit::centre(QWidget* window, const QWidget* owner)
     window->setGeometry(inside(placed + frame, area) - frame);
 }
 
+void ScreenFit::restore(QWidget* window, const QRect& geometry)
+{
+    QScreen* screen = QGuiApplication::screenAt(geometry.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const QMargins frame = frameOf(nullptr);
+    const QSize size =
+        geometry.size().boundedTo(area.size() - QSize(kFrameWidth, kFrameHeight)).expandedTo(window->minimumSize());
+    window->setGeometry(inside(QRect(geometry.topLeft(), size) + frame, area) - frame);
+}
+
 void ScreenFit::keepClear(QWidget* window, const QRect& uncovered)
 {
     const QRect frame = window->frameGeometry();

@@ -17,6 +17,9 @@ public:
     static void resize(QWidget* window, QSize wanted);
     // Moves `window` so that it stands centred on `owner` (on the screen without one), inside the free area.
     static void centre(QWidget* window, const QWidget* owner);
+    // Puts `window` at `geometry` (without its frame), where it stood before: made smaller where the free area
+    // of the screen it lands on is smaller now, and moved inside that area, frame and all.
+    static void restore(QWidget* window, const QRect& geometry);
     // Moves `window` below or above `uncovered` (global coordinates) when it covers any of it.
     static void keepClear(QWidget* window, const QRect& uncovered);
 };

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -775,6 +776,78 @@ TEST_F(ApplicationTest, ASecondCopyIsRefusedAndTouchesNoSettings)
     EXPECT_TRUE(renamed.initInstance());
     renamed.exitInstance();
     first.exitInstance();
+}
+
+// Runs `interaction` on the modal dialog whose id is `id` once it is up, passing over any other.
+void onModal(int id, std::function<void(QWidget*)> interaction)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, id, interaction = std::move(interaction)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != QString::number(id)) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        interaction(modal);
+    });
+    timer->start();
+}
+
+// Opens the editor from the main window and runs `inside` once its book selection, which comes up at once, is
+// cancelled.
+void inEditor(MainFrame& frame, const std::function<void(QWidget*)>& inside)
+{
+    onModal(BookSelectDialog::DialogId, [inside](QWidget* selection) {
+        QWidget* editor = selection->parentWidget();
+        ASSERT_EQ(editor->objectName(), QString::number(QuestionEditor::DialogId));
+        static_cast<QDialog*>(selection)->reject();
+        QTimer::singleShot(0, editor, [editor, inside] {
+            inside(editor);
+            click(control(editor, QuestionEditor::CloseId));
+        });
+    });
+    frame.editQuestions();
+}
+
+TEST_F(QuizFlowTest, TheWindowsStandWhereTheyStoodLastAndTheBookSelectionOffersTheBookQuizzedLast)
+{
+    makeBook("一", 1);
+    makeBook("二", 1);
+    startWith(QStringLiteral("二"));
+    const QRect main(40, 60, 500, 400);
+    const QRect editor(50, 70, 600, 450);
+    frame->setGeometry(main);
+    inEditor(*frame, [&](QWidget* shown) { shown->setGeometry(editor); });
+    frame->close();
+    frame.reset();
+
+    QString preselected;
+    onModal(BookSelectDialog::DialogId, [&](QWidget* selection) {
+        const QList<QTreeWidgetItem*> items =
+            control<QTreeWidget>(selection, BookSelectDialog::TreeId)->selectedItems();
+        preselected = items.isEmpty() ? QString() : items.constFirst()->text(0);
+        static_cast<QDialog*>(selection)->reject();
+    });
+    frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preselected.isEmpty(); }));
+    EXPECT_EQ(preselected, QStringLiteral("二"));
+    EXPECT_EQ(frame->geometry(), main);
+    QRect editorShown;
+    inEditor(*frame, [&](QWidget* shown) { editorShown = shown->geometry(); });
+    EXPECT_EQ(editorShown, editor);
+    frame.reset();
+
+    // A place larger than the screen is now, and off it, is fitted into the screen's free area.
+    Preferences preferences(dir.path() + "/" + Preferences::kFileName);
+    preferences.load();
+    preferences.setPlace("main", {-3000, 5000, 9000, 7000});
+    ASSERT_TRUE(preferences.save());
+    // The frame goes before the event loop turns, and its book selection with it.
+    frame = std::make_unique<MainFrame>(settings, data, QString::fromStdString(dir.path()), "sumire");
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame->geometry()));
 }
 
 } // namespace

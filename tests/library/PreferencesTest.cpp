@@ -79,4 +79,42 @@ TEST(PreferencesTest, TheReviewSettingsSurviveASaveAndStayInTheirRanges)
     }
 }
 
+TEST(PreferencesTest, PlacesFoldersAndTheLastBookSurviveASave)
+{
+    TempDir dir;
+    const std::string path = dir.file(Preferences::kFileName);
+    Preferences preferences(path);
+    preferences.setPlace("main", {-20, 30, 800, 600});
+    preferences.setPlace("editor", {0, 0, 0, 10}); // no size: not kept
+    preferences.setFolder("画像データ読み込み", "/home/先生/絵");
+    preferences.setFolder("音声データ読み込み", "/two\nlines"); // would break the file: not kept
+    preferences.setLastBook("英単語/果物.IDX");
+    ASSERT_TRUE(preferences.save());
+    Preferences loaded(path);
+    loaded.load();
+    EXPECT_EQ(loaded.place("main"), (Preferences::Place{-20, 30, 800, 600}));
+    EXPECT_EQ(loaded.place("editor"), std::nullopt);
+    EXPECT_EQ(loaded.folder("画像データ読み込み"), "/home/先生/絵");
+    EXPECT_EQ(loaded.folder("音声データ読み込み"), "");
+    EXPECT_EQ(loaded.lastBook(), "英単語/果物.IDX");
+}
+
+TEST(PreferencesTest, APlaceItCannotTakeIsForgotten)
+{
+    TempDir dir;
+    const std::string path = dir.file(Preferences::kFileName);
+    for (const std::string value :
+         {"1,2,3", "1,2,3,4,5", "a,b,c,d", "1,2,-3,4", "1,2,3,0", "1,2,3,99999999999", "1, 2,3,4", ",1,2,3"}) {
+        test::writeFile(path, "place.main=" + value + "\n");
+        Preferences preferences(path);
+        preferences.load();
+        EXPECT_EQ(preferences.place("main"), std::nullopt) << value;
+    }
+    test::writeFile(path, "place.main = 5,6,7,8 \r\nplace.other=1,1,1,1\n");
+    Preferences preferences(path);
+    preferences.load();
+    EXPECT_EQ(preferences.place("main"), (Preferences::Place{5, 6, 7, 8}));
+    EXPECT_EQ(preferences.place("other"), (Preferences::Place{1, 1, 1, 1}));
+}
+
 } // namespace
