@@ -63,24 +63,28 @@ QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirecto
     setFont(JapaneseFonts::pointFont(9));
     const DialogUnits units(font());
 
-    auto* sides = new QVBoxLayout;
+    auto* fields = new QWidget;
+    auto* sides = new QVBoxLayout(fields);
     sides->addWidget(buildSide(Side::Question, QStringLiteral("問題")));
     sides->addWidget(buildSide(Side::Answer, QStringLiteral("答え")));
-    auto* content = new QWidget;
-    auto* layout = new QHBoxLayout(content);
-    layout->addLayout(sides, 1);
-    layout->addWidget(buildColumn());
-    // On a small screen, or at a large scale, the editor scrolls rather than squeezing its controls; Tab
-    // scrolls to the control it reaches.
+    // On a small screen, or at a large scale, the fields scroll rather than squeezing, while the list and the
+    // buttons beside them stay in view; Tab scrolls to the field it reaches.
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    ScreenFit::resize(this, units.size(379, 329).expandedTo(content->sizeHint() + QSize(2, 2)));
+    scroll->setWidget(fields);
+    auto* outer = new QHBoxLayout(this);
+    // The fields keep their own margins inside the scroll area; the column keeps the dialog's.
+    const QMargins margins = outer->contentsMargins();
+    outer->setContentsMargins(0, margins.top(), margins.right(), margins.bottom());
+    outer->addWidget(scroll, 1);
+    EditorColumn* column = buildColumn();
+    outer->addWidget(column);
+    const QSize whole(
+        fields->sizeHint().width() + outer->spacing() + column->sizeHint().width() + margins.right() + 2,
+        std::max(fields->sizeHint().height(), column->sizeHint().height() + margins.top() + margins.bottom()) + 2);
+    ScreenFit::resize(this, units.size(379, 329).expandedTo(whole));
 
     showMode();
     setBookLoaded(false);

@@ -9,8 +9,7 @@ namespace sumire {
 namespace {
 
 constexpr int kCountWidth = 50;
-constexpr int kTextWidth = 130;
-constexpr int kNarrowestText = 80;
+constexpr int kNarrowestText = 60;
 
 } // namespace
 
@@ -29,12 +28,15 @@ QuestionListView::QuestionListView(QAbstractItemView::SelectionMode selection, Q
     setTextElideMode(Qt::ElideRight);
     QHeaderView* columns = header();
     columns->setSectionsMovable(false);
-    columns->setStretchLastSection(true);
+    // The two texts share the width the counts leave, so that both are in view without scrolling sideways.
+    columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(kCountWidth / 2);
     for (int column = 0; column < QuestionListModel::ColumnCount; ++column) {
         const bool count = column < QuestionListModel::QuestionText;
-        columns->setSectionResizeMode(column, count ? QHeaderView::Fixed : QHeaderView::Interactive);
-        setColumnWidth(column, count ? kCountWidth : kTextWidth);
+        columns->setSectionResizeMode(column, count ? QHeaderView::Fixed : QHeaderView::Stretch);
+        if (count) {
+            setColumnWidth(column, kCountWidth);
+        }
     }
     setMinimumWidth(QuestionListModel::QuestionText * kCountWidth + 2 * kNarrowestText + frameWidth() * 2 +
                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);

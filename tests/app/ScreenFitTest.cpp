@@ -158,6 +158,13 @@ TEST_F(ScreenFitTest, TheEditorFitsOrScrollsWithEveryControlAtItsUsableSize)
             EXPECT_GE(control->height(), least.height()) << control->objectName().toStdString();
         }
     }
+    // The fields scroll; the buttons that save, undo and close, and the key, stay in view.
+    for (const int id : {QuestionEditor::SaveNewId, QuestionEditor::UndoId, QuestionEditor::CloseId,
+                         QuestionEditor::ManageId, QuestionEditor::ListId}) {
+        QWidget* shown = control(&editor, id);
+        const QRect place(shown->mapTo(&editor, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(editor.rect().contains(place)) << id;
+    }
     editor.reject();
 }
 
