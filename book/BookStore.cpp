@@ -232,11 +232,6 @@ File& BookStore::dataFile(DataFile file)
     return m_dataFiles[static_cast<std::size_t>(file)];
 }
 
-File& BookStore::indexFile()
-{
-    return m_index;
-}
-
 Journal::Files BookStore::journalFiles()
 {
     for (ReadAhead& reader : m_readAhead) {

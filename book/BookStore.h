@@ -23,10 +23,43 @@ struct SegmentPlace;
 
 // The five files of one open book, held by no other opener from open to close, and its index in memory.
 // Opening first rolls back an edit that a journal beside the book says was cut off; closing writes back the
-// records whose counts changed. QuizBook and EditBook each hold one and differ in how they open it and in
-// what they keep besides.
+// records whose counts changed. It is the base of the two kinds of book, QuizBook and EditBook, which differ
+// in how they open it and in what they keep besides: anyone may read a book through its store, but only the
+// kinds open, close and write it.
 class BookStore {
 public:
+    // For tests: runs between finding a journal beside a book and taking the book's lock to act on it,
+    // the moment at which another process may finish the edit that the journal belongs to.
+    static void setJournalFoundHook(std::function<void()> hook);
+
+    BookStore(const BookStore&) = delete;
+    BookStore& operator=(const BookStore&) = delete;
+
+    bool isOpen() const;
+    std::int32_t count() const;
+    std::span<const IndexRecord> records() const;
+    const std::string& indexPath() const;
+    bool dirty() const;
+    // Opened for reading only, alongside other readers.
+    bool readOnly() const;
+    // The length of a data file as the store knows it: measured at open, then kept by the edits.
+    std::uint64_t dataLength(DataFile file) const;
+
+    // Raises BadQuestionIndex unless `index` names a question of the book.
+    void checkIndex(std::int32_t index) const;
+    // Reads both sides of question `index` into `question`; raises BadQuestionIndex for an index outside the
+    // book and the file's code, TextsInvalid to SuppleInvalid, for a content that cannot be read, and
+    // `question` then keeps what it held.
+    void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures = Book::Pictures::Decode);
+    // Reads the two texts of question `index` alone into `question`, for telling questions apart; raises as
+    // readQuestion does.
+    void readTexts(std::int32_t index, Question& question);
+
+    // What the book has to tell the user since the last call, oldest first: see BookNotice. The notices wait,
+    // across closing and opening, until taken; the store keeps none of them.
+    std::vector<BookNotice> takeNotices();
+
+protected:
     // How the five files are held.
     enum class Access {
         // Every file read only, held together with other readers: nothing is written back, not even the
@@ -40,14 +73,8 @@ public:
     // The number of record slots to keep for a book of `count` questions; never fewer than `count`.
     using SlotsFor = std::size_t (*)(std::int32_t count);
 
-    // For tests: runs between finding a journal beside a book and taking the book's lock to act on it,
-    // the moment at which another process may finish the edit that the journal belongs to.
-    static void setJournalFoundHook(std::function<void()> hook);
-
     BookStore() = default;
     ~BookStore();
-    BookStore(const BookStore&) = delete;
-    BookStore& operator=(const BookStore&) = delete;
 
     // Opens the book whose index file is `path`, closing any book open before, in these steps: rolling back
     // an edit that a journal beside the book proves was cut off (IndexNotFound to SuppleNotFound when a file
@@ -65,23 +92,6 @@ public:
     // Closes without writing the index back: what is on disk no longer matches the records.
     void closeWithoutWriteBack() noexcept;
 
-    bool isOpen() const;
-    std::int32_t count() const;
-    std::span<const IndexRecord> records() const;
-    const std::string& indexPath() const;
-    bool dirty() const;
-    // Opened for reading only, alongside other readers.
-    bool readOnly() const;
-
-    // Raises BadQuestionIndex unless `index` names a question of the book.
-    void checkIndex(std::int32_t index) const;
-    // Reads both sides of question `index` into `question`; raises BadQuestionIndex for an index outside the
-    // book and the file's code, TextsInvalid to SuppleInvalid, for a content that cannot be read, and
-    // `question` then keeps what it held.
-    void readQuestion(std::int32_t index, Question& question, Book::Pictures pictures);
-    // Reads the two texts of question `index` alone into `question`, for telling questions apart; raises as
-    // readQuestion does.
-    void readTexts(std::int32_t index, Question& question);
     // Sets both counts of each listed question to 0, in the given order; raises NotOpen on a closed store and
     // BadQuestionIndex at the first index outside the book, keeping the questions reset before it but not marking
     // the book changed.
@@ -98,24 +108,20 @@ public:
     // Marks record `index` as changed, to be written back when the store closes.
     void markChanged(std::int32_t index);
 
-    // Adds a notice for the user; it waits, across closing and opening, until taken.
+    // Adds a notice for the user, to be taken by takeNotices().
     void tell(BookNotice::Kind kind, std::string text);
-    // The notices since the last call, oldest first; the store keeps none of them.
-    std::vector<BookNotice> takeNotices();
 
     // A data file for writing: what was read ahead of it is forgotten.
     File& dataFile(DataFile file);
-    File& indexFile();
     // The five files in the order of a journal, the index, then the data files, for writing.
     Journal::Files journalFiles();
     // Writes the records from `first` on into the index file in one call; lets File::Failure through.
     void writeIndexFrom(std::int32_t first);
-    // The length of a data file as the store knows it: measured at open, then kept by the edits.
-    std::uint64_t dataLength(DataFile file) const;
     void setDataLength(DataFile file, std::uint64_t length);
     // Raises `code` unless the data files are laid out as the records say from record `first` on, after
     // leaving a Warning notice of the first fault found, in the words of the book's check. Lets no
-    // File::Failure through: a file that cannot be read raises `code` too.
+    // File::Failure through: a file that cannot be read raises `code` too. So an edit refuses a damaged book
+    // before it could write over another question or splice into one.
     void checkLayout(std::int32_t first, Book::Code code);
 
 private:

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace sumire {
@@ -52,31 +55,31 @@ EditBook::~EditBook()
 
 void EditBook::open(const std::string& path)
 {
-    openAs(path, BookStore::Access::Edit);
+    openAs(path, Access::Edit);
 }
 
 void EditBook::openForReading(const std::string& path)
 {
-    openAs(path, BookStore::Access::Shared);
+    openAs(path, Access::Shared);
 }
 
-void EditBook::openAs(const std::string& path, BookStore::Access access)
+void EditBook::openAs(const std::string& path, Access access)
 {
     close();
-    m_store.open(path, access, editingSlots);
+    BookStore::open(path, access, editingSlots);
     writeSentinel();
 }
 
 void EditBook::close() noexcept
 {
     deselect();
-    m_store.close();
+    BookStore::close();
 }
 
 void EditBook::closeWithoutWriteBack() noexcept
 {
     deselect();
-    m_store.closeWithoutWriteBack();
+    BookStore::closeWithoutWriteBack();
 }
 
 EditQuestion& EditBook::select(std::int32_t index, Book::Pictures pictures)
@@ -103,7 +106,7 @@ void EditBook::selectUnread(std::int32_t index)
     if (!isOpen()) {
         throw Book::Error(Book::NotOpen);
     }
-    m_store.checkIndex(index);
+    checkIndex(index);
     m_editIndex = index;
 }
 
@@ -121,20 +124,20 @@ template <typename Edit> void EditBook::transact(std::int32_t first, Book::Code 
 
 EditBook::Undo EditBook::undoFrom(std::int32_t first) const
 {
-    const auto table = m_store.recordSlots();
+    const auto table = recordSlots();
     return {first, count(), std::vector<IndexRecord>(table.begin() + first, table.begin() + count() + 1)};
 }
 
 void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
 {
-    std::ranges::copy(undo.records, m_store.recordSlots().begin() + undo.first);
-    m_store.setCount(undo.count);
+    std::ranges::copy(undo.records, recordSlots().begin() + undo.first);
+    setCount(undo.count);
     for (const DataFile file : kDataFiles) {
-        m_store.setDataLength(file, sentinel().questionOffset(file));
+        setDataLength(file, sentinel().questionOffset(file));
     }
     if (journal.active()) {
         try {
-            journal.rollBack(m_store.journalFiles());
+            journal.rollBack(journalFiles());
         } catch (const File::Failure&) {
             closeWithoutWriteBack();
         }
@@ -146,7 +149,7 @@ void EditBook::rollBack(const Undo& undo, Journal& journal) noexcept
 Journal::Region EditBook::rewriteRegion(DataFile file, std::uint64_t start, std::span<const std::uint8_t> bytes,
                                         std::uint64_t end) const
 {
-    const std::uint64_t length = m_store.dataLength(file);
+    const std::uint64_t length = dataLength(file);
     Journal::Region region{length, start + bytes.size() + (length - end), start, start, {{bytes}}};
     if (end < length) {
         region.parts.push_back({{}, end, length});
@@ -174,16 +177,16 @@ void EditBook::beginJournal(Journal& journal, const Journal::Regions& regions)
     if (!dirty()) {
         indexBefore.emplace(reinterpret_cast<const std::uint8_t*>(records().data()), regions[0].from);
     }
-    journal.begin(journalPath(indexPath()), m_store.journalFiles(), regions, indexBefore);
+    journal.begin(journalPath(indexPath()), journalFiles(), regions, indexBefore);
 }
 
 // A file the edit cuts is cut only once its new bytes are on disk, so that a cut file tells a finished
 // rewrite; then every file goes to disk before the journal goes.
 void EditBook::finish(Journal& journal, std::int32_t first, const Journal::Regions& regions)
 {
-    m_store.writeIndexFrom(first);
+    writeIndexFrom(first);
     writeSentinel();
-    const Journal::Files files = m_store.journalFiles();
+    const Journal::Files files = journalFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (regions[i].after < regions[i].before) {
             files[i]->flush();
@@ -205,86 +208,92 @@ void EditBook::add(const Question& question)
     appender.commit();
 }
 
-void EditBook::beginAppend()
+EditBook::AppendRun EditBook::beginAppend()
 {
     checkCanAdd();
     // An add writes only past the last question, which must end where the files end.
     Book::platformCall(Book::AddFailed, [&] { checkLayout(std::max(count() - 1, 0), Book::AddFailed); });
-    m_appendUndo = undoFrom(count());
-    m_appendJournal.emplace();
+    return AppendRun(*this);
+}
+
+EditBook::AppendRun::AppendRun(EditBook& book)
+    : m_book(&book),
+      m_undo(book.undoFrom(book.count())),
+      m_journal(std::make_unique<Journal>())
+{
+}
+
+EditBook::AppendRun::AppendRun(AppendRun&& other) noexcept
+    : m_book(std::exchange(other.m_book, nullptr)),
+      m_undo(std::move(other.m_undo)),
+      m_journal(std::move(other.m_journal))
+{
+}
+
+EditBook::AppendRun::~AppendRun()
+{
+    if (m_book != nullptr) {
+        m_book->rollBack(m_undo, *m_journal);
+    }
 }
 
 // The first bytes of a run that goes to the files before its end need a journal first. It knows no more than
 // where each data file ends: the index stays as it is until the run's end, and a data file is cut back to
 // where the index's questions end.
-void EditBook::appendBytes(DataFile file, std::span<const std::uint8_t> bytes)
+void EditBook::AppendRun::appendBytes(DataFile file, std::span<const std::uint8_t> bytes)
 {
-    if (!m_appendJournal->active()) {
-        Journal::Regions regions{
-            Journal::untouched(static_cast<std::uint64_t>(m_appendUndo.count) * IndexRecord::kSize)};
+    if (!m_journal->active()) {
+        Journal::Regions regions{Journal::untouched(static_cast<std::uint64_t>(m_undo.count) * IndexRecord::kSize)};
         for (const DataFile kind : kDataFiles) {
-            const std::uint64_t length = appendStart(kind);
+            const std::uint64_t length = start(kind);
             regions[static_cast<std::size_t>(kind) + 1] = {length, Journal::kOpen, length, length, {}};
         }
-        beginJournal(*m_appendJournal, regions);
+        m_book->beginJournal(*m_journal, regions);
     }
-    const std::uint64_t end = m_store.dataLength(file);
-    m_store.dataFile(file).writeAt(bytes.data(), bytes.size(), end);
-    m_store.setDataLength(file, end + bytes.size());
+    const std::uint64_t end = m_book->dataLength(file);
+    m_book->dataFile(file).writeAt(bytes.data(), bytes.size(), end);
+    m_book->setDataLength(file, end + bytes.size());
 }
 
-std::uint64_t EditBook::appendStart(DataFile file) const
+std::uint64_t EditBook::AppendRun::start(DataFile file) const
 {
-    return m_appendUndo.records.back().questionOffset(file);
+    return m_undo.records.back().questionOffset(file);
 }
 
-void EditBook::appendRecord(const IndexRecord& record)
+void EditBook::AppendRun::appendRecord(const IndexRecord& record)
 {
-    const auto slot = static_cast<std::size_t>(count());
-    if (slot + 1 == m_store.recordSlots().size()) {
-        m_store.growRecordSlots(2 * m_store.recordSlots().size());
+    const auto slot = static_cast<std::size_t>(m_book->count());
+    if (slot + 1 == m_book->recordSlots().size()) {
+        m_book->growRecordSlots(2 * m_book->recordSlots().size());
     }
-    m_store.recordSlots()[slot] = record;
-    m_store.setCount(count() + 1);
+    m_book->recordSlots()[slot] = record;
+    m_book->setCount(m_book->count() + 1);
 }
 
 // The run's end knows everything it writes: the data it holds yet and the new records. The data that went
 // to the files before goes to disk first, and the journal that knows the rest takes the place of the one that
 // did not.
-void EditBook::finishAppend(const std::array<std::span<const std::uint8_t>, kDataFiles.size()>& pending)
+void EditBook::AppendRun::finish(const std::array<std::span<const std::uint8_t>, kDataFiles.size()>& pending)
 {
-    Journal& journal = *m_appendJournal;
-    const std::int32_t first = m_appendUndo.first;
-    Journal::Regions regions{indexRegion(first, records().subspan(static_cast<std::size_t>(first)), first, count())};
+    EditBook& book = *m_book;
+    const std::int32_t first = m_undo.first;
+    Journal::Regions regions{
+        indexRegion(first, book.records().subspan(static_cast<std::size_t>(first)), first, book.count())};
     for (const DataFile file : kDataFiles) {
         const std::size_t i = static_cast<std::size_t>(file);
-        const std::uint64_t start = appendStart(file);
-        const std::uint64_t settled = m_store.dataLength(file);
-        if (settled > start) {
-            m_store.dataFile(file).flush();
+        const std::uint64_t from = start(file);
+        const std::uint64_t settled = book.dataLength(file);
+        if (settled > from) {
+            book.dataFile(file).flush();
         }
-        regions[i + 1] = {start, settled + pending[i].size(), start, settled, {{pending[i]}}};
+        regions[i + 1] = {from, settled + pending[i].size(), from, settled, {{pending[i]}}};
     }
-    beginJournal(journal, regions);
+    book.beginJournal(*m_journal, regions);
     for (const DataFile file : kDataFiles) {
-        rewrite(file, regions[static_cast<std::size_t>(file) + 1], journal);
+        book.rewrite(file, regions[static_cast<std::size_t>(file) + 1], *m_journal);
     }
-    finish(journal, first, regions);
-    m_appendJournal.reset();
-}
-
-void EditBook::abandonAppend() noexcept
-{
-    if (!m_appendJournal) {
-        return;
-    }
-    rollBack(m_appendUndo, *m_appendJournal);
-    m_appendJournal.reset();
-}
-
-std::uint64_t EditBook::dataLength(DataFile file) const
-{
-    return m_store.dataLength(file);
+    book.finish(*m_journal, first, regions);
+    m_book = nullptr;
 }
 
 void EditBook::checkCanAdd() const
@@ -302,17 +311,22 @@ void EditBook::checkCanAdd() const
 
 void EditBook::change()
 {
+    if (m_editIndex != -1 && m_editQuestion.changeMask == 0) {
+        return;
+    }
+    editSelected(Book::ChangeFailed, &EditBook::changeSelected);
+}
+
+void EditBook::editSelected(Book::Code code, void (EditBook::*edit)(Journal&))
+{
     if (m_editIndex == -1) {
         throw Book::Error(Book::NothingSelected);
     }
-    if (m_editQuestion.changeMask == 0) {
-        return;
-    }
     try {
         if (readOnly()) {
-            throw Book::Error(Book::ChangeFailed);
+            throw Book::Error(code);
         }
-        transact(m_editIndex, Book::ChangeFailed, [&](Journal& journal) { changeSelected(journal); });
+        transact(m_editIndex, code, [&](Journal& journal) { (this->*edit)(journal); });
     } catch (const Book::Error&) {
         deselect();
         throw;
@@ -327,7 +341,7 @@ void EditBook::changeSelected(Journal& journal)
     checkLayout(m_editIndex, Book::ChangeFailed);
     std::array<KindChange, kDataFiles.size()> changes;
     Journal::Regions regions;
-    const auto table = m_store.recordSlots();
+    const auto table = recordSlots();
     std::vector<IndexRecord> moved(table.begin() + m_editIndex, table.begin() + count());
     for (const DataFile file : kDataFiles) {
         const std::size_t i = static_cast<std::size_t>(file);
@@ -336,7 +350,7 @@ void EditBook::changeSelected(Journal& journal)
         regions[i + 1] = change.touched
                              ? rewriteRegion(file, change.start,
                                              std::span(change.bytes.GetBuffer(), change.bytes.GetSize()), change.end)
-                             : Journal::untouched(m_store.dataLength(file));
+                             : Journal::untouched(dataLength(file));
         moveOffsets(file, change, moved);
     }
     regions[0] = indexRegion(m_editIndex, moved, count(), count());
@@ -361,7 +375,7 @@ void EditBook::planChange(DataFile file, KindChange& change)
     if (!questionSide && !answerSide) {
         return;
     }
-    const std::uint64_t length = m_store.dataLength(file);
+    const std::uint64_t length = dataLength(file);
     const IndexRecord& record = records()[static_cast<std::size_t>(m_editIndex)];
     const std::uint32_t q = record.questionOffset(file);
     const std::uint32_t a = record.answerOffset(file);
@@ -391,8 +405,8 @@ void EditBook::planChange(DataFile file, KindChange& change)
 void EditBook::rewrite(DataFile file, const Journal::Region& region, Journal& journal)
 {
     Journal::writeParts(journal.file(), journal.savedOffset(static_cast<std::size_t>(file) + 1), region,
-                        m_store.dataFile(file));
-    m_store.setDataLength(file, region.after);
+                        dataFile(file));
+    setDataLength(file, region.after);
 }
 
 void EditBook::moveOffsets(DataFile file, const KindChange& change, std::span<IndexRecord> moved) const
@@ -417,7 +431,7 @@ void EditBook::changeSides(DataFile file, std::vector<SideChange> changes)
         return;
     }
     for (const SideChange& change : changes) {
-        m_store.checkIndex(change.index);
+        checkIndex(change.index);
     }
     if (readOnly()) {
         throw Book::Error(Book::ChangeFailed);
@@ -437,7 +451,7 @@ void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& change
 {
     const std::int32_t first = changes.front().index;
     checkLayout(first, Book::ChangeFailed);
-    const auto slots = m_store.recordSlots();
+    const auto slots = recordSlots();
     const std::vector<IndexRecord> before(slots.begin() + first, slots.begin() + count() + 1);
     const auto sideStart = [&](std::int32_t index, Question::Side side) {
         const IndexRecord& record = before[static_cast<std::size_t>(index - first)];
@@ -454,7 +468,7 @@ void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& change
     }
 
     const std::uint32_t start = sideStart(first, changes.front().side);
-    Journal::Region region{m_store.dataLength(file), 0, start, start, {}};
+    Journal::Region region{dataLength(file), 0, start, start, {}};
     std::vector<IndexRecord> moved(before.begin(), before.end() - 1);
     std::uint64_t position = start;
     std::size_t next = 0;
@@ -485,8 +499,7 @@ void EditBook::rewriteSides(DataFile file, const std::vector<SideChange>& change
     region.after = offsetOf(position, Book::ChangeFailed);
     Journal::Regions regions{indexRegion(first, moved, count(), count())};
     for (const DataFile kind : kDataFiles) {
-        regions[static_cast<std::size_t>(kind) + 1] =
-            kind == file ? region : Journal::untouched(m_store.dataLength(kind));
+        regions[static_cast<std::size_t>(kind) + 1] = kind == file ? region : Journal::untouched(dataLength(kind));
     }
     beginJournal(journal, regions);
     rewrite(file, region, journal);
@@ -504,19 +517,7 @@ void EditBook::removeFrom(std::int32_t count)
 
 void EditBook::remove()
 {
-    if (m_editIndex == -1) {
-        throw Book::Error(Book::NothingSelected);
-    }
-    try {
-        if (readOnly()) {
-            throw Book::Error(Book::RemoveFailed);
-        }
-        transact(m_editIndex, Book::RemoveFailed, [&](Journal& journal) { removeSelected(journal); });
-    } catch (const Book::Error&) {
-        deselect();
-        throw;
-    }
-    deselect();
+    editSelected(Book::RemoveFailed, &EditBook::removeSelected);
 }
 
 // Every file is checked before the first is rewritten; the records move only once all four are.
@@ -525,7 +526,7 @@ void EditBook::removeSelected(Journal& journal)
     const std::int32_t i = m_editIndex;
     const IndexRecord& record = records()[static_cast<std::size_t>(i)];
     checkLayout(i, Book::RemoveFailed);
-    const auto table = m_store.recordSlots();
+    const auto table = recordSlots();
     std::vector<IndexRecord> moved(table.begin() + i + 1, table.begin() + count());
     Journal::Regions regions;
     for (const DataFile file : kDataFiles) {
@@ -543,18 +544,13 @@ void EditBook::removeSelected(Journal& journal)
         rewrite(file, regions[static_cast<std::size_t>(file) + 1], journal);
     }
     std::ranges::copy(moved, table.begin() + i);
-    m_store.setCount(count() - 1);
+    setCount(count() - 1);
     finish(journal, i, regions);
-}
-
-void EditBook::checkLayout(std::int32_t first, Book::Code code)
-{
-    m_store.checkLayout(first, code);
 }
 
 std::uint32_t EditBook::nextQuestionOffset(std::int32_t index, DataFile file) const
 {
-    return m_store.recordSlots()[static_cast<std::size_t>(index) + 1].questionOffset(file);
+    return recordSlots()[static_cast<std::size_t>(index) + 1].questionOffset(file);
 }
 
 void EditBook::deselect()
@@ -575,7 +571,7 @@ const EditQuestion& EditBook::editQuestion() const
 
 std::int32_t EditBook::capacity() const
 {
-    return static_cast<std::int32_t>(m_store.recordSlots().size());
+    return static_cast<std::int32_t>(recordSlots().size());
 }
 
 std::int32_t EditBook::editIndex() const
@@ -585,7 +581,7 @@ std::int32_t EditBook::editIndex() const
 
 const IndexRecord& EditBook::sentinel() const
 {
-    const auto table = m_store.recordSlots();
+    const auto table = recordSlots();
     if (static_cast<std::size_t>(count()) >= table.size()) {
         throw std::out_of_range("a closed book has no sentinel");
     }
@@ -594,10 +590,10 @@ const IndexRecord& EditBook::sentinel() const
 
 void EditBook::writeSentinel()
 {
-    IndexRecord& sentinel = m_store.recordSlots()[static_cast<std::size_t>(count())];
+    IndexRecord& sentinel = recordSlots()[static_cast<std::size_t>(count())];
     sentinel = IndexRecord{};
     for (const DataFile file : kDataFiles) {
-        sentinel.questionOffset(file) = static_cast<std::uint32_t>(m_store.dataLength(file));
+        sentinel.questionOffset(file) = static_cast<std::uint32_t>(dataLength(file));
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "book/Book.h"
+#include "book/BookStore.h"
 #include "book/EditQuestion.h"
 #include "book/Journal.h"
-#include "book/StoredBook.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,10 +18,14 @@ namespace sumire {
 // beside the book holds what puts the files back until the data files and the index are written and on
 // disk. Past the last question's record it keeps the sentinel, whose question-side offsets hold the
 // lengths of the four data files, so that every question's segments end where the next record says.
-class EditBook : public StoredBook {
+class EditBook : public BookStore {
 public:
+    class AppendRun;
+
     EditBook() = default;
     ~EditBook();
+
+    using BookStore::resetCounts;
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
     // and writing, with room for twice the questions (at least 8); raises IndexNotFound to IndexInvalid and leaves the
@@ -68,24 +72,10 @@ public:
     // questions just appended. Raises as remove does, and the questions not yet deleted then stay.
     void removeFrom(std::int32_t count);
 
-    // A run of appends as one edit, which QuestionAppender makes: begun, given bytes past the ends of the data
-    // files and records past the last question, then finished or abandoned; nothing else may use the book
-    // until it ends. Begins the run; raises NotOpen or BookFull, or AddFailed for a book opened for reading and
-    // for a last question that does not end where the files end (after a notice of the fault), and then no run
-    // is under way.
-    void beginAppend();
-    // Writes `bytes` at the end of data file `file`, the first of the run after writing its journal; lets
-    // File::Failure through.
-    void appendBytes(DataFile file, std::span<const std::uint8_t> bytes);
-    // Puts `record` after the last question, whose segments the run has written.
-    void appendRecord(const IndexRecord& record);
-    // Makes the run stand: writes `pending`, the rest of each data file's new bytes, and the new records, and
-    // puts every file on disk; lets File::Failure through, and the run may then only be abandoned.
-    void finishAppend(const std::array<std::span<const std::uint8_t>, kDataFiles.size()>& pending);
-    // Takes the run back: the records, the count and the files as they were when it began. Nothing without a run.
-    void abandonAppend() noexcept;
-    // The length of a data file, as the edits keep it.
-    std::uint64_t dataLength(DataFile file) const;
+    // Begins a run of appends as one edit (see AppendRun), which QuestionAppender makes; raises NotOpen or
+    // BookFull, or AddFailed for a book opened for reading and for a last question that does not end where the
+    // files end (after a notice of the fault), and then no run is under way.
+    AppendRun beginAppend();
     // `position` as an offset; raises `code` past what 32 bits can name.
     static std::uint32_t offsetOf(std::uint64_t position, Book::Code code);
 
@@ -106,7 +96,7 @@ private:
         std::vector<IndexRecord> records;
     };
 
-    void openAs(const std::string& path, BookStore::Access access);
+    void openAs(const std::string& path, Access access);
     // Closes the book without writing its index back: what is on disk no longer matches the records.
     void closeWithoutWriteBack() noexcept;
     // Puts the lengths of the four data files, as the book keeps them, into the sentinel.
@@ -122,6 +112,10 @@ private:
     // Puts back what `undo` saved and the files by `journal`, when it is active; when the journal cannot
     // put them back, the book closes and leaves the journal to the next open.
     void rollBack(const Undo& undo, Journal& journal) noexcept;
+    // The edit of the selected question, refused with `code` for a book opened for reading, run as one
+    // transaction by `edit`; the question is deselected, failure or not. Raises NothingSelected without a
+    // selection.
+    void editSelected(Book::Code code, void (EditBook::*edit)(Journal&));
     // Raises the codes of an add that cannot even begin: NotOpen, BookFull, or AddFailed for a book opened for
     // reading.
     void checkCanAdd() const;
@@ -137,8 +131,6 @@ private:
     // Puts the records from `first` on into the index file, cuts the files `regions` shorten and puts all five
     // on disk, then lets the journal go: the edit is done.
     void finish(Journal& journal, std::int32_t first, const Journal::Regions& regions);
-    // Where data file `file` ended when the run of appends began.
-    std::uint64_t appendStart(DataFile file) const;
 
     void changeSelected(Journal& journal);
     void rewriteSides(DataFile file, const std::vector<SideChange>& changes, Journal& journal);
@@ -148,20 +140,43 @@ private:
     void removeSelected(Journal& journal);
     // Does `region` to data file `file`, its tail coming back from the journal.
     void rewrite(DataFile file, const Journal::Region& region, Journal& journal);
-    // Raises `code` unless the data files are laid out as the records say from record `first` on, after
-    // leaving a Warning notice of the first fault found, in the words of the book's check. So a damaged book is
-    // refused before an edit could write over another question or splice into one.
-    void checkLayout(std::int32_t first, Book::Code code);
     // The question-side offset of `file` in the record after question `index`: the sentinel's for the last.
     std::uint32_t nextQuestionOffset(std::int32_t index, DataFile file) const;
     void deselect();
 
     EditQuestion m_editQuestion;
     std::int32_t m_editIndex = -1;
-    // The run of appends, under way while it holds its journal: what its abandonment puts back, and the
-    // journal, a new one for each run.
-    Undo m_appendUndo;
-    std::optional<Journal> m_appendJournal;
+};
+
+// A run of appends to an EditBook as one edit: given bytes past the ends of the data files and records past the
+// last question, then finished; destroyed unfinished, it is abandoned, which puts the records, the count and the
+// files back as they were when it began. Nothing else may use the book while it is under way.
+class EditBook::AppendRun {
+public:
+    AppendRun(AppendRun&& other) noexcept;
+    AppendRun& operator=(AppendRun&&) = delete;
+    ~AppendRun();
+
+    // Writes `bytes` at the end of data file `file`, the first of the run after writing its journal; lets
+    // File::Failure through.
+    void appendBytes(DataFile file, std::span<const std::uint8_t> bytes);
+    // Puts `record` after the last question, whose segments the run has written.
+    void appendRecord(const IndexRecord& record);
+    // Makes the run stand: writes `pending`, the rest of each data file's new bytes, and the new records, and
+    // puts every file on disk; lets File::Failure through, and the run is then abandoned when it is destroyed.
+    void finish(const std::array<std::span<const std::uint8_t>, kDataFiles.size()>& pending);
+
+private:
+    friend class EditBook;
+    explicit AppendRun(EditBook& book);
+    // Where data file `file` ended when the run began.
+    std::uint64_t start(DataFile file) const;
+
+    // Null once the run is finished or moved from.
+    EditBook* m_book;
+    // What its abandonment puts back, and the journal, a new one for each run.
+    Undo m_undo;
+    std::unique_ptr<Journal> m_journal;
 };
 
 } // namespace sumire

@@ -14,19 +14,11 @@ constexpr std::uint32_t kBlockSize = 1024 * 1024;
 
 QuestionAppender::QuestionAppender(EditBook& book) : m_book(book)
 {
-    // The buffers come first: once the run is under way, only the destructor takes it back.
+    // The buffers come first: once the run is under way, only its end takes it back.
     for (MemoryWriter& pending : m_pending) {
         pending.Open(kBlockCapacity);
     }
-    m_book.beginAppend();
-    m_open = true;
-}
-
-QuestionAppender::~QuestionAppender()
-{
-    if (m_open) {
-        m_book.abandonAppend();
-    }
+    m_run.emplace(m_book.beginAppend());
 }
 
 template <typename Step> void QuestionAppender::step(Step&& work)
@@ -34,15 +26,14 @@ template <typename Step> void QuestionAppender::step(Step&& work)
     try {
         Book::platformCall(Book::AddFailed, work);
     } catch (...) {
-        m_book.abandonAppend();
-        m_open = false;
+        m_run.reset();
         Book::rethrowAs(Book::AddFailed);
     }
 }
 
 void QuestionAppender::add(const Question& question, std::uint32_t right, std::uint32_t asked)
 {
-    if (!m_open) {
+    if (!m_run) {
         throw Book::Error(Book::AddFailed);
     }
     if (m_book.count() >= Book::kMaxQuestions) {
@@ -55,7 +46,7 @@ void QuestionAppender::add(const Question& question, std::uint32_t right, std::u
         for (const DataFile file : kDataFiles) {
             appendSides(file, question, record);
         }
-        m_book.appendRecord(record);
+        m_run->appendRecord(record);
     });
 }
 
@@ -82,13 +73,13 @@ void QuestionAppender::writePending(DataFile file)
     if (pending.GetSize() == 0) {
         return;
     }
-    m_book.appendBytes(file, std::span(pending.GetBuffer(), pending.GetSize()));
+    m_run->appendBytes(file, std::span(pending.GetBuffer(), pending.GetSize()));
     pending.Open(kBlockCapacity);
 }
 
 void QuestionAppender::commit()
 {
-    if (!m_open) {
+    if (!m_run) {
         throw Book::Error(Book::AddFailed);
     }
     step([&] {
@@ -97,9 +88,9 @@ void QuestionAppender::commit()
             const MemoryWriter& bytes = m_pending[static_cast<std::size_t>(file)];
             pending[static_cast<std::size_t>(file)] = std::span(bytes.GetBuffer(), bytes.GetSize());
         }
-        m_book.finishAppend(pending);
+        m_run->finish(pending);
     });
-    m_open = false;
+    m_run.reset();
 }
 
 } // namespace sumire

@@ -4,6 +4,7 @@
 #include "storage/MemoryWriter.h"
 
 #include <array>
+#include <optional>
 
 namespace sumire {
 
@@ -16,7 +17,6 @@ class QuestionAppender {
 public:
     // Begins the run; raises the book's NotOpen or BookFull, or AddFailed for a book opened for reading.
     explicit QuestionAppender(EditBook& book);
-    ~QuestionAppender();
     QuestionAppender(const QuestionAppender&) = delete;
     QuestionAppender& operator=(const QuestionAppender&) = delete;
 
@@ -38,7 +38,8 @@ private:
     EditBook& m_book;
     // The segments appended since they last went to their file, which they follow.
     std::array<MemoryWriter, kDataFiles.size()> m_pending;
-    bool m_open = false;
+    // Under way until it is committed or taken back.
+    std::optional<EditBook::AppendRun> m_run;
 };
 
 } // namespace sumire

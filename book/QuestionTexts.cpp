@@ -1,7 +1,7 @@
 #include "book/QuestionTexts.h"
 
+#include "book/BookStore.h"
 #include "book/Question.h"
-#include "book/StoredBook.h"
 #include "content/AsciiCase.h"
 #include "content/Cp932.h"
 
@@ -36,7 +36,7 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-QuestionTexts::FirstLines QuestionTexts::firstLines(StoredBook& book, std::int32_t index)
+QuestionTexts::FirstLines QuestionTexts::firstLines(BookStore& book, std::int32_t index)
 {
     Question question;
     try {
@@ -47,7 +47,7 @@ QuestionTexts::FirstLines QuestionTexts::firstLines(StoredBook& book, std::int32
     return FirstLines{firstLineOf(question.questionSide), firstLineOf(question.answerSide), false};
 }
 
-std::optional<std::int32_t> QuestionTexts::find(StoredBook& book, std::string_view query, std::int32_t from,
+std::optional<std::int32_t> QuestionTexts::find(BookStore& book, std::string_view query, std::int32_t from,
                                                 bool forward)
 {
     const std::string folded = toAsciiLower(std::string(trimmed(query)));

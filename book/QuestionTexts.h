@@ -7,7 +7,7 @@
 
 namespace sumire {
 
-class StoredBook;
+class BookStore;
 
 // The texts of a book's questions as a list shows them and a search finds them, read from the book one question
 // at a time, UTF-8.
@@ -21,13 +21,13 @@ public:
         bool unreadable = false;
     };
 
-    static FirstLines firstLines(StoredBook& book, std::int32_t index);
+    static FirstLines firstLines(BookStore& book, std::int32_t index);
 
     // The first question after `from`, round the book (before it, going back), whose question or answer text
     // holds `query`, with A to Z matched in either case; `from` itself is tried last, and -1 starts at the first
     // question (the last, going back). Single-byte blanks around `query` do not count, and a blank query finds
     // nothing. A question whose texts cannot be read is passed over.
-    static std::optional<std::int32_t> find(StoredBook& book, std::string_view query, std::int32_t from, bool forward);
+    static std::optional<std::int32_t> find(BookStore& book, std::string_view query, std::int32_t from, bool forward);
 };
 
 } // namespace sumire

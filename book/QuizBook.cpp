@@ -14,23 +14,23 @@ QuizBook::~QuizBook()
 void QuizBook::open(const std::string& path)
 {
     try {
-        openAs(path, BookStore::Access::Counts);
+        openAs(path, Access::Counts);
     } catch (const Book::Error& error) {
         // A book on read-only files or media can still be asked: it is read alongside other readers, and
         // its counts last for this session only, which the learner is told once.
         if (error.code != Book::IndexNotFound || File::writable(path)) {
             throw;
         }
-        openAs(path, BookStore::Access::Shared);
-        m_store.tell(BookNotice::Kind::Information, "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
-                                                    "問題集には保存しません。");
+        openAs(path, Access::Shared);
+        tell(BookNotice::Kind::Information, "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
+                                            "問題集には保存しません。");
     }
 }
 
-void QuizBook::openAs(const std::string& path, BookStore::Access access)
+void QuizBook::openAs(const std::string& path, Access access)
 {
     close();
-    m_store.open(path, access, [](std::int32_t count) { return static_cast<std::size_t>(count); });
+    BookStore::open(path, access, [](std::int32_t count) { return static_cast<std::size_t>(count); });
     m_range = QuizRange{0, count(), true};
 }
 
@@ -38,7 +38,7 @@ void QuizBook::close() noexcept
 {
     m_currentIndex = -1;
     m_question.clear();
-    m_store.close();
+    BookStore::close();
 }
 
 const Question& QuizBook::next(QuizDirection direction)
@@ -75,14 +75,14 @@ std::int32_t QuizBook::pick(QuizDirection direction) const
         if (!due) {
             throw Book::Error(Book::AllAsked);
         }
-        m_store.checkIndex(*due);
+        checkIndex(*due);
         return *due;
     }
     const std::int32_t start = Random::next() % m_range.count;
     std::int32_t k = start;
     do {
         const std::int32_t index = m_range.first + k;
-        m_store.checkIndex(index);
+        checkIndex(index);
         if (m_condition->accepts(records()[static_cast<std::size_t>(index)])) {
             return index;
         }
@@ -130,8 +130,8 @@ void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)
     if (m_currentIndex == -1 || !m_range.counting) {
         return;
     }
-    m_store.recordSlots()[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
-    m_store.markChanged(m_currentIndex);
+    recordSlots()[static_cast<std::size_t>(m_currentIndex)].*counter += 1;
+    markChanged(m_currentIndex);
 }
 
 std::int32_t QuizBook::currentIndex() const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "book/Book.h"
+#include "book/BookStore.h"
 #include "book/Question.h"
 #include "book/QuizCondition.h"
 #include "book/QuizQueue.h"
 #include "book/QuizRange.h"
-#include "book/StoredBook.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,10 +17,12 @@ namespace sumire {
 
 // The book of the quiz screen: reads questions and keeps their counts; it writes nothing but the index,
 // when it closes.
-class QuizBook : public StoredBook {
+class QuizBook : public BookStore {
 public:
     QuizBook();
     ~QuizBook();
+
+    using BookStore::resetCounts;
 
     // Opens the book whose index file is `path`, closing any book open before, its data files for reading
     // only, with the range set to the whole book; raises IndexNotFound to IndexInvalid and leaves the book closed
@@ -56,7 +58,7 @@ public:
     const QuizRange& range() const;
 
 private:
-    void openAs(const std::string& path, BookStore::Access access);
+    void openAs(const std::string& path, Access access);
 
     std::int32_t pick(QuizDirection direction) const;
     void addToCount(std::uint32_t IndexRecord::*counter);

@@ -1,8 +1,7 @@
 #include "dialogs/StatisticsLoader.h"
 
-#include "book/EditBook.h"
+#include "book/BookStore.h"
 #include "book/Question.h"
-#include "book/QuizBook.h"
 #include "learning/BookStatistics.h"
 #include "learning/LocalDay.h"
 #include "platform/qt/Cp932Text.h"
@@ -42,8 +41,7 @@ QString firstLine(const Question& question)
 
 // What the window shows of the open `book`. A record that cannot be read leaves the figures of the book's counts;
 // a book that cannot be read is a warning, and nothing is read.
-template <typename OpenBook>
-std::optional<StatisticsContent> contentOf(OpenBook& book, LearningRecord& record, const std::string& key,
+std::optional<StatisticsContent> contentOf(BookStore& book, LearningRecord& record, const std::string& key,
                                            QWidget* parent)
 {
     try {
@@ -95,8 +93,7 @@ std::optional<std::int32_t> StatisticsLoader::show(StatisticsContent content, QW
     return chosen;
 }
 
-template <typename OpenBook>
-std::optional<std::int32_t> StatisticsLoader::run(OpenBook& book, LearningRecord& record, const std::string& key,
+std::optional<std::int32_t> StatisticsLoader::run(BookStore& book, LearningRecord& record, const std::string& key,
                                                   QWidget* parent)
 {
     std::optional<StatisticsContent> content = contentOf(book, record, key, parent);
@@ -105,10 +102,5 @@ std::optional<std::int32_t> StatisticsLoader::run(OpenBook& book, LearningRecord
     }
     return show(std::move(*content), parent);
 }
-
-template std::optional<std::int32_t> StatisticsLoader::run<QuizBook>(QuizBook&, LearningRecord&, const std::string&,
-                                                                     QWidget*);
-template std::optional<std::int32_t> StatisticsLoader::run<EditBook>(EditBook&, LearningRecord&, const std::string&,
-                                                                     QWidget*);
 
 } // namespace sumire

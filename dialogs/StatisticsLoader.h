@@ -10,6 +10,7 @@ class QWidget;
 
 namespace sumire {
 
+class BookStore;
 class LearningRecord;
 
 // Opens the statistics window. The window draws with Qt Charts, which brings the OpenGL libraries with it, and
@@ -20,10 +21,9 @@ public:
     // Where the module stands; the program sets it at start, before any window opens.
     static void setModulePath(std::string path);
 
-    // Reads the figures of the open `book` (a QuizBook or an EditBook) and shows them; returns the question chosen
-    // in the window. A book that cannot be read, or a module that cannot be loaded, is a warning.
-    template <typename OpenBook>
-    static std::optional<std::int32_t> run(OpenBook& book, LearningRecord& record, const std::string& key,
+    // Reads the figures of the open `book` and shows them; returns the question chosen in the window. A book that
+    // cannot be read, or a module that cannot be loaded, is a warning.
+    static std::optional<std::int32_t> run(BookStore& book, LearningRecord& record, const std::string& key,
                                            QWidget* parent);
     static std::optional<std::int32_t> show(StatisticsContent content, QWidget* parent);
 

@@ -1,5 +1,6 @@
 #include "interop/AnkiExport.h"
 
+#include "book/Question.h"
 #include "content/Cp932.h"
 #include "interop/AnkiCollectionWriter.h"
 #include "interop/HtmlText.h"
@@ -329,7 +330,7 @@ std::string AnkiExport::Summary::sentence(const std::string& path) const
            " 件) を書き出しました。";
 }
 
-AnkiExport::AnkiExport(StoredBook& book, std::string deckName, LearningRecord* record, std::string key)
+AnkiExport::AnkiExport(BookStore& book, std::string deckName, LearningRecord* record, std::string key)
     : m_book(book),
       m_deckName(std::move(deckName)),
       m_record(record),

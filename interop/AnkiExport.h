@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/StoredBook.h"
+#include "book/BookStore.h"
 #include "storage/Error.h"
 
 #include <cstdint>
@@ -50,7 +50,7 @@ public:
     };
 
     // `deckName` in UTF-8; `record` holds the book's answers under `key`, or is null for a deck without history.
-    AnkiExport(StoredBook& book, std::string deckName, LearningRecord* record, std::string key);
+    AnkiExport(BookStore& book, std::string deckName, LearningRecord* record, std::string key);
 
     // Told the work done so far out of the total; false cancels the export.
     void setProgress(std::function<bool(std::size_t done, std::size_t total)> progress)
@@ -65,7 +65,7 @@ public:
 private:
     class Job;
 
-    StoredBook& m_book;
+    BookStore& m_book;
     std::string m_deckName;
     LearningRecord* m_record;
     std::string m_key;

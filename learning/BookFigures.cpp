@@ -1,5 +1,7 @@
 #include "learning/BookFigures.h"
 
+#include "book/BookStore.h"
+
 #include "learning/LearningRecord.h"
 
 #include <algorithm>
@@ -61,6 +63,11 @@ BookFigures::BookFigures(std::span<const IndexRecord> records, std::span<const D
 
 // The record keeps each book's answers summed per day, so the figures read those sums and take back out only the
 // answers of questions no longer in the book, which are few, rather than going through every answer.
+BookFigures BookFigures::of(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today)
+{
+    return of(book.records(), RecordMatcher::forBook(book), record, key, today);
+}
+
 BookFigures BookFigures::of(std::span<const IndexRecord> records, RecordMatcher matcher, LearningRecord& record,
                             const std::string& key, std::int32_t today)
 {

@@ -14,6 +14,7 @@
 
 namespace sumire {
 
+class BookStore;
 class LearningRecord;
 
 // A question among the weakest, with its counts from the book.
@@ -39,11 +40,7 @@ public:
     BookFigures(std::span<const IndexRecord> records, std::span<const DayFigure> days, std::int32_t today);
     // The figures of an open book, with its record matched to its questions; raises the record's errors and
     // the book's errors from reading texts.
-    template <typename OpenBook>
-    static BookFigures of(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today)
-    {
-        return of(book.records(), RecordMatcher::forBook(book), record, key, today);
-    }
+    static BookFigures of(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today);
     static BookFigures of(std::span<const IndexRecord> records, RecordMatcher matcher, LearningRecord& record,
                           const std::string& key, std::int32_t today);
 

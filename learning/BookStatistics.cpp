@@ -1,14 +1,12 @@
 #include "learning/BookStatistics.h"
 
-#include "book/EditBook.h"
-#include "book/QuizBook.h"
+#include "book/BookStore.h"
 
 namespace sumire {
 
 namespace {
 
-template <typename OpenBook>
-BookFigures figuresOf(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today,
+BookFigures figuresOf(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today,
                       std::optional<LearningRecord::Error>& fault)
 {
     try {
@@ -21,8 +19,7 @@ BookFigures figuresOf(OpenBook& book, LearningRecord& record, const std::string&
 
 } // namespace
 
-template <typename OpenBook>
-BookStatistics BookStatistics::read(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today)
+BookStatistics BookStatistics::read(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today)
 {
     std::optional<LearningRecord::Error> fault;
     BookStatistics statistics{figuresOf(book, record, key, today, fault), {}, std::move(fault)};
@@ -41,8 +38,5 @@ std::optional<std::string> BookStatistics::recordFault() const
     }
     return recordError->describe() + "日ごとの数字は表示できません。";
 }
-
-template BookStatistics BookStatistics::read<QuizBook>(QuizBook&, LearningRecord&, const std::string&, std::int32_t);
-template BookStatistics BookStatistics::read<EditBook>(EditBook&, LearningRecord&, const std::string&, std::int32_t);
 
 } // namespace sumire

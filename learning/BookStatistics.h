@@ -11,6 +11,8 @@
 
 namespace sumire {
 
+class BookStore;
+
 // What the statistics of a book show, in the window as in the tool: its figures and the texts of its weakest
 // questions. A record that cannot be read leaves the figures of the book's own counts, and says why.
 struct BookStatistics {
@@ -23,10 +25,9 @@ struct BookStatistics {
     // What the window says of recordError: the failure, and that the figures of days are missing.
     std::optional<std::string> recordFault() const;
 
-    // Reads the statistics of the open `book` (a QuizBook or an EditBook) as of `today`, its answers under `key` in
-    // `record`. Raises the book's errors from reading texts.
-    template <typename OpenBook>
-    static BookStatistics read(OpenBook& book, LearningRecord& record, const std::string& key, std::int32_t today);
+    // Reads the statistics of the open `book` as of `today`, its answers under `key` in `record`. Raises the book's
+    // errors from reading texts.
+    static BookStatistics read(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today);
 };
 
 } // namespace sumire

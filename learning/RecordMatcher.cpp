@@ -1,5 +1,9 @@
 #include "learning/RecordMatcher.h"
 
+#include "book/BookStore.h"
+#include "book/Question.h"
+#include "learning/QuestionDigest.h"
+
 #include <algorithm>
 
 namespace sumire {
@@ -9,6 +13,15 @@ RecordMatcher::RecordMatcher(std::int32_t count, std::function<std::uint64_t(std
       m_digestAt(std::move(digestAt)),
       m_digests(static_cast<std::size_t>(m_count))
 {
+}
+
+RecordMatcher RecordMatcher::forBook(BookStore& book)
+{
+    return RecordMatcher(book.count(), [&book](std::int32_t index) {
+        Question question;
+        book.readTexts(index, question);
+        return QuestionDigest::of(question);
+    });
 }
 
 std::uint64_t RecordMatcher::digestAt(std::int32_t index)

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "book/Question.h"
-#include "learning/QuestionDigest.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +8,8 @@
 
 namespace sumire {
 
+class BookStore;
+
 // Finds the question a record was made for in the book as it is now: the question at the recorded index when
 // its digest is the recorded one, else the nearest question with that digest (the earlier one of two as near),
 // else none, and the record is left out. Digests are asked for only as they are needed, each at most once.
@@ -18,15 +17,8 @@ class RecordMatcher {
 public:
     // `count` questions, whose digests `digestAt` tells; it may raise, and the raise goes through match.
     RecordMatcher(std::int32_t count, std::function<std::uint64_t(std::int32_t)> digestAt);
-    // Over the questions of an open quiz or edit book, reading their texts only.
-    template <typename OpenBook> static RecordMatcher forBook(OpenBook& book)
-    {
-        return RecordMatcher(book.count(), [&book](std::int32_t index) {
-            Question question;
-            book.readTexts(index, question);
-            return QuestionDigest::of(question);
-        });
-    }
+    // Over the questions of an open book, reading their texts only.
+    static RecordMatcher forBook(BookStore& book);
 
     std::optional<std::int32_t> match(std::int32_t index, std::uint64_t digest);
     std::int32_t count() const { return m_count; }

@@ -5,6 +5,7 @@
 #include "learning/ReviewScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sumire {
 
