@@ -29,7 +29,10 @@ const char* const kMessages[] = {
     "セーブに失敗しました。",
     "メモリが不足しました。",
     "CMYK の JPEG には対応していません。画像ソフトで RGB の JPEG か PNG に保存し直してください。",
+    "画像が大きすぎます。画素のデータは 256 MB (24 ビットの画像で約 8900 万画素、9000×9000 ほど) までです。",
 };
+static_assert(unlessFuzzing(Image::kMaxPixelBytes == std::uint64_t{256} << 20, true),
+              "the message names the largest picture");
 
 // Everything `reader` holds from its position on.
 std::vector<std::uint8_t> remainingBytes(DataReader& reader)
@@ -162,10 +165,13 @@ void Image::CreateBitmap(Writes writes)
 void Image::checkHeader() const
 {
     const BitmapInfo& info = m_header;
-    const bool drawable = !info.empty() && info.width() > 0 && info.height() > 0 &&
-                          (info.bitCount() == 8 || info.bitCount() == 24) && info.imageSize() <= kMaxPixelBytes;
+    const bool drawable =
+        !info.empty() && info.width() > 0 && info.height() > 0 && (info.bitCount() == 8 || info.bitCount() == 24);
     if (!drawable) {
         throw Error(LoadFailed);
+    }
+    if (info.imageSize() > kMaxPixelBytes) {
+        throw Error(TooLarge);
     }
 }
 

@@ -36,6 +36,7 @@ public:
         SaveFailed = 7,
         OutOfMemory = 8,
         CmykJpeg = 9,
+        TooLarge = 10,
     };
 
     // The format numbers stored in a book and passed to Load and Save; plug-ins only read.

@@ -205,7 +205,7 @@ TEST(BmpTest, BrokenFilesAreRefused)
 
 // A header announcing more pixel memory than any picture needs is refused before it is allocated, even
 // when the file really holds that many bytes.
-TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedWithLoadFailed)
+TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedAsTooLarge)
 {
     Bytes file = makeBmp24(1, 1, gradient, false);
     const std::uint32_t width = 1 << 16;
@@ -219,7 +219,7 @@ TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedWithLoadFailed)
         image.Load(Image::kFormatBmp, reader);
         FAIL() << "loaded";
     } catch (const Image::Error& error) {
-        EXPECT_EQ(error.code, Image::LoadFailed);
+        EXPECT_EQ(error.code, Image::TooLarge);
     }
     EXPECT_FALSE(image.hasImage());
 }

@@ -227,7 +227,7 @@ TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
 }
 
 // A header announcing 65500 × 65500 pixels is refused before the decoder allocates anything for them.
-TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithLoadFailed)
+TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedAsTooLarge)
 {
     Bytes file = makeJpeg(16, 16, 3, gradient);
     const Bytes sof0 = {0xFF, 0xC0};
@@ -237,9 +237,9 @@ TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedWithLoadFailed)
         file[at + 1] = 0xDC;
     }
     Image image;
-    EXPECT_EQ(loadError(image, Image::kFormatJpeg, file), Image::LoadFailed);
+    EXPECT_EQ(loadError(image, Image::kFormatJpeg, file), Image::TooLarge);
     EXPECT_FALSE(image.hasImage());
-    EXPECT_EQ(storedLoadError(image, file), Image::LoadFailed);
+    EXPECT_EQ(storedLoadError(image, file), Image::TooLarge);
     EXPECT_FALSE(image.hasImage());
 }
 

@@ -266,7 +266,8 @@ TEST(PngTest, DamagedFilesAreRefused)
         {"damaged pixel data", withByte(idat + 2, good[idat + 2] ^ 0xFF), Image::LoadFailed},
         {"wider than the library allows", withSize(good, 1000001, 16), Image::LoadFailed},
         {"width 2^31 - 1", withSize(good, 0x7FFFFFFF, 16), Image::LoadFailed},
-        {"more pixel memory than any picture", withSize(good, 1000000, 1000000), Image::LoadFailed},
+        {"more pixel memory than any picture", withSize(good, 1000000, 1000000), Image::TooLarge},
+        {"100000 by 100000", withSize(good, 100000, 100000), Image::TooLarge},
         {"rows wider than the data", withSize(good, 4000, 16), Image::LoadFailed},
     };
     for (const auto& c : cases) {
