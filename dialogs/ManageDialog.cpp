@@ -58,7 +58,8 @@ ManageDialog::ManageDialog(EditBook& book, QWidget* parent)
     layout->addWidget(exportButton, 4, 1);
     layout->addWidget(close, 6, 1);
     layout->setRowStretch(5, 1);
-    ScreenFit::resize(this, units.size(175, 117).expandedTo(sizeHint()));
+    // Wider than the numbers alone needed, so that the list shows the questions' texts beside them.
+    ScreenFit::resize(this, units.size(300, 150).expandedTo(sizeHint()));
 }
 
 std::vector<std::int32_t> ManageDialog::selectedIndices() const
