@@ -92,6 +92,17 @@ std::uint64_t countStep(std::uint32_t most)
 }
 
 // An axis of counts from 0 to `most` or a little past it, its ticks on whole steps.
+// A little room above the top tick of the day chart, so that a point on it is drawn whole; the ticks keep their
+// whole steps from 0.
+void leaveHeadroom(QValueAxis* axis, qreal step)
+{
+    const qreal top = axis->max();
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(0, top * 1.05);
+}
+
 QValueAxis* countAxis(std::uint32_t most)
 {
     const std::uint64_t step = countStep(most);
@@ -247,6 +258,8 @@ void StatisticsWindow::showSpan(int row)
     rates->setTitleText(QStringLiteral("正解率 (%)"));
     rates->setRange(0, 100);
     rates->setLabelFormat(QStringLiteral("%d"));
+    leaveHeadroom(counts, counts->max() / (counts->tickCount() - 1));
+    leaveHeadroom(rates, 25);
     chart->addAxis(dates, Qt::AlignBottom);
     chart->addAxis(counts, Qt::AlignLeft);
     chart->addAxis(rates, Qt::AlignRight);

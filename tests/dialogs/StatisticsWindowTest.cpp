@@ -123,6 +123,15 @@ TEST(StatisticsWindowTest, CountAxesTickOnWholeNumbers)
             const auto* axis =
                 static_cast<const QValueAxis*>(control<QChartView>(&window, id)->chart()->axes(Qt::Vertical).at(0));
             EXPECT_EQ(axis->min(), 0);
+            if (id == Id::DayChartId) {
+                // The same whole steps, with room above the top one for a point on it to be drawn whole.
+                EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+                EXPECT_EQ(axis->tickAnchor(), 0);
+                EXPECT_DOUBLE_EQ(axis->tickInterval(), row.top / (row.ticks - 1));
+                EXPECT_GT(axis->max(), row.top);
+                EXPECT_LT(axis->max(), row.top + axis->tickInterval());
+                continue;
+            }
             EXPECT_EQ(axis->max(), row.top) << id;
             EXPECT_EQ(axis->tickCount(), row.ticks) << id;
         }
