@@ -55,11 +55,6 @@ SideLook lookOf(Question::Side side)
                                             : SideLook{QStringLiteral("答え"), QColor(255, 200, 200)};
 }
 
-void showError(QWidget* parent, const Error& error)
-{
-    MessageBox::warning(parent, QString::fromUtf8(error.message));
-}
-
 // The names under which the preferences keep where the windows stood.
 constexpr const char* kMainPlace = "main";
 constexpr const char* kEditorPlace = "editor";
@@ -283,13 +278,13 @@ void MainFrame::nextQuestion()
         m_session.next();
         showQuestion();
     } catch (const Error& error) {
-        const bool reviewDone = reviewing() && error.code == Book::AllAsked;
+        const bool reviewDone = reviewing() && error.is(Book::AllAsked);
         const std::string done = reviewDone ? m_review.endMessage(book().range(), m_session.direction()) : "";
         setBookActive(false);
         if (reviewDone) {
             MessageBox::information(this, QString::fromStdString(done));
         } else {
-            showError(this, error);
+            MessageBox::warning(this, error);
         }
     }
 }
@@ -386,7 +381,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
         prepareReview();
     } catch (const Error& error) {
         showBookNotices();
-        showError(this, error);
+        MessageBox::warning(this, error);
         setBookActive(false);
         return;
     }
@@ -443,7 +438,7 @@ void MainFrame::playSound(Question::Side side)
             MessageBox::warning(this, QStringLiteral("音声データがありません"));
         }
     } catch (const Error& error) {
-        showError(this, error);
+        MessageBox::warning(this, error);
     }
 }
 
@@ -457,7 +452,7 @@ void MainFrame::openUrl(Question::Side side)
             MessageBox::warning(this, DesktopUrlOpener::failureMessage(*result, m_session.shown(side)->supple->url()));
         }
     } catch (const Supple::Error& error) {
-        showError(this, error);
+        MessageBox::warning(this, error);
     }
 }
 

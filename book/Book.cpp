@@ -1,6 +1,7 @@
 #include "book/Book.h"
 
-#include <utility>
+#include <algorithm>
+#include <array>
 
 namespace sumire {
 
@@ -31,21 +32,44 @@ const char* const kMessages[] = {
     "問題数が上限に達しました。\nこれ以上問題を追加することは出来ません。",
 };
 
+// In the order of kDataFiles.
+constexpr std::array kNotFound = {Book::TextsNotFound, Book::ImagesNotFound, Book::SoundsNotFound,
+                                  Book::SuppleNotFound};
+constexpr std::array kInvalid = {Book::TextsInvalid, Book::ImagesInvalid, Book::SoundsInvalid, Book::SuppleInvalid};
+
 } // namespace
 
-Book::Error::Error(std::int32_t code, int reason, std::string file)
-    : sumire::Error(fromTable(code, kMessages)),
-      reason(reason),
-      file(std::move(file))
+const char* messageOf(Book::Code code)
 {
+    return messageIn(kMessages, code);
+}
+
+Book::Code Book::notFound(DataFile file)
+{
+    return kNotFound[static_cast<std::size_t>(file)];
+}
+
+Book::Code Book::invalid(DataFile file)
+{
+    return kInvalid[static_cast<std::size_t>(file)];
+}
+
+bool Book::isNotFound(Code code)
+{
+    return code == IndexNotFound || std::ranges::find(kNotFound, code) != kNotFound.end();
+}
+
+bool Book::isContentInvalid(Code code)
+{
+    return std::ranges::find(kInvalid, code) != kInvalid.end();
 }
 
 void Book::rethrowAs(Code code)
 {
     try {
         throw;
-    } catch (const Error& error) {
-        throw Error(code, error.reason, error.file);
+    } catch (const sumire::Error& error) {
+        throw Error(code, error.cause);
     } catch (...) {
         throw Error(code);
     }

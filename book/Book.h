@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/IndexRecord.h"
 #include "platform/posix/File.h"
 #include "storage/Error.h"
 
@@ -13,15 +14,7 @@ namespace sumire {
 // in a BookStore.
 class Book {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code, int reason = 0, std::string file = {});
-        // The system's error number behind the failure (a file in use, a full disk), 0 when none is, and
-        // the file it came from, when one is to blame.
-        int reason = 0;
-        std::string file;
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         IndexNotFound = 0,
         TextsNotFound = 1,
         ImagesNotFound = 2,
@@ -44,7 +37,20 @@ public:
         RemoveFailed = 19,
         ChangeFailed = 20,
         BookFull = 21,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // Its cause names the system's reason (a file in use, a full disk) and the file, when one is to blame.
+    using Error = ErrorOf<Code>;
+
+    // The code of a data file that would not open, and of one whose content cannot be read.
+    static Code notFound(DataFile file);
+    static Code invalid(DataFile file);
+    // Whether `code` says that one of the book's five files would not open.
+    static bool isNotFound(Code code);
+    // Whether `code` says that a content item of a question cannot be read (the question's, not the book's, fault).
+    static bool isContentInvalid(Code code);
 
     // How a question's pictures are read: decoded for showing; kept as stored, for telling their size
     // and writing them out unchanged, never for drawing (Image::LoadStored); or measured, for telling their
@@ -62,12 +68,11 @@ public:
         try {
             return call();
         } catch (const File::Failure& failure) {
-            throw Error(code, failure.error, failure.path);
+            throw Error(code, ErrorCause{.file = failure.path, .reason = failure.error, .writing = true});
         }
     }
 
-    // Called in a catch block: raises `code` for whatever was caught, keeping the reason and the file of a
-    // book error.
+    // Called in a catch block: raises `code` for whatever was caught, keeping the cause of an error.
     [[noreturn]] static void rethrowAs(Code code);
 };
 

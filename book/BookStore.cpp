@@ -298,7 +298,7 @@ void BookStore::openDataFiles(File::Mode mode)
     const auto paths = companionPaths(m_indexPath);
     for (const DataFile file : kDataFiles) {
         const auto i = static_cast<std::size_t>(file);
-        Book::platformCall(notFoundCode(file), [&] {
+        Book::platformCall(Book::notFound(file), [&] {
             if (m_readOnly) {
                 m_dataFiles[i].open(paths[i], File::Mode::Read, File::Share::Readers);
             } else {
@@ -307,11 +307,6 @@ void BookStore::openDataFiles(File::Mode mode)
             m_dataLengths[i] = m_dataFiles[i].length();
         });
     }
-}
-
-Book::Code BookStore::notFoundCode(DataFile file)
-{
-    return static_cast<Book::Code>(Book::TextsNotFound + static_cast<std::int32_t>(file));
 }
 
 // An edit that was cut off (a crash, a power cut, a failure whose own undo failed) left its journal
@@ -337,7 +332,7 @@ void BookStore::recoverJournal(const std::string& indexPath)
     const auto paths = companionPaths(indexPath);
     for (const DataFile file : kDataFiles) {
         const auto i = static_cast<std::size_t>(file);
-        Book::platformCall(notFoundCode(file),
+        Book::platformCall(Book::notFound(file),
                            [&] { data[i].open(paths[i], File::Mode::ReadWrite, File::Share::Exclusive); });
     }
     // The edit finished between the look and the lock.
@@ -360,7 +355,8 @@ void BookStore::recoverJournal(const std::string& indexPath)
             keepAside(path, "が通常のファイルではないため");
             return;
         }
-        throw Book::Error(Book::IndexNotFound, failure.error, failure.path);
+        throw Book::Error(Book::IndexNotFound,
+                          ErrorCause{.file = failure.path, .reason = failure.error, .writing = true});
     }
     const Journal::Files files{&index, &data[0], &data[1], &data[2], &data[3]};
     Journal::Header header;

@@ -134,7 +134,6 @@ private:
     void readFiles(std::int32_t index, Question& question, Book::Pictures pictures, std::span<const DataFile> files);
     SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
     // The code for a data file that cannot be opened, TextsNotFound to SuppleNotFound.
-    static Book::Code notFoundCode(DataFile file);
     void recoverJournal(const std::string& indexPath);
     // Renames the journal at `path`, which is `why` not to be applied, out of the book's way and leaves a
     // notice of where it went; the open then goes on only for a book whose layout holds.

@@ -27,7 +27,7 @@ std::int32_t formatOf(DataFile kind)
 
 Book::Error readError(DataFile kind)
 {
-    return Book::Error(Book::TextsInvalid + static_cast<std::int32_t>(kind));
+    return Book::Error(Book::invalid(kind));
 }
 
 std::uint32_t wordAt(const std::uint8_t* bytes)

@@ -37,9 +37,9 @@ void EditSession::close() noexcept
 }
 
 // Files that cannot be written make the exclusive open fail as if the index were missing.
-bool EditSession::cannotBeWritten(const Error& error, const std::string& path)
+bool EditSession::cannotBeWritten(const Book::Error& error, const std::string& path)
 {
-    return error.code == Book::IndexNotFound && Directory::status(path) && !File::writable(path);
+    return error.kind() == Book::IndexNotFound && Directory::status(path) && !File::writable(path);
 }
 
 bool EditSession::openStored(std::int32_t index)
@@ -48,7 +48,7 @@ bool EditSession::openStored(std::int32_t index)
     try {
         m_book.select(index).changeMask = 0;
     } catch (const Book::Error& error) {
-        if (error.code >= Book::TextsInvalid && error.code <= Book::SuppleInvalid) {
+        if (Book::isContentInvalid(error.kind())) {
             return false;
         }
         throw;
@@ -178,7 +178,7 @@ template <typename Edit> void EditSession::runEdit(Edit&& edit)
     try {
         edit();
     } catch (const Book::Error& error) {
-        m_ended = error.code == Book::ChangeFailed || error.code == Book::RemoveFailed;
+        m_ended = error.kind() == Book::Code::ChangeFailed || error.kind() == Book::Code::RemoveFailed;
         throw;
     }
 }

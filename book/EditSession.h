@@ -31,7 +31,7 @@ public:
     void open(const std::string& path);
     void close() noexcept;
     // Whether an open that failed with `error` did so because the book's files cannot be written.
-    static bool cannotBeWritten(const Error& error, const std::string& path);
+    static bool cannotBeWritten(const Book::Error& error, const std::string& path);
 
     // Opens stored question `index` for changing, dropping what the fields held. False, with nothing open,
     // when the question cannot be read: deleting it is all that can be done with it. Raises the book's

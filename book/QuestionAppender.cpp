@@ -24,10 +24,10 @@ QuestionAppender::QuestionAppender(EditBook& book) : m_book(book)
 template <typename Step> void QuestionAppender::step(Step&& work)
 {
     try {
-        Book::platformCall(Book::AddFailed, work);
+        Book::platformCall(Book::Code::AddFailed, work);
     } catch (...) {
         m_run.reset();
-        Book::rethrowAs(Book::AddFailed);
+        Book::rethrowAs(Book::Code::AddFailed);
     }
 }
 

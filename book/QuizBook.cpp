@@ -18,7 +18,7 @@ void QuizBook::open(const std::string& path)
     } catch (const Book::Error& error) {
         // A book on read-only files or media can still be asked: it is read alongside other readers, and
         // its counts last for this session only, which the learner is told once.
-        if (error.code != Book::IndexNotFound || File::writable(path)) {
+        if (error.kind() != Book::IndexNotFound || File::writable(path)) {
             throw;
         }
         openAs(path, Access::Shared);

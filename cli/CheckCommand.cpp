@@ -92,7 +92,7 @@ int CheckCommand::run(const Arguments& arguments)
         opened.emplace(arguments.positional()[0], OpenedBook::Access::Read);
     } catch (const Book::Error& error) {
         // The one fault of the layout that opening finds itself: the first question's segments not at 0.
-        if (error.code != Book::IndexInvalid) {
+        if (error.kind() != Book::IndexInvalid) {
             throw;
         }
         print({1, error.message});

@@ -48,7 +48,7 @@ int EditCommands::newBook(const Arguments& arguments)
     try {
         created = Library(directory).createBook(directory, BookPath::name(path));
     } catch (const Library::Error& error) {
-        if (error.code != Library::BookNotCreated) {
+        if (error.kind() != Library::BookNotCreated) {
             throw ToolError{path + ": " + error.message};
         }
         throw ToolError{path + ": 問題集を作れません (" + whyNotCreated(directory) + ")。"};

@@ -2,6 +2,7 @@
 
 #include "cli/ToolError.h"
 #include "content/Cp932.h"
+#include "storage/Error.h"
 
 namespace sumire::cli {
 
@@ -13,7 +14,7 @@ std::string Encoding::toCp932(std::string_view utf8)
         if (unencodable.character.empty()) {
             throw ToolError{"UTF-8 として正しくないバイト列があります。"};
         }
-        throw ToolError{Cp932::characterName(unencodable.character, unencodable.codePoint) +
+        throw ToolError{characterName(unencodable.character, unencodable.codePoint) +
                         " は問題集の文字コード (cp932) で表せない文字です。"};
     }
 }

@@ -39,6 +39,17 @@ std::string whyNotOpen(const std::string& path, OpenedBook::Access access)
     return {};
 }
 
+// The one of the book's files that `code` says would not open.
+std::string fileNotOpened(const std::string& path, Book::Code code)
+{
+    for (const DataFile file : kDataFiles) {
+        if (Book::notFound(file) == code) {
+            return companionPaths(path)[static_cast<std::size_t>(file)];
+        }
+    }
+    return path;
+}
+
 bool denied(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -59,9 +70,9 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
     } catch (const Book::Error& error) {
         printNotices();
         // The book's own text only says that a file was not found; name the file and the reason.
-        if (error.code < Book::IndexNotFound || error.code > Book::SuppleNotFound) {
+        if (!Book::isNotFound(error.kind())) {
             // An index that is no whole number of records says nothing of which book it is.
-            if (error.code != Book::IndexSizeInvalid || !error.file.empty()) {
+            if (error.kind() != Book::IndexSizeInvalid || !error.cause.file.empty()) {
                 throw;
             }
             throw ToolError{path + ": " + error.message};
@@ -69,16 +80,15 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
         // A journal beside the book is put back under a write lock, which readers need as well then.
         const std::string journal = journalPath(path);
         std::error_code ignored;
-        if (denied(error.reason) && std::filesystem::exists(journal, ignored)) {
+        const int systemReason = error.cause.reason;
+        if (denied(systemReason) && std::filesystem::exists(journal, ignored)) {
             throw ToolError{journal +
                             ": 途中で止まった編集の記録がありますが、書き込めないため問題集を元に戻せません。"};
         }
-        const std::string file = error.code == Book::IndexNotFound
-                                     ? path
-                                     : companionPaths(path)[static_cast<std::size_t>(error.code - Book::TextsNotFound)];
+        const std::string file = fileNotOpened(path, error.kind());
         // The core tells why when a system call refused; otherwise the file is tried again to find out.
         const std::string reason =
-            error.reason != 0 ? busyOr(SystemMessage::reason(error.reason, access == Access::Edit), error.reason)
+            systemReason != 0 ? busyOr(SystemMessage::reason(systemReason, access == Access::Edit), systemReason)
                               : whyNotOpen(file, access);
         if (reason.empty()) {
             throw;

@@ -1,6 +1,5 @@
 #include "cli/Tool.h"
 
-#include "book/Book.h"
 #include "cli/AnkiExportCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/ContentOptions.h"
@@ -10,12 +9,9 @@
 #include "cli/LearningCommands.h"
 #include "cli/Report.h"
 #include "cli/SpeechCommand.h"
-#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "cli/TransferCommands.h"
 #include "cli/ViewCommands.h"
-#include "interop/AnkiExport.h"
-#include "learning/LearningRecord.h"
 #include "storage/Error.h"
 
 #include <algorithm>
@@ -28,18 +24,6 @@ namespace sumire::cli {
 namespace {
 
 constexpr const char* kProgram = "sumire-book";
-
-// The book's own text, which only says what failed, with the file and the system's reason when a file
-// call failed ("問題の変更に失敗しました (B.JNL: ディスクに空きがありません)。").
-std::string describe(const Book::Error& error)
-{
-    if (error.reason == 0 || error.file.empty()) {
-        return error.message;
-    }
-    const std::string message = error.message;
-    const std::string what = message.substr(0, message.find("。"));
-    return what + " (" + error.file + ": " + SystemMessage::reason(error.reason, true) + ")。";
-}
 
 } // namespace
 
@@ -97,17 +81,8 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
             std::fprintf(stderr, "使い方は %s %s --help で表示されます。\n", kProgram, command.name);
         }
         return error.status;
-    } catch (const Book::Error& error) {
-        Report::error(describe(error));
-        return ToolError::kFailed;
-    } catch (const LearningRecord::Error& error) {
-        Report::error(error.describe());
-        return ToolError::kFailed;
-    } catch (const AnkiExport::Error& error) {
-        Report::error(error.describe());
-        return ToolError::kFailed;
     } catch (const sumire::Error& error) {
-        Report::error(error.message);
+        Report::error(describe(error));
         return ToolError::kFailed;
     } catch (const std::bad_alloc&) {
         // The work stops, and the book closes as its owner unwinds.

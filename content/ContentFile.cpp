@@ -40,7 +40,7 @@ std::unique_ptr<Image> ContentFile::image(const std::string& path)
     try {
         image->Load(ImageFormatFromContent(reader), reader);
     } catch (const Image::Error& error) {
-        if (error.code == Image::UnknownFormat) {
+        if (error.kind() == Image::UnknownFormat) {
             throw Error(NotImage, path);
         }
         throw;

@@ -2,13 +2,12 @@
 
 #include "storage/DataStream.h"
 
-#include <cstdint>
-
 namespace sumire {
 
 // The rule every content object keeps when it restores or loads itself: a stream failure becomes the
 // object's own read error, its own errors pass on unchanged, and on any failure the object is left empty.
-template <typename Content, typename Body> void restoreOrEmpty(Content& content, std::int32_t readFailed, Body&& body)
+template <typename Content, typename Body>
+void restoreOrEmpty(Content& content, typename Content::Code readFailed, Body&& body)
 {
     try {
         body();

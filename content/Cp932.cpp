@@ -6,7 +6,6 @@
 #include <unicode/utf16.h>
 
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
@@ -376,13 +375,6 @@ bool Cp932::isCp932(std::string_view bytes)
 bool Cp932::isLeadByte(unsigned char byte)
 {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-std::string Cp932::characterName(std::string_view character, char32_t codePoint)
-{
-    char value[16];
-    std::snprintf(value, sizeof value, "U+%04X", static_cast<unsigned>(codePoint));
-    return "「" + std::string(character) + "」(" + value + ")";
 }
 
 } // namespace sumire

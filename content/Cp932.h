@@ -35,8 +35,6 @@ public:
     // The UTF-8 form of `cp932`; a byte that starts no cp932 character shows as U+FFFD.
     static std::string toUtf8(std::string_view cp932);
     static bool isCp932(std::string_view bytes);
-    // "「𠮷」(U+20BB7)": a character (UTF-8) and its value, as every message names one that cp932 cannot hold.
-    static std::string characterName(std::string_view character, char32_t codePoint);
     // The first byte of a two-byte character; the second byte may then look like any ASCII symbol.
     static bool isLeadByte(unsigned char byte);
 };

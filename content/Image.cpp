@@ -49,7 +49,10 @@ std::vector<std::uint8_t> remainingBytes(DataReader& reader)
 
 } // namespace
 
-Image::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(Image::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 void Image::Load(std::int32_t format, DataReader& reader)
 {

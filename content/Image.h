@@ -21,11 +21,7 @@ namespace sumire {
 // draw.
 class Image {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NotSet = 0,
         UnknownFormat = 1,
         ReadFailed = 2,
@@ -37,7 +33,11 @@ public:
         OutOfMemory = 8,
         CmykJpeg = 9,
         TooLarge = 10,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     // The format numbers stored in a book and passed to Load and Save; plug-ins only read.
     static constexpr std::int32_t kFormatBmp = 1;

@@ -81,7 +81,7 @@ public:
             if (m_error.failure) {
                 std::rethrow_exception(m_error.failure);
             }
-            throw Image::Error(m_error.sourceEnded ? Image::BadData : Image::LoadFailed);
+            throw Image::Error(m_error.sourceEnded ? Image::Code::BadData : Image::Code::LoadFailed);
         }
     }
 

@@ -27,7 +27,10 @@ constexpr std::uint32_t kWave = 0x45564157; // "WAVE"
 
 } // namespace
 
-Sound::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(Sound::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 Sound::Sound(Sound&& other) noexcept : m_buffer(std::move(other.m_buffer)), m_size(other.m_size)
 {

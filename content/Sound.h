@@ -14,11 +14,7 @@ namespace sumire {
 // memory through the installed SoundPlayer; every path that frees the bytes stops playback first.
 class Sound {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NotSet = 0,
         UnknownFormat = 1,
         ReadFailed = 2,
@@ -30,7 +26,11 @@ public:
         PlayFailed = 8,
         NoSoundDevice = 9,
         UnplayableFormat = 10,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     // The format numbers stored in a book and passed to Load and Save.
     static constexpr std::int32_t kFormatWav = 1;

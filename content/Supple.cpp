@@ -17,7 +17,10 @@ constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
 } // namespace
 
-Supple::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(Supple::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 Supple::~Supple() = default;
 

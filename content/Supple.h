@@ -14,18 +14,18 @@ namespace sumire {
 // bit 0 says that the URL is present.
 class Supple {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NoData = 0,
         ReadFailed = 1,
         WriteFailed = 2,
         BadData = 3,
         LoadFailed = 4,
         SaveFailed = 5,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     static constexpr std::uint32_t kHasUrl = 1;
     // The longest URL an item can hold: it is read back into 256 bytes with its terminating zero.

@@ -20,7 +20,10 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 } // namespace
 
-Text::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(Text::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 Text::Text(const Text& other)
 {

@@ -16,17 +16,17 @@ namespace sumire {
 // restored item does not end in a zero byte; such an item is kept byte for byte and written back as read.
 class Text {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NotSet = 0,
         ReadFailed = 1,
         WriteFailed = 2,
         LoadFailed = 3,
         SaveFailed = 4,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     // The longest text a book holds, its terminating zero included: far past any question a person types,
     // and a stored text that claims more is refused before anything is allocated for it.

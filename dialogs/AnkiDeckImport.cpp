@@ -85,17 +85,9 @@ void AnkiDeckImport::run(const std::string& deckPath)
         progress.close();
         MessageBox::warning(m_parent, failureOf(error, deckPath, m_dataDirectory));
         return;
-    } catch (const Book::Error& error) {
-        progress.close();
-        QString message = QString::fromUtf8(error.message);
-        if (!error.file.empty()) {
-            message += QLatin1Char('\n') + FileReason::of(error.file, error.reason, true);
-        }
-        MessageBox::warning(m_parent, message);
-        return;
     } catch (const Error& error) {
         progress.close();
-        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+        MessageBox::warning(m_parent, error);
         return;
     }
     progress.close();

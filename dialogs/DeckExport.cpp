@@ -73,7 +73,7 @@ void DeckExport::run()
         }
     } catch (const AnkiExport::Error& error) {
         progress.reset();
-        MessageBox::warning(m_parent, text(error.describe()));
+        MessageBox::warning(m_parent, error);
         return;
     }
     progress.reset();

@@ -46,11 +46,6 @@ constexpr SideFields::Ids kIds[] = {
      Id::AnswerOpenUrlId, Id::AnswerSpeakId},
 };
 
-void showError(QWidget* parent, const Error& error)
-{
-    MessageBox::warning(parent, QString::fromUtf8(error.message));
-}
-
 } // namespace
 
 QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent)
@@ -204,7 +199,7 @@ void QuestionEditor::openBook(const std::string& indexPath, const std::string& n
         setWindowTitle(QStringLiteral("問題編集：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookLoaded(true);
         fillList();
-    } catch (const Error& error) {
+    } catch (const Book::Error& error) {
         showBookNotices();
         showOpenError(error, indexPath, name);
         // Rows and a title of a book that is no longer open would only mislead.
@@ -215,14 +210,14 @@ void QuestionEditor::openBook(const std::string& indexPath, const std::string& n
 }
 
 // A book on files that cannot be written fails as if its index were missing; the user is told what is wrong.
-void QuestionEditor::showOpenError(const Error& error, const std::string& path, const std::string& name)
+void QuestionEditor::showOpenError(const Book::Error& error, const std::string& path, const std::string& name)
 {
     if (EditSession::cannotBeWritten(error, path)) {
         MessageBox::warning(this, QStringLiteral("問題集【%1】は書き込みできないため、編集できません。")
                                       .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
         return;
     }
-    showError(this, error);
+    MessageBox::warning(this, error);
 }
 
 void QuestionEditor::openStored(int row)
@@ -236,7 +231,7 @@ void QuestionEditor::openStored(int row)
             return;
         }
     } catch (const Book::Error& error) {
-        showError(this, error);
+        MessageBox::warning(this, error);
         return;
     }
     showMode();
@@ -311,7 +306,7 @@ void QuestionEditor::removeQuestion(std::int32_t index)
 void QuestionEditor::showEditError(const Error& error)
 {
     showBookNotices();
-    showError(this, error);
+    MessageBox::warning(this, error);
     if (m_session.ended()) {
         QDialog::reject();
     }

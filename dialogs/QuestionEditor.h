@@ -92,7 +92,7 @@ private:
     void chooseBook();
     void openBook(const std::string& indexPath, const std::string& name);
     void showStatistics();
-    void showOpenError(const Error& error, const std::string& path, const std::string& name);
+    void showOpenError(const Book::Error& error, const std::string& path, const std::string& name);
     void closeEditor();
     void openStored(int row);
     void offerToDelete(int row);

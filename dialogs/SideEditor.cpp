@@ -103,10 +103,10 @@ void SideEditor::chooseFile(DataFile kind)
             m_fields.showRecording(m_session.question().side(m_which), chosen);
         }
     } catch (const ContentFile::Error& error) {
-        MessageBox::warning(m_window, QString::fromUtf8(loadError(error).message));
+        MessageBox::warning(m_window, loadError(error));
         return;
     } catch (const Error& error) {
-        MessageBox::warning(m_window, QString::fromUtf8(error.message));
+        MessageBox::warning(m_window, error);
         return;
     }
     emit edited();
@@ -135,7 +135,7 @@ void SideEditor::playSound()
     try {
         m_session.playSound(m_which);
     } catch (const Sound::Error& error) {
-        MessageBox::warning(m_window, QString::fromUtf8(error.message));
+        MessageBox::warning(m_window, error);
     }
 }
 

@@ -54,7 +54,7 @@ std::optional<StatisticsContent> contentOf(BookStore& book, LearningRecord& reco
                                  QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName(),
                                  QString::fromStdString(statistics.recordFault().value_or(std::string()))};
     } catch (const Book::Error& error) {
-        MessageBox::warning(parent, QString::fromUtf8(error.message));
+        MessageBox::warning(parent, error);
         return std::nullopt;
     }
 }

@@ -133,11 +133,7 @@ void WordListImport::showRefusal(const ImportJob::Error& error)
 void WordListImport::showBookFailure(EditBook& book, const Book::Error& error)
 {
     NoticeBox::show(book.takeNotices());
-    QString message = utf8(error.message);
-    if (!error.file.empty()) {
-        message += QLatin1Char('\n') + FileReason::of(error.file, error.reason, true);
-    }
-    MessageBox::warning(m_parent, message);
+    MessageBox::warning(m_parent, error);
 }
 
 // The file, the line and the reason, and the file the system refused with its reason: the import file itself,

@@ -136,7 +136,7 @@ std::string ImportJob::fileNameOf(const std::string& path)
 
 std::string ImportJob::characterReason(const std::string& character, char32_t codePoint, const char* message)
 {
-    return Cp932::characterName(character, codePoint) + " は" + message;
+    return characterName(character, codePoint) + " は" + message;
 }
 
 } // namespace sumire

@@ -12,7 +12,6 @@
 #include "platform/posix/Directory.h"
 #include "platform/posix/File.h"
 #include "platform/posix/ScratchDirectory.h"
-#include "platform/posix/SystemReason.h"
 #include "platform/posix/TemporaryFile.h"
 #include "storage/FileWriter.h"
 #include "storage/JsonWriter.h"
@@ -98,7 +97,7 @@ std::string hexOf(const std::array<std::uint8_t, 20>& digest, std::size_t bytes)
 
 AnkiExport::Error writeFailure(const std::string& path, int reason)
 {
-    return AnkiExport::Error(AnkiExport::WriteFailed, path, reason);
+    return AnkiExport::Error(AnkiExport::WriteFailed, {.file = path, .reason = reason, .writing = true});
 }
 
 std::int64_t nowMs()
@@ -253,7 +252,7 @@ private:
                 }
             });
         } catch (const LearningRecord::Error& error) {
-            m_summary.warnings.push_back(error.describe());
+            m_summary.warnings.push_back(describe(error));
             m_owner.m_record = nullptr;
         }
     }
@@ -309,18 +308,9 @@ private:
     std::unordered_map<std::uint64_t, int> m_seen;
 };
 
-AnkiExport::Error::Error(std::int32_t code, std::string file, int reason)
-    : sumire::Error(fromTable(code, kMessages)),
-      file(std::move(file)),
-      reason(reason)
+const char* messageOf(AnkiExport::Code code)
 {
-}
-
-std::string AnkiExport::Error::describe() const
-{
-    const std::string text = message;
-    return text.substr(0, text.rfind("。")) + " (" + file + ": " + SystemReason::of(reason, code == WriteFailed) +
-           ")。";
+    return messageIn(kMessages, code);
 }
 
 std::string AnkiExport::Summary::sentence(const std::string& path) const
@@ -344,7 +334,7 @@ bool AnkiExport::run(const std::string& path, Summary& summary)
     // "/." follows a folder that is a link, as the output will be written through it.
     const std::optional<Directory::Entry> status = Directory::status(folder + "/.");
     if (!status || status->kind != Directory::Kind::Directory) {
-        throw Error(FolderMissing, folder, status ? ENOTDIR : ENOENT);
+        throw Error(FolderMissing, ErrorCause{.file = folder, .reason = status ? ENOTDIR : ENOENT});
     }
     summary = {};
     try {

@@ -20,20 +20,11 @@ class LearningRecord;
 // only when whole: a failure or a cancel leaves nothing behind.
 class AnkiExport {
 public:
-    struct Error : sumire::Error {
-        Error(std::int32_t code, std::string file, int reason);
-        // The output or its folder, and the system's error number behind the failure.
-        std::string file;
-        int reason = 0;
-
-        // The message with the file and the reason, as the tool and the windows tell it.
-        std::string describe() const;
-    };
-
-    enum Code : std::int32_t {
-        FolderMissing = 0,
-        WriteFailed = 1,
-    };
+    enum class Code : std::int32_t { FolderMissing = 0, WriteFailed = 1, Count };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // Its cause names the output or its folder, and the system's reason behind the failure.
+    using Error = ErrorOf<Code>;
 
     struct Summary {
         std::size_t questions = 0;

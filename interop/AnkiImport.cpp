@@ -111,8 +111,8 @@ public:
         for (const ChangedCard& card : m_changed.items()) {
             std::string changes;
             for (const Cp932Fold::Change& change : card.changes) {
-                changes += (changes.empty() ? "" : "、") + Cp932::characterName(change.from, change.codePoint) +
-                           " を「" + change.to + "」に";
+                changes += (changes.empty() ? "" : "、") + characterName(change.from, change.codePoint) + " を「" +
+                           change.to + "」に";
             }
             out.push_back("デッキ「" + card.deck + "」のノート「" + card.note + "」: " + changes +
                           "置き換えました (cp932 で表せない文字です)。");
@@ -277,7 +277,7 @@ void record(const Library& library, std::vector<AnkiImport::MadeBook>& books,
         }
     } catch (const LearningRecord::Error& error) {
         warnings.push_back(std::string("学習の記録 (") + ProgramFolder::kRecordFile +
-                           ") に書き込めないため、デッキの復習の記録は取り込んでいません: " + error.describe());
+                           ") に書き込めないため、デッキの復習の記録は取り込んでいません: " + describe(error));
     }
 }
 

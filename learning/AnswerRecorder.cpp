@@ -61,7 +61,7 @@ std::optional<std::string> AnswerRecorder::record(const std::string& key, std::i
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
         m_stopped = true;
-        return error.describe() + kGoingOn;
+        return describe(error) + kGoingOn;
     } catch (const std::bad_alloc&) {
         m_stopped = true;
         return std::string(kOutOfMemory) + kGoingOn;

@@ -36,7 +36,7 @@ std::optional<std::string> BookStatistics::recordFault() const
     if (!recordError) {
         return std::nullopt;
     }
-    return recordError->describe() + "日ごとの数字は表示できません。";
+    return describe(*recordError) + "日ごとの数字は表示できません。";
 }
 
 } // namespace sumire

@@ -1,7 +1,6 @@
 #include "learning/LearningRecord.h"
 
 #include "platform/posix/File.h"
-#include "platform/posix/SystemReason.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,7 +20,7 @@ const char* const kMessages[] = {
     "学習の記録を書き込めません。",
     "学習の記録を読み込めません。",
     "学習の記録のファイルは新しい版のすみれ舎のものです。",
-    "すみれ舎の学習の記録ではありません",
+    "すみれ舎の学習の記録ではありません。",
 };
 
 // What marks a database as our record, in its application_id: "Smr1".
@@ -199,25 +198,9 @@ DayFigure dayFigureAt(sqlite3_stmt* statement)
 
 } // namespace
 
-LearningRecord::Error::Error(std::int32_t code, std::string file, int reason)
-    : sumire::Error(fromTable(code, kMessages)),
-      file(std::move(file)),
-      reason(reason)
+const char* messageOf(LearningRecord::Code code)
 {
-}
-
-std::string LearningRecord::Error::describe() const
-{
-    if (file.empty()) {
-        return message;
-    }
-    if (code == NotOurs) {
-        return file + ": " + message;
-    }
-    const std::string text = message;
-    const std::string what = text.substr(0, text.rfind("。"));
-    const std::string why = reason == 0 ? "" : ": " + SystemReason::of(reason, code == WriteFailed);
-    return what + " (" + file + why + ")。";
+    return messageIn(kMessages, code);
 }
 
 LearningRecord::LearningRecord(std::string path, std::string vfs) : m_path(std::move(path)), m_vfs(std::move(vfs)) {}
@@ -242,7 +225,7 @@ void LearningRecord::fail(Code fallback)
     const Code code = m_database ? codeFor(result, fallback) : fallback;
     const int reason = m_database ? reasonFor(m_database, result) : 0;
     close();
-    throw Error(code, m_path, reason);
+    throw Error(code, ErrorCause{.file = m_path, .reason = reason, .writing = code == WriteFailed});
 }
 
 sqlite3* LearningRecord::database(Access access)
@@ -255,7 +238,7 @@ sqlite3* LearningRecord::database(Access access)
     try {
         present = File::regularFileExists(m_path);
     } catch (const File::Failure& failure) {
-        throw Error(CannotOpen, m_path, failure.error);
+        throw Error(CannotOpen, ErrorCause{.file = m_path, .reason = failure.error});
     }
     if (!present && access == Access::Read) {
         return nullptr;
@@ -286,7 +269,7 @@ int LearningRecord::openForReading()
     } catch (const Error& error) {
         // On a full disk the shared memory of a record in WAL mode cannot be made beside it; nor can anything be
         // written into it meanwhile, so a record whose log holds nothing is read as it stands in its file.
-        if (!diskFull(error.reason) || logHoldsAnswers()) {
+        if (!diskFull(error.cause.reason) || logHoldsAnswers()) {
             throw;
         }
         connect(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -360,7 +343,7 @@ LearningRecord::Stamp LearningRecord::ownFormat()
     }
     if (application == kApplicationId && format > kFormat) {
         close();
-        throw Error(NewerFormat, m_path);
+        throw Error(NewerFormat, ErrorCause{.file = m_path});
     }
     if (application == 0 && format >= 1 && format <= kLastUnmarkedFormat && holdsOurAnswers()) {
         return {static_cast<int>(format), false};
@@ -369,7 +352,7 @@ LearningRecord::Stamp LearningRecord::ownFormat()
         return {0, false};
     }
     close();
-    throw Error(NotOurs, m_path);
+    throw Error(NotOurs, ErrorCause{.file = m_path});
 }
 
 // Every change of format, and the mark, is made here, in one transaction. Another process may do the same at the

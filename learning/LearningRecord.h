@@ -25,18 +25,7 @@ namespace sumire {
 // format in its user_version; any other file at its path is refused and left untouched.
 class LearningRecord {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code, std::string file = {}, int reason = 0);
-        // The record's file, and the system's error number behind the failure (a full disk, a folder in the way),
-        // 0 when none is.
-        std::string file;
-        int reason = 0;
-
-        // The message with the file and the reason, as the tool and the windows tell it.
-        std::string describe() const;
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         CannotOpen = 0,
         Damaged = 1,
         Busy = 2,
@@ -44,7 +33,13 @@ public:
         ReadFailed = 4,
         NewerFormat = 5,
         NotOurs = 6,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // Its cause names the record's file, and the system's reason behind the failure (a full disk, a folder in the
+    // way) when there is one.
+    using Error = ErrorOf<Code>;
 
     // The database's name in the program folder, beside SUMIRE.DAT.
     static constexpr const char* kFileName = ProgramFolder::kRecordFile;

@@ -35,7 +35,7 @@ std::optional<std::string> RecordedLibrary::forget(const std::string& path) cons
         record.remove(m_folder.bookKey(path));
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
-        return error.describe() + "\n学習の記録は削除していません。";
+        return describe(error) + "\n学習の記録は削除していません。";
     }
 }
 

@@ -61,7 +61,7 @@ std::optional<std::string> ReviewQueue::prepare(QuizBook& book, LearningRecord& 
         load(RecordMatcher::forBook(book), record, key);
     } catch (const LearningRecord::Error& error) {
         clear();
-        return error.describe();
+        return describe(error);
     }
     return std::nullopt;
 }

@@ -161,7 +161,10 @@ void scanListed(const std::string& directory, LibraryEntry& parent, ListedDirect
 
 } // namespace
 
-Library::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(Library::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 Library::Library(std::string dataDirectory) : m_root(std::move(dataDirectory))
 {

@@ -13,15 +13,10 @@ namespace sumire {
 // creating and removing never go through a link found inside.
 class Library {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
-        AlreadyExists = 0,
-        BookNotCreated = 1,
-        GroupNotCreated = 2,
-    };
+    enum class Code : std::int32_t { AlreadyExists = 0, BookNotCreated = 1, GroupNotCreated = 2, Count };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     // `dataDirectory` is taken as a directory whether or not it ends with "/".
     explicit Library(std::string dataDirectory);

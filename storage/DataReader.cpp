@@ -29,7 +29,7 @@ std::uint32_t DataReader::ReadString(char* buffer, std::uint32_t limit)
         try {
             c = static_cast<char>(ReadByte());
         } catch (const Error& error) {
-            if (error.code != TooShort) {
+            if (error.kind() != TooShort) {
                 throw;
             }
             buffer[index] = '\0';

@@ -13,6 +13,9 @@ const char* const kMessages[] = {
 
 } // namespace
 
-DataStream::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(DataStream::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 } // namespace sumire

@@ -8,11 +8,7 @@ namespace sumire {
 // The common base of the byte streams through which every content item and the settings file travel.
 class DataStream {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NotOpen = 0,
         OpenFailed = 1,
         ReadFailed = 2,
@@ -20,7 +16,11 @@ public:
         SeekFailed = 4,
         WriteFailed = 5,
         WindowTooLong = 6,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     virtual ~DataStream() = default;
 

@@ -1,14 +1,41 @@
 #include "storage/Error.h"
 
+#include "platform/posix/SystemReason.h"
+
+#include <cstdio>
+
 namespace sumire {
 
-const char* Error::lookUp(std::int32_t code, const char* const* table, std::size_t size)
+namespace {
+
+// The sentence without its full stop and whatever follows it, for a cause to be put in before the stop.
+std::string firstSentence(const std::string& text)
 {
-    // Every raise uses a code from its own table; anything else is a programming error we still survive.
-    if (code < 0 || static_cast<std::size_t>(code) >= size) {
-        return "";
+    return text.substr(0, text.find("。"));
+}
+
+} // namespace
+
+std::string describe(const Error& error)
+{
+    const ErrorCause& cause = error.cause;
+    std::string text = error.message;
+    if (!cause.character.empty()) {
+        text = characterName(cause.character, cause.codePoint) + " は" + text;
     }
-    return table[code];
+    if (cause.file.empty() && cause.reason == 0) {
+        return text;
+    }
+    const std::string reason = cause.reason == 0 ? "" : SystemReason::of(cause.reason, cause.writing);
+    const std::string separator = cause.file.empty() || reason.empty() ? "" : ": ";
+    return firstSentence(text) + " (" + cause.file + separator + reason + ")。";
+}
+
+std::string characterName(std::string_view character, char32_t codePoint)
+{
+    char value[16];
+    std::snprintf(value, sizeof value, "U+%04X", static_cast<unsigned>(codePoint));
+    return "「" + std::string(character) + "」(" + value + ")";
 }
 
 } // namespace sumire

@@ -1,5 +1,7 @@
 #include "platform/qt/Cp932Text.h"
 
+#include "storage/Error.h"
+
 #include <QStringList>
 
 namespace sumire {
@@ -42,7 +44,7 @@ QString Cp932Text::unencodableMessage(const std::vector<Cp932::Unencodable>& fau
         if (fault.character.empty()) {
             return QStringLiteral("文字として読めないデータが含まれています。");
         }
-        names << QString::fromStdString(Cp932::characterName(fault.character, fault.codePoint));
+        names << QString::fromStdString(characterName(fault.character, fault.codePoint));
     }
     return names.join(QStringLiteral("、")) + QStringLiteral(" は問題集に保存できない文字です。");
 }

@@ -67,6 +67,16 @@ void MessageBox::warning(QWidget* parent, const QString& text)
     show(parent, text, QMessageBox::Warning);
 }
 
+QString MessageBox::textOf(const Error& error)
+{
+    return QString::fromStdString(describe(error));
+}
+
+void MessageBox::warning(QWidget* parent, const Error& error)
+{
+    warning(parent, textOf(error));
+}
+
 void MessageBox::warning(QWidget* parent, const QString& text, const QString& details)
 {
     show(parent, text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton, caption(), details);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Error.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -34,6 +36,9 @@ public:
                        const QString& details = QString());
 
     static void warning(QWidget* parent, const QString& text);
+    // The core's sentence for `error`, as the tool tells it too.
+    static QString textOf(const Error& error);
+    static void warning(QWidget* parent, const Error& error);
     // A warning with a list that may be long below its text, open and scrollable.
     static void warning(QWidget* parent, const QString& text, const QString& details);
     static void information(QWidget* parent, const QString& text);

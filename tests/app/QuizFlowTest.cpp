@@ -348,9 +348,8 @@ TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
     }
     ASSERT_EQ(shownTexts().size(), 2);
     // The record's file is named with what is wrong with it.
-    const LearningRecord::Error damaged(LearningRecord::Damaged, ProgramFolder::holding(data).recordFile());
-    EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromStdString(damaged.describe())))
-        << shownTexts()[0].toStdString();
+    const LearningRecord::Error damaged(LearningRecord::Damaged, {.file = ProgramFolder::holding(data).recordFile()});
+    EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromStdString(describe(damaged)))) << shownTexts()[0].toStdString();
     EXPECT_EQ(shownTexts()[1], QString::fromUtf8(Book::Error(Book::AllAsked).message));
     for (const IndexRecord& record : readIndex(book)) {
         EXPECT_EQ(record.rightCount, 1u);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,15 +39,15 @@ Bytes indexBytes(const std::vector<IndexRecord>& records);
 // Records whose counts and offsets all differ, laid out as a book would have them.
 std::vector<IndexRecord> sampleRecords(std::size_t count);
 
-// The code of the Book::Error that `call` raises, or -1 when it raises none.
-template <typename Call> int bookErrorCode(Call&& call)
+// The code of the Book::Error that `call` raises, or none when it raises none.
+template <typename Call> std::optional<Book::Code> bookErrorCode(Call&& call)
 {
     try {
         call();
     } catch (const Book::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
 enum class BookKind { Quiz, Edit };

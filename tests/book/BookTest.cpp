@@ -60,12 +60,12 @@ TEST(BookErrorTest, EveryCodeHasItsMessageAndTheFatalOnesTwoLines)
         "問題の変更に失敗しました。\n致命的なエラーです。",
         "問題数が上限に達しました。\nこれ以上問題を追加することは出来ません。",
     };
-    for (int code = 0; code < 22; ++code) {
-        const Book::Error error(code);
-        EXPECT_EQ(error.code, code);
-        EXPECT_STREQ(error.message, expected[code]) << code;
+    for (int index = 0; index < 22; ++index) {
+        const Book::Error error(static_cast<Book::Code>(index));
+        EXPECT_EQ(error.code, index);
+        EXPECT_STREQ(error.message, expected[index]) << index;
         const std::string text = error.message;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), code >= 19 ? 1 : 0) << code;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), index >= 19 ? 1 : 0) << index;
     }
 }
 
@@ -99,7 +99,7 @@ TEST_P(BookKindTest, BrokenOrIncompleteBooksFailWithTheirCodeAndReleaseEverythin
     struct Case {
         const char* what;
         std::function<void(BookFiles&)> spoil;
-        int code;
+        Book::Code code;
     };
     auto firstRecordWith = [](DataFile file, std::uint32_t offset) {
         return [=](BookFiles& files) {
@@ -110,22 +110,23 @@ TEST_P(BookKindTest, BrokenOrIncompleteBooksFailWithTheirCodeAndReleaseEverythin
     };
     auto missing = [](DataFile file) { return [=](BookFiles& files) { std::remove(files.data(file).c_str()); }; };
     const Case cases[] = {
-        {"no index", [](BookFiles& files) { std::remove(files.index().c_str()); }, 0},
-        {"index of 41 bytes", [](BookFiles& files) { writeFile(files.index(), Bytes(41, 0)); }, 5},
-        {"index of 39 bytes", [](BookFiles& files) { writeFile(files.index(), Bytes(39, 0)); }, 5},
+        {"no index", [](BookFiles& files) { std::remove(files.index().c_str()); }, Book::IndexNotFound},
+        {"index of 41 bytes", [](BookFiles& files) { writeFile(files.index(), Bytes(41, 0)); }, Book::IndexSizeInvalid},
+        {"index of 39 bytes", [](BookFiles& files) { writeFile(files.index(), Bytes(39, 0)); }, Book::IndexSizeInvalid},
         // One record more than a book may hold, and a sparse gigabyte: neither is ever allocated.
         {"index of 32767 records",
-         [](BookFiles& files) { std::filesystem::resize_file(files.index(), 32767 * IndexRecord::kSize); }, 5},
+         [](BookFiles& files) { std::filesystem::resize_file(files.index(), 32767 * IndexRecord::kSize); },
+         Book::IndexSizeInvalid},
         {"index of a gigabyte", [](BookFiles& files) { std::filesystem::resize_file(files.index(), 1000000000ull); },
-         5},
-        {"questionText 4", firstRecordWith(DataFile::Texts, 4), 6},
-        {"questionImage 12", firstRecordWith(DataFile::Images, 12), 6},
-        {"questionSound 8", firstRecordWith(DataFile::Sounds, 8), 6},
-        {"questionSupple 1", firstRecordWith(DataFile::Supple, 1), 6},
-        {"no texts", missing(DataFile::Texts), 1},
-        {"no images", missing(DataFile::Images), 2},
-        {"no sounds", missing(DataFile::Sounds), 3},
-        {"no supplementary", missing(DataFile::Supple), 4},
+         Book::IndexSizeInvalid},
+        {"questionText 4", firstRecordWith(DataFile::Texts, 4), Book::IndexInvalid},
+        {"questionImage 12", firstRecordWith(DataFile::Images, 12), Book::IndexInvalid},
+        {"questionSound 8", firstRecordWith(DataFile::Sounds, 8), Book::IndexInvalid},
+        {"questionSupple 1", firstRecordWith(DataFile::Supple, 1), Book::IndexInvalid},
+        {"no texts", missing(DataFile::Texts), Book::TextsNotFound},
+        {"no images", missing(DataFile::Images), Book::ImagesNotFound},
+        {"no sounds", missing(DataFile::Sounds), Book::SoundsNotFound},
+        {"no supplementary", missing(DataFile::Supple), Book::SuppleNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +283,7 @@ TEST_P(BookKindTest, AnotherProcessCannotOpenAnOpenBook)
     };
 
     book->open(files.index());
-    EXPECT_EQ(openInChild(), Book::IndexNotFound);
+    EXPECT_EQ(openInChild(), static_cast<int>(Book::IndexNotFound));
     book->close();
     EXPECT_EQ(openInChild(), 100);
 }

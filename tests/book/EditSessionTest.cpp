@@ -189,7 +189,7 @@ TEST_F(EditSessionTest, AFailedChangeOrDeletionEndsTheSessionUntilTheBookOpensAg
     for (const bool deleting : {false, true}) {
         ASSERT_TRUE(session.openStored(0));
         FileFaults::failCall(1);
-        const int code = bookErrorCode([&] {
+        const auto code = bookErrorCode([&] {
             if (deleting) {
                 session.remove(0);
             } else {

@@ -69,12 +69,12 @@ void putState(const std::string& index, const BookState& state)
 std::vector<std::string> readAll(const std::string& index)
 {
     EditBook book;
-    if (const int code = bookErrorCode([&] { book.open(index); }); code != -1) {
+    if (const auto code = bookErrorCode([&] { book.open(index); }); code) {
         std::string told;
         for (const BookNotice& notice : book.takeNotices()) {
             told += notice.text + "\n";
         }
-        ADD_FAILURE() << "the book does not open: " << code << "\n" << told;
+        ADD_FAILURE() << "the book does not open: " << static_cast<int>(*code) << "\n" << told;
         return {};
     }
     // A journal kept aside is no outcome of an edit.
@@ -103,7 +103,7 @@ std::int32_t readEvery(const std::string& index)
 
 struct Operation {
     const char* name;
-    int code;
+    Book::Code code;
     // Gets the book ready outside the failing calls: selects and puts in the editor's contents.
     std::function<void(EditBook&)> prepare;
     std::function<void(EditBook&)> run;
@@ -216,7 +216,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                 ASSERT_LT(n, 500u);
                 putState(files.index(), pristine);
                 bool hit = false;
-                int code = -1;
+                std::optional<Book::Code> code;
                 {
                     EditBook book;
                     book.open(files.index());
@@ -228,15 +228,15 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                     FileFaults::reset();
                     // Only the flush of the directory after the journal is gone may fail without failing the
                     // edit: by then the edit is complete on disk.
-                    EXPECT_TRUE(code == -1 || (hit && code == operation.code)) << code;
+                    EXPECT_TRUE(!code || (hit && code == operation.code));
                     EXPECT_EQ(book.editIndex(), -1);
-                    if (code != -1 && book.isOpen()) {
+                    if (code && book.isOpen()) {
                         // Undone in memory too, so the book can go on.
                         EXPECT_EQ(std::vector<IndexRecord>(book.records().begin(), book.records().end()), records);
                         EXPECT_FALSE(book.dirty());
                     }
                 }
-                const bool succeeded = code == -1;
+                const bool succeeded = !code;
                 if (hit && mode == FaultMode::FromCall && fileExists(journalPath(files.index()))) {
                     leftJournals.push_back(stateOf(files.index()));
                 }
@@ -269,7 +269,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                 putState(files.index(), left);
                 EditBook book;
                 injectFault(mode, n);
-                const int code = bookErrorCode([&] { book.open(files.index()); });
+                const auto code = bookErrorCode([&] { book.open(files.index()); });
                 const bool hit = FileFaults::calls() >= n;
                 FileFaults::reset();
                 book.close();
@@ -278,7 +278,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                 EXPECT_EQ(stateOf(files.index()), pristine);
                 EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
                 if (!hit) {
-                    EXPECT_EQ(code, -1);
+                    EXPECT_EQ(code, std::nullopt);
                     break;
                 }
             }
@@ -357,7 +357,7 @@ void JournalTest::expectKeptAside(const std::string& index, const Bytes& journal
 {
     const BookState left = stateOf(index);
     EditBook book;
-    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), -1);
+    EXPECT_EQ(bookErrorCode([&] { book.open(index); }), std::nullopt);
     EXPECT_EQ(book.count(), count);
     book.close();
     const std::string kept = journalPath(index) + ".kept";
@@ -668,7 +668,7 @@ TEST_F(JournalTest, AJournalThatIsNoRegularFileIsKeptAside)
         SCOPED_TRACE(c.name);
         c.make();
         EditBook book;
-        EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), -1);
+        EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), std::nullopt);
         EXPECT_EQ(book.count(), 4);
         const std::vector<BookNotice> notices = book.takeNotices();
         ASSERT_EQ(notices.size(), 1u);
@@ -713,7 +713,7 @@ TEST_F(JournalTest, CountsResetBeforeAFailedChangeLeaveTheJournalNamingTheBook)
             SCOPED_TRACE("from call " + std::to_string(n));
             ASSERT_LT(n, 500u);
             putState(files.index(), pristine);
-            int code = -1;
+            std::optional<Book::Code> code;
             bool hit = false;
             BookState died;
             {
@@ -728,7 +728,7 @@ TEST_F(JournalTest, CountsResetBeforeAFailedChangeLeaveTheJournalNamingTheBook)
             if (!livesOn) {
                 putState(files.index(), died);
             }
-            EXPECT_EQ(readAll(files.index()), code == -1 ? after : before);
+            EXPECT_EQ(readAll(files.index()), !code ? after : before);
             EXPECT_FALSE(fileExists(journalPath(files.index()) + ".kept"));
             if (!hit) {
                 break;
@@ -774,9 +774,10 @@ TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
                 break;
             }
             if (failure) {
-                EXPECT_EQ(failure->code, operation.code);
-                EXPECT_EQ(failure->reason, ENOSPC);
-                EXPECT_NE(std::find(paths.begin(), paths.end(), failure->file), paths.end()) << failure->file;
+                EXPECT_EQ(failure->kind(), operation.code);
+                EXPECT_EQ(failure->cause.reason, ENOSPC);
+                EXPECT_NE(std::find(paths.begin(), paths.end(), failure->cause.file), paths.end())
+                    << failure->cause.file;
             }
         }
     }
@@ -801,8 +802,8 @@ TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJourna
         reader.openForReading(files.index());
         ADD_FAILURE() << "a busy book opened";
     } catch (const Book::Error& error) {
-        EXPECT_EQ(error.code, Book::IndexNotFound);
-        EXPECT_EQ(error.reason, EWOULDBLOCK);
+        EXPECT_EQ(error.kind(), Book::IndexNotFound);
+        EXPECT_EQ(error.cause.reason, EWOULDBLOCK);
     }
 
     BookStore::setJournalFoundHook([&] {
@@ -810,9 +811,9 @@ TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJourna
         appender.reset();
         writer.close();
     });
-    const int code = bookErrorCode([&] { reader.openForReading(files.index()); });
+    const auto code = bookErrorCode([&] { reader.openForReading(files.index()); });
     BookStore::setJournalFoundHook({});
-    EXPECT_EQ(code, -1);
+    EXPECT_EQ(code, std::nullopt);
     EXPECT_EQ(reader.count(), 5);
     reader.close();
     EXPECT_EQ(readAll(files.index()).size(), 5u);

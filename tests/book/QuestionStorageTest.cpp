@@ -275,14 +275,14 @@ TEST_F(QuestionEditTest, FailedAddLeavesTheFilesAtTheirOldLengths)
     std::uint64_t n = 1;
     for (;; ++n) {
         FileFaults::failCall(n);
-        const int code = bookErrorCode([&] { book.add(added); });
+        const auto code = bookErrorCode([&] { book.add(added); });
         const bool hit = FileFaults::calls() >= n;
         FileFaults::reset();
         if (!hit) {
-            EXPECT_EQ(code, -1);
+            EXPECT_EQ(code, std::nullopt);
             break;
         }
-        if (code == -1) {
+        if (!code) {
             // Struck the flush of the directory once the journal was gone: the add was complete on disk.
             EXPECT_EQ(book.count(), 2) << n;
             book.select(1);
@@ -542,7 +542,7 @@ TEST_F(QuestionEditTest, DamagedSegmentsGiveTheReadCodeOfTheirFileAndKeepTheQues
         const char* what;
         DataFile file;
         std::function<void(Bytes&, std::vector<IndexRecord>&)> damage;
-        int code;
+        Book::Code code;
     };
     auto setWord = [](Bytes& bytes, std::size_t offset, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) {
@@ -668,7 +668,7 @@ TEST_F(QuestionEditTest, PicturesReadAsMeasuredTellTheirSizeFromTheirHeaders)
             measured.questionSide.image->Save(Image::kFormatJpeg, out);
             ADD_FAILURE() << "a measured picture was written";
         } catch (const Image::Error& error) {
-            EXPECT_EQ(error.code, Image::Unsupported);
+            EXPECT_EQ(error.kind(), Image::Unsupported);
         }
     }
 }

@@ -149,7 +149,7 @@ TEST_F(QuizTest, DefaultConditionEndsOnceEveryQuestionWasAnsweredRight)
             book.countRight();
         }
     } catch (const Book::Error& error) {
-        EXPECT_EQ(error.code, Book::AllAsked);
+        EXPECT_EQ(error.kind(), Book::AllAsked);
     }
     EXPECT_EQ(asked, 4);
     for (const IndexRecord& record : readIndex(files->index())) {
@@ -240,14 +240,7 @@ TEST_F(QuizTest, UnderReviewTheQueueChoosesAndNothingDueEndsTheQuiz)
     };
     makeBook({5, 5, 5});
     book.setCondition(ConditionKind::Review, 0, true);
-    const auto endCode = [this](QuizDirection direction) {
-        try {
-            book.next(direction);
-        } catch (const Book::Error& error) {
-            return error.code;
-        }
-        return -1;
-    };
+    const auto endCode = [this](QuizDirection direction) { return bookErrorCode([&] { book.next(direction); }); };
     EXPECT_EQ(endCode(QuizDirection::Forward), Book::NoCondition);
     EXPECT_FALSE(book.isOpen());
 

@@ -1,9 +1,16 @@
 #include "BookFixture.h"
 
+#include "book/CompanionPaths.h"
+#include "cli/Tool.h"
 #include "content/ContentFile.h"
+#include "platform/posix/File.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace sumire::cli::test {
 namespace {
@@ -21,6 +28,24 @@ void setCounts(const std::string& book, std::uint8_t right, std::uint8_t asked)
         index[record + 4] = asked;
     }
     writeFile(book, index);
+}
+
+// What the tool, run in this process so that its file calls can be made to fail, writes on standard error.
+std::string errorsOfToolHere(const std::vector<std::string>& args)
+{
+    const sumire::test::TempDir dir;
+    const std::string path = dir.file("err");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 2);
+    ::close(file);
+    Tool::run(args);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    const Bytes err = readFile(path);
+    return std::string(err.begin(), err.end());
 }
 
 TEST(EditTest, ChangeReplacesOnlyWhatIsGivenAndRemoveAndResetWorkByNumber)
@@ -85,6 +110,27 @@ TEST(EditTest, ImagesComeInEveryFormatTheProgramReadsPlugInsIncluded)
     fixture.ok({"add", book, "--question", "png", "--answer", "", "--question-image", png});
     EXPECT_NE(fixture.ok({"show", book, "2"}).find("画像: 3 x 2\n"), std::string::npos);
     EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tgif\n2\t0\t0\tpng\n");
+}
+
+// The editor tells the same sentence for the same failure (its full-disk test).
+TEST(EditTest, AChangeOnAFullDiskNamesTheFileAndTheReason)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    fixture.ok({"add", book, "--question", "一", "--answer", "1"});
+    fixture.ok({"add", book, "--question", "二", "--answer", "2"});
+    // Every call before the first one of the change itself opens the book and reads the question.
+    for (std::uint64_t n = 1;; ++n) {
+        ASSERT_LT(n, 200u);
+        FileFaults::failCall(n, ENOSPC);
+        const std::string err = errorsOfToolHere({"change", book, "2", "--answer", "変えた"});
+        FileFaults::reset();
+        if (err.find("問題の変更") != std::string::npos) {
+            EXPECT_EQ(err, "sumire-book: 問題の変更に失敗しました (" + companionPaths(book)[0] +
+                               ": ディスクに空きがありません)。\n");
+            break;
+        }
+    }
 }
 
 } // namespace

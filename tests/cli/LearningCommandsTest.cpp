@@ -130,7 +130,7 @@ TEST_F(LearningCommandsTest, AFaultyRecordOrHomeIsToldWithTheFileAndLeftAsItWas)
     const Case cases[] = {
         {regular, "学習の記録のファイルを開けません (" + regular + "/SUMIRE.DB: "},
         {loop, "学習の記録のファイルを開けません (" + loop + "/SUMIRE.DB: シンボリックリンクが循環しています)。"},
-        {foreign, foreign + "/SUMIRE.DB: すみれ舎の学習の記録ではありません"},
+        {foreign, "すみれ舎の学習の記録ではありません (" + foreign + "/SUMIRE.DB)。"},
         {damaged, "学習の記録のファイルが壊れています (" + damaged + "/SUMIRE.DB)。"},
     };
     for (const Case& c : cases) {

@@ -173,12 +173,6 @@ TEST(Cp932Test, ShowsBytesThatStartNoCharacterAsReplacement)
     EXPECT_TRUE(Cp932::isCp932(""));
 }
 
-// Every message names a character the same way: the character, then its value in at least four hex digits.
-TEST(Cp932Test, CharacterNameGivesTheCharacterAndItsValue)
-{
-    EXPECT_EQ(Cp932::characterName("𠮷", 0x20BB7), "「𠮷」(U+20BB7)");
-}
-
 // Every refused character once, in order; what is stored counts a refused one as its one byte, as the '?' it
 // would be.
 TEST(Cp932Test, EveryRefusedCharacterIsFoundOnce)
@@ -190,7 +184,6 @@ TEST(Cp932Test, EveryRefusedCharacterIsFoundOnce)
     EXPECT_TRUE(Cp932::refusedCharacters("日本語～①ｶﾅ").empty());
     EXPECT_EQ(Cp932::storedSize("日本語～①ｶﾅ"), 12u);
     EXPECT_EQ(Cp932::storedSize("a𠮷"), 2u);
-    EXPECT_EQ(Cp932::characterName("é", 0xE9), "「é」(U+00E9)");
 }
 
 } // namespace

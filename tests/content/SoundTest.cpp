@@ -114,7 +114,7 @@ TEST_F(SoundTest, BadLoadsRaiseTheirErrorAndLeaveTheSoundEmpty)
         const char* name;
         std::int32_t format;
         Bytes bytes;
-        int code;
+        Sound::Code code;
     };
     const Case cases[] = {
         {"extension wave", SoundFormatFromPath("a.wave"), wav, Sound::UnknownFormat},
@@ -170,17 +170,17 @@ TEST_F(SoundTest, PlayFailuresRaiseTheirErrors)
     Sound sound;
     load(sound, wav);
     player.refuses = true;
-    const int code = errorCode<Sound::Error>([&] { sound.Play(false); });
+    const auto code = errorCode<Sound::Error>([&] { sound.Play(false); });
     EXPECT_EQ(code, Sound::PlayFailed);
-    EXPECT_STREQ(Sound::Error(code).message, "音声再生に失敗しました。");
+    EXPECT_STREQ(Sound::Error(*code).message, "音声再生に失敗しました。");
     EXPECT_TRUE(sound.hasSound());
 
     // Without a player there is no device to play on, and the learner is told so.
     SoundPlayer::install(nullptr);
     player.refuses = false;
-    const int none = errorCode<Sound::Error>([&] { sound.Play(false); });
+    const auto none = errorCode<Sound::Error>([&] { sound.Play(false); });
     EXPECT_EQ(none, Sound::NoSoundDevice);
-    EXPECT_STREQ(Sound::Error(none).message, "音声再生に失敗しました。音声を出せる装置がありません。");
+    EXPECT_STREQ(Sound::Error(*none).message, "音声再生に失敗しました。音声を出せる装置がありません。");
 }
 
 TEST_F(SoundTest, EveryPathThatFreesAPlayingSoundStopsItFirst)

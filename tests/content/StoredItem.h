@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sumire::test {
@@ -30,15 +31,15 @@ Bytes littleEndian(std::uint32_t value);
 Bytes operator+(Bytes a, const Bytes& b);
 Bytes operator+(Bytes a, const std::string& b);
 
-// The code of the error `call` raises as `E`, or -1 when it raises nothing.
-template <typename E, typename Call> int errorCode(Call&& call)
+// The code of the error `call` raises as `E`, or none when it raises nothing.
+template <typename E, typename Call> std::optional<typename E::Code> errorCode(Call&& call)
 {
     try {
         call();
     } catch (const E& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace sumire::test

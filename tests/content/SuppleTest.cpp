@@ -95,19 +95,19 @@ TEST(SuppleTest, RestoringItems)
     struct Case {
         const char* name;
         Bytes item;
-        int code; // -1: restores
+        std::optional<Supple::Code> code; // none: restores
         std::string url;
         std::uint32_t flags;
     };
     const Case cases[] = {
-        {"255-byte URL", littleEndian(1) + url255 + std::string(1, '\0'), -1, url255, 1},
-        {"flags 0 only", littleEndian(0), -1, "", 0},
-        {"other bits as stored", littleEndian(0x10), -1, "", 0x10},
-        {"immediate zero byte", littleEndian(1) + std::string(1, '\0'), -1, "", 0},
-        {"URL ends with the data", littleEndian(1) + std::string("abc"), -1, "abc", 1},
+        {"255-byte URL", littleEndian(1) + url255 + std::string(1, '\0'), std::nullopt, url255, 1},
+        {"flags 0 only", littleEndian(0), std::nullopt, "", 0},
+        {"other bits as stored", littleEndian(0x10), std::nullopt, "", 0x10},
+        {"immediate zero byte", littleEndian(1) + std::string(1, '\0'), std::nullopt, "", 0},
+        {"URL ends with the data", littleEndian(1) + std::string("abc"), std::nullopt, "abc", 1},
         {"256 bytes without a zero", littleEndian(1) + std::string(256, 'u'), Supple::BadData, "", 0},
         {"flags word cut short", {1, 0}, Supple::ReadFailed, "", 0},
-        {"flags 1 and nothing after", littleEndian(1), -1, "", 0},
+        {"flags 1 and nothing after", littleEndian(1), std::nullopt, "", 0},
     };
     for (const Case& c : cases) {
         StoredItem item(c.item);
@@ -192,9 +192,9 @@ TEST_F(SuppleOpenTest, OpenUrlWithoutUrlRaisesNoData)
 {
     Supple supple;
     supple.Set("   ");
-    const int code = errorCode<Supple::Error>([&] { supple.OpenUrl(); });
+    const auto code = errorCode<Supple::Error>([&] { supple.OpenUrl(); });
     EXPECT_EQ(code, Supple::NoData);
-    EXPECT_STREQ(Supple::Error(code).message, "データが設定されていません。");
+    EXPECT_STREQ(Supple::Error(*code).message, "データが設定されていません。");
     EXPECT_TRUE(opener.opened.empty());
 }
 

@@ -187,7 +187,7 @@ TEST(TextTest, BrokenItemsRaiseTheirErrorAndLeaveTheTextEmpty)
     struct Case {
         const char* name;
         Bytes item;
-        int code;
+        Text::Code code;
     };
     const Case cases[] = {
         {"shorter than the size word", {0, 0, 0}, Text::ReadFailed},

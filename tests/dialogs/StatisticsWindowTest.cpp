@@ -254,7 +254,7 @@ TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCoun
         {foreign, LearningRecord::NotOurs},
     };
     for (const auto& [make, code] : cases) {
-        SCOPED_TRACE(code);
+        SCOPED_TRACE(static_cast<int>(code));
         std::filesystem::remove(recordPath);
         make();
         const Bytes before = readFile(recordPath);
@@ -263,8 +263,9 @@ TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCoun
         book.open(path);
         onNextModal([&](QWidget* window) {
             EXPECT_EQ(label(window, Id::QuestionsId), QStringLiteral("3"));
-            EXPECT_TRUE(label(window, Id::RecordFaultId)
-                            .startsWith(QString::fromStdString(LearningRecord::Error(code, recordPath).describe())))
+            EXPECT_TRUE(
+                label(window, Id::RecordFaultId)
+                    .startsWith(QString::fromStdString(describe(LearningRecord::Error(code, {.file = recordPath})))))
                 << label(window, Id::RecordFaultId).toStdString();
             EXPECT_TRUE(control<QLabel>(window, Id::NoRecordId)->isVisible());
             click(control(window, Id::CloseId));

@@ -1,6 +1,7 @@
 // The question editor driven as a teacher drives it: by clicks and typing into the controls found by their ids.
 #include "EditorFixture.h"
 
+#include "book/CompanionPaths.h"
 #include "content/Cp932.h"
 #include "platform/posix/File.h"
 #include "platform/qt/FileDialog.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -577,23 +579,25 @@ TEST_F(QuestionEditorTest, RemovingAPictureAsksFirstAndEmptiesThePreview)
     EXPECT_EQ(MessageBox::history().size(), 2u);
 }
 
-// A change or deletion that fails part-way leaves the files out of step with the index: the editor closes.
+// A change or deletion that fails part-way leaves the files out of step with the index: the editor closes, naming
+// the file and the reason as the tool does (see the tool's full-disk test).
 TEST_F(QuestionEditorTest, AFailedChangeOrDeletionClosesTheEditor)
 {
     for (const bool deleting : {false, true}) {
         SCOPED_TRACE(deleting ? "delete" : "change");
-        makeRichBook();
+        const std::string book = makeRichBook();
         openEditor(QStringLiteral("本"));
         openRow(1);
         if (!deleting) {
             retypeField(Id::AnswerTextId, QStringLiteral("変えた"));
         }
         MessageBox::clearHistory();
-        FileFaults::failCall(1);
+        FileFaults::failCall(1, ENOSPC);
         click(at(deleting ? Id::DeleteId : Id::SaveChangeId));
         FileFaults::reset();
-        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(
-                                    Book::Error(deleting ? Book::RemoveFailed : Book::ChangeFailed).message)});
+        const std::string what = deleting ? "問題の削除に失敗しました" : "問題の変更に失敗しました";
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString(what + " (" + companionPaths(book)[0] +
+                                                                   ": ディスクに空きがありません)。")});
         EXPECT_FALSE(editor->isVisible());
         EXPECT_FALSE(editor->book().isOpen());
         editor.reset();

@@ -169,9 +169,8 @@ TEST_F(WordListImportTest, ABookInUseIsNamedWithTheReason)
     EditBook holder;
     holder.open(book);
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(),
-              QStringList{QString::fromUtf8(Book::Error(Book::IndexNotFound).message) +
-                          QStringLiteral("\n%1 (他のプログラムが使用中です)").arg(QString::fromStdString(book))});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("問題情報ファイルが見つかりません (" + book +
+                                                               ": 他のプログラムが使用中です)。")});
     EXPECT_EQ(holder.count(), 1);
 }
 

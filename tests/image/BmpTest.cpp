@@ -59,7 +59,7 @@ TEST(BmpTest, TwentyFourBitBottomUpAndTopDownLoadUpright)
 {
     for (bool topDown : {false, true}) {
         Image image;
-        ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(7, 5, gradient, topDown)), -1);
+        ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(7, 5, gradient, topDown)), std::nullopt);
         EXPECT_TRUE(hasPixels(image, 7, 5, gradient)) << topDown;
         EXPECT_EQ(image.bitCount(), 24);
         EXPECT_EQ(image.stride(), 24u);
@@ -71,7 +71,7 @@ TEST(BmpTest, EightBitBottomUpAndTopDownLoadWithTheirPalette)
 {
     for (int height : {3, -3}) {
         Image image;
-        ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(eightBit(height, 4, kFourColors))), -1);
+        ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(eightBit(height, 4, kFourColors))), std::nullopt);
         EXPECT_TRUE(hasPixels(image, 5, 3, fourColors)) << height;
         EXPECT_EQ(image.bitCount(), 8);
         EXPECT_EQ(image.header().paletteEntries(), 4u);
@@ -82,7 +82,7 @@ TEST(BmpTest, EightBitBottomUpAndTopDownLoadWithTheirPalette)
 TEST(BmpTest, TopDownSavesAsBottomUpWithOffset54)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(7, 5, gradient, true)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(7, 5, gradient, true)), std::nullopt);
     const Bytes file = saved(image, Image::kFormatBmp);
     EXPECT_EQ(le32(file, 10), 54u);
     EXPECT_EQ(le32(file, 2), 54u + 5 * 24);
@@ -102,7 +102,7 @@ TEST(BmpTest, ClrUsedZeroMeansAFullPaletteAndSavesWithOffset54Plus1024)
     palette[2] = kFourColors[2];
     palette[3] = kFourColors[3];
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(eightBit(3, 0, palette))), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(eightBit(3, 0, palette))), std::nullopt);
     EXPECT_EQ(image.header().paletteEntries(), 256u);
     EXPECT_EQ(image.header().clrUsed(), 256u);
     EXPECT_TRUE(hasPixels(image, 5, 3, fourColors));
@@ -110,7 +110,7 @@ TEST(BmpTest, ClrUsedZeroMeansAFullPaletteAndSavesWithOffset54Plus1024)
     const Bytes file = saved(image, Image::kFormatBmp);
     EXPECT_EQ(le32(file, 10), 54u + 1024);
     Image again;
-    ASSERT_EQ(loadError(again, Image::kFormatBmp, file), -1);
+    ASSERT_EQ(loadError(again, Image::kFormatBmp, file), std::nullopt);
     EXPECT_TRUE(hasPixels(again, 5, 3, fourColors));
 }
 
@@ -123,7 +123,7 @@ TEST(BmpTest, APaletteAfterALongerHeaderIsFound)
     putLe32(file, 14, 40 + 68);
     putLe32(file, 10, le32(file, 10) + 68);
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, file), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, file), std::nullopt);
     EXPECT_TRUE(hasPixels(image, 5, 3, fourColors));
     EXPECT_EQ(le32(saved(image, Image::kFormatBmp), 14), 40u);
 }
@@ -135,7 +135,8 @@ TEST(BmpTest, OneAndFourBitPicturesLoadAsPalettePictures)
             // 4 bits with only the 4 colours used given: the palette is made whole, the rest black.
             const std::uint32_t clrUsed = bits == 1 ? 0 : 4;
             Image image;
-            ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(packed(bits, height, clrUsed))), -1) << bits;
+            ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(packed(bits, height, clrUsed))), std::nullopt)
+                << bits;
             EXPECT_EQ(image.bitCount(), 8);
             EXPECT_EQ(image.header().clrUsed(), 1u << bits);
             const int colours = bits == 1 ? 2 : 4;
@@ -171,7 +172,7 @@ TEST(BmpTest, BrokenFilesAreRefused)
     const struct {
         const char* what;
         Bytes file;
-        int code;
+        Image::Code code;
     } cases[] = {
         {"empty", {}, Image::BadData},
         {"short file header", cut(13), Image::BadData},
@@ -219,7 +220,7 @@ TEST(BmpTest, PixelMemoryBeyondTheLimitIsRefusedAsTooLarge)
         image.Load(Image::kFormatBmp, reader);
         FAIL() << "loaded";
     } catch (const Image::Error& error) {
-        EXPECT_EQ(error.code, Image::TooLarge);
+        EXPECT_EQ(error.kind(), Image::TooLarge);
     }
     EXPECT_FALSE(image.hasImage());
 }
@@ -237,7 +238,7 @@ TEST(BmpTest, AFileReaderPastTheEndGivesBadData)
         image.Load(Image::kFormatBmp, reader);
         FAIL() << "loaded";
     } catch (const Image::Error& error) {
-        EXPECT_EQ(error.code, Image::BadData);
+        EXPECT_EQ(error.kind(), Image::BadData);
     }
 }
 
@@ -245,7 +246,7 @@ TEST(BmpTest, EightAndTwentyFourBitsRoundTripThroughBmp)
 {
     for (const Bytes& file : {makeBmp(eightBit(3, 4, kFourColors)), makeBmp24(9, 4, gradient, false)}) {
         Image image;
-        ASSERT_EQ(loadError(image, Image::kFormatBmp, file), -1);
+        ASSERT_EQ(loadError(image, Image::kFormatBmp, file), std::nullopt);
         EXPECT_EQ(saved(image, Image::kFormatBmp), file);
     }
 }

@@ -89,25 +89,25 @@ std::uint32_t BytesWriter::Seek(std::uint32_t position)
     return position;
 }
 
-int loadError(Image& image, std::int32_t format, const Bytes& bytes)
+std::optional<Image::Code> loadError(Image& image, std::int32_t format, const Bytes& bytes)
 {
     BytesReader reader(bytes);
     try {
         image.Load(format, reader);
     } catch (const Image::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
-int saveError(const Image& image, std::int32_t format, DataWriter& writer)
+std::optional<Image::Code> saveError(const Image& image, std::int32_t format, DataWriter& writer)
 {
     try {
         image.Save(format, writer);
     } catch (const Image::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
 Bytes saved(const Image& image, std::int32_t format)

@@ -69,10 +69,10 @@ private:
     std::size_t m_limit;
 };
 
-// Loads `bytes` in `format`; returns the Image::Error code, or -1 when it loads.
-int loadError(Image& image, std::int32_t format, const Bytes& bytes);
-// Saves in `format`; returns the Image::Error code, or -1 when it saves.
-int saveError(const Image& image, std::int32_t format, DataWriter& writer);
+// Loads `bytes` in `format`; returns the Image::Error code, or none when it loads.
+std::optional<Image::Code> loadError(Image& image, std::int32_t format, const Bytes& bytes);
+// Saves in `format`; returns the Image::Error code, or none when it saves.
+std::optional<Image::Code> saveError(const Image& image, std::int32_t format, DataWriter& writer);
 Bytes saved(const Image& image, std::int32_t format);
 
 std::uint32_t le32(const Bytes& bytes, std::size_t at);

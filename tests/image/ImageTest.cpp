@@ -43,7 +43,7 @@ TEST(ImageTest, UnknownFormatNumbersAreRefused)
         EXPECT_EQ(loadError(image, format, bmp), Image::UnknownFormat) << format;
         EXPECT_FALSE(image.hasImage());
     }
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, bmp), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, bmp), std::nullopt);
     BytesWriter writer;
     EXPECT_EQ(saveError(image, Image::kFormatPlugin, writer), Image::UnknownFormat);
     EXPECT_EQ(saveError(image, 0, writer), Image::UnknownFormat);
@@ -62,7 +62,7 @@ TEST(ImageTest, SavingAnEmptyImageRaisesNotSet)
 TEST(ImageTest, ClearEmptiesEverything)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(3, 2, gradient, false)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(3, 2, gradient, false)), std::nullopt);
     image.Clear();
     EXPECT_FALSE(image.hasImage());
     EXPECT_EQ(image.pixels(), nullptr);
@@ -75,7 +75,7 @@ TEST(ImageTest, ClearEmptiesEverything)
 TEST(ImageTest, AFailedLoadLeavesTheImageEmptyEvenIfItHeldAPicture)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(3, 2, gradient, false)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(3, 2, gradient, false)), std::nullopt);
     EXPECT_EQ(loadError(image, Image::kFormatPng, makeBmp24(3, 2, gradient, false)), Image::BadData);
     EXPECT_FALSE(image.hasImage());
     EXPECT_TRUE(image.header().empty());
@@ -99,7 +99,7 @@ TEST(ImageTest, StreamFailuresWhileLoadingBecomeReadFailed)
                 image.Load(format, reader);
                 break; // the n-th read never came: every read has been failed once
             } catch (const Image::Error& error) {
-                EXPECT_EQ(error.code, Image::ReadFailed) << "format " << format << ", read " << n;
+                EXPECT_EQ(error.kind(), Image::ReadFailed) << "format " << format << ", read " << n;
                 EXPECT_FALSE(image.hasImage());
             }
         }
@@ -110,7 +110,7 @@ TEST(ImageTest, StreamFailuresWhileLoadingBecomeReadFailed)
 TEST(ImageTest, StreamFailuresWhileSavingBecomeWriteFailed)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(120, 90, gradient, false)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(120, 90, gradient, false)), std::nullopt);
     for (std::int32_t format : {Image::kFormatBmp, Image::kFormatPng, Image::kFormatJpeg}) {
         const std::size_t full = saved(image, format).size();
         for (std::size_t limit : {std::size_t{0}, std::size_t{10}, full / 2, full - 1}) {
@@ -165,7 +165,7 @@ TEST(ImageTest, RowPaddingIsZeroWhateverTheMemoryHeldBefore)
         for (const std::size_t stride : {8, 16}) {
             leaveDirty(stride * kHeight);
         }
-        ASSERT_EQ(loadError(image, c.format, c.bytes), -1) << c.name;
+        ASSERT_EQ(loadError(image, c.format, c.bytes), std::nullopt) << c.name;
         const std::size_t used = std::size_t{kWidth} * image.bitCount() / 8;
         ASSERT_LT(used, image.stride()) << c.name;
         for (int y = 0; y < kHeight; ++y) {

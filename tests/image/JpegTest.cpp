@@ -25,28 +25,28 @@ Rgb greyBlocks(int x, int y)
 
 constexpr int kTolerance = 12;
 
-// Loads `bytes` as a stored JPEG; returns the Image::Error code, or -1 when it loads.
-int storedLoadError(Image& image, const Bytes& bytes)
+// Loads `bytes` as a stored JPEG; returns the Image::Error code, or none when it loads.
+std::optional<Image::Code> storedLoadError(Image& image, const Bytes& bytes)
 {
     BytesReader reader(bytes);
     try {
         image.LoadStored(Image::kFormatJpeg, reader);
     } catch (const Image::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
-// Reads only the frame header of `bytes` as a measured JPEG; returns the Image::Error code, or -1.
-int measuredLoadError(Image& image, const Bytes& bytes)
+// Reads only the frame header of `bytes` as a measured JPEG; returns the Image::Error code, or none.
+std::optional<Image::Code> measuredLoadError(Image& image, const Bytes& bytes)
 {
     BytesReader reader(bytes);
     try {
         image.LoadMeasured(Image::kFormatJpeg, reader);
     } catch (const Image::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
 // A measured load passes the tables over unread, so it may accept a file the library refuses; never the
@@ -54,16 +54,16 @@ int measuredLoadError(Image& image, const Bytes& bytes)
 void expectMeasuredAsLoaded(const Bytes& file, const std::string& what)
 {
     Image decoded;
-    const int decodeError = loadError(decoded, Image::kFormatJpeg, file);
+    const auto decodeError = loadError(decoded, Image::kFormatJpeg, file);
     Image measured;
-    const int measureError = measuredLoadError(measured, file);
-    if (decodeError == -1) {
-        EXPECT_EQ(measureError, -1) << what;
+    const auto measureError = measuredLoadError(measured, file);
+    if (decodeError == std::nullopt) {
+        EXPECT_EQ(measureError, std::nullopt) << what;
         EXPECT_EQ(measured.width(), decoded.width()) << what;
         EXPECT_EQ(measured.height(), decoded.height()) << what;
     }
-    if (measureError != -1) {
-        EXPECT_NE(decodeError, -1) << what;
+    if (measureError != std::nullopt) {
+        EXPECT_NE(decodeError, std::nullopt) << what;
         EXPECT_FALSE(measured.hasImage()) << what;
     }
 }
@@ -73,7 +73,7 @@ void expectMeasuredAsLoaded(const Bytes& file, const std::string& what)
 TEST(JpegTest, ColourLoadsUpright)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(40, 24, 3, smooth)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(40, 24, 3, smooth)), std::nullopt);
     EXPECT_TRUE(hasPixels(image, 40, 24, smooth, kTolerance));
     EXPECT_EQ(image.bitCount(), 24);
     EXPECT_EQ(image.header().size(), 40u);
@@ -84,7 +84,7 @@ TEST(JpegTest, ColourLoadsUpright)
 TEST(JpegTest, GreyLoadsAsRgb)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(40, 24, 1, greyBlocks)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, makeJpeg(40, 24, 1, greyBlocks)), std::nullopt);
     EXPECT_EQ(image.bitCount(), 24);
     EXPECT_TRUE(hasPixels(image, 40, 24, greyBlocks, 3));
 }
@@ -101,7 +101,7 @@ TEST(JpegTest, CmykIsRefusedByName)
 TEST(JpegTest, SavedAsQuality75ColourBaseline)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(40, 24, smooth, false)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(40, 24, smooth, false)), std::nullopt);
     const Bytes jpeg = saved(image, Image::kFormatJpeg);
     ASSERT_GE(jpeg.size(), 4u);
     EXPECT_EQ(jpeg[0], 0xFF);
@@ -115,7 +115,7 @@ TEST(JpegTest, SavedAsQuality75ColourBaseline)
     EXPECT_EQ(sof[9], 3);
 
     Image again;
-    ASSERT_EQ(loadError(again, Image::kFormatJpeg, jpeg), -1);
+    ASSERT_EQ(loadError(again, Image::kFormatJpeg, jpeg), std::nullopt);
     EXPECT_TRUE(hasPixels(again, 40, 24, smooth, kTolerance));
 }
 
@@ -123,7 +123,7 @@ TEST(JpegTest, SavedAsQuality75ColourBaseline)
 TEST(JpegTest, TheSameBytesAsTheLibraryAtQuality75)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(40, 24, gradient, false)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp24(40, 24, gradient, false)), std::nullopt);
     EXPECT_EQ(saved(image, Image::kFormatJpeg), makeJpeg(40, 24, 3, gradient, 75));
 }
 
@@ -137,9 +137,9 @@ TEST(JpegTest, AnEightBitImageIsWrittenInItsPaletteColours)
         spec.rows.push_back(row);
     }
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(spec)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(spec)), std::nullopt);
     Image again;
-    ASSERT_EQ(loadError(again, Image::kFormatJpeg, saved(image, Image::kFormatJpeg)), -1);
+    ASSERT_EQ(loadError(again, Image::kFormatJpeg, saved(image, Image::kFormatJpeg)), std::nullopt);
     EXPECT_EQ(again.bitCount(), 24);
     // Away from the edge between the halves, where JPEG blurs the colours into each other.
     for (int y = 0; y < 16; ++y) {
@@ -159,9 +159,9 @@ TEST(JpegTest, IndicesBeyondThePaletteAreWrittenBlack)
     Image image;
     BmpSpec spec{.width = 8, .height = 8, .bitCount = 8, .clrUsed = 1, .palette = {{250, 250, 250}}};
     spec.rows.assign(8, Bytes(8, 200));
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(spec)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeBmp(spec)), std::nullopt);
     Image again;
-    ASSERT_EQ(loadError(again, Image::kFormatJpeg, saved(image, Image::kFormatJpeg)), -1);
+    ASSERT_EQ(loadError(again, Image::kFormatJpeg, saved(image, Image::kFormatJpeg)), std::nullopt);
     EXPECT_TRUE(hasPixels(
         again, 8, 8, [](int, int) { return Rgb{}; }, 3));
 }
@@ -170,7 +170,7 @@ TEST(JpegTest, AFileThatOnlyLacksItsEndMarkerLoads)
 {
     const Bytes good = makeJpeg(40, 24, 3, smooth);
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatJpeg, Bytes(good.begin(), good.end() - 2)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, Bytes(good.begin(), good.end() - 2)), std::nullopt);
     EXPECT_TRUE(hasPixels(image, 40, 24, smooth, kTolerance));
 }
 
@@ -180,12 +180,13 @@ TEST(JpegTest, AFileCutInThePictureLoadsWhatItHas)
 {
     const Bytes good = makeJpeg(64, 64, 3, smooth);
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatJpeg, Bytes(good.begin(), good.begin() + good.size() * 3 / 4)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatJpeg, Bytes(good.begin(), good.begin() + good.size() * 3 / 4)),
+              std::nullopt);
     ASSERT_TRUE(image.hasImage());
     EXPECT_EQ(image.width(), 64);
     EXPECT_EQ(image.height(), 64);
     Image whole;
-    ASSERT_EQ(loadError(whole, Image::kFormatJpeg, good), -1);
+    ASSERT_EQ(loadError(whole, Image::kFormatJpeg, good), std::nullopt);
     const int top = image.height() - 1;
     EXPECT_TRUE(std::equal(image.row(top), image.row(top) + image.stride(), whole.row(top)));
 }
@@ -204,7 +205,7 @@ TEST(JpegTest, DamagedAndTruncatedFilesAreRefused)
     const struct {
         const char* what;
         Bytes file;
-        int code;
+        Image::Code code;
     } cases[] = {
         {"empty", {}, Image::BadData},
         {"not a JPEG", makeBmp24(2, 2, gradient, false), Image::LoadFailed},
@@ -247,7 +248,7 @@ TEST(JpegTest, PixelMemoryBeyondTheLimitIsRefusedAsTooLarge)
 TEST(JpegTest, APictureTooWideForJpegGivesLoadFailed)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(65501)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(65501)), std::nullopt);
     BytesWriter writer;
     EXPECT_EQ(saveError(image, Image::kFormatJpeg, writer), Image::LoadFailed);
     EXPECT_TRUE(image.hasImage());
@@ -265,9 +266,9 @@ TEST(JpegTest, AStoredJpegHasTheSizeOfTheDecodedPictureAndSavesByteForByte)
     for (const auto& c : cases) {
         const Bytes jpeg = makeJpeg(c.width, c.height, c.components, smooth);
         Image decoded;
-        ASSERT_EQ(loadError(decoded, Image::kFormatJpeg, jpeg), -1);
+        ASSERT_EQ(loadError(decoded, Image::kFormatJpeg, jpeg), std::nullopt);
         Image stored;
-        ASSERT_EQ(storedLoadError(stored, jpeg), -1);
+        ASSERT_EQ(storedLoadError(stored, jpeg), std::nullopt);
         EXPECT_EQ(stored.width(), c.width);
         EXPECT_EQ(stored.height(), c.height);
         EXPECT_EQ(stored.bitCount(), decoded.bitCount());
@@ -300,10 +301,10 @@ TEST(JpegTest, StoredLoadingDecodesOtherFormatsAndEmptiesOnFailure)
         image.LoadStored(Image::kFormatJpeg, failing);
         ADD_FAILURE() << "a failing read loaded";
     } catch (const Image::Error& error) {
-        EXPECT_EQ(error.code, Image::ReadFailed);
+        EXPECT_EQ(error.kind(), Image::ReadFailed);
     }
     EXPECT_FALSE(image.hasImage());
-    ASSERT_EQ(storedLoadError(image, makeJpeg(8, 8, 3, smooth)), -1);
+    ASSERT_EQ(storedLoadError(image, makeJpeg(8, 8, 3, smooth)), std::nullopt);
     image.Clear();
     EXPECT_FALSE(image.hasImage());
     EXPECT_TRUE(image.storedBytes().empty());

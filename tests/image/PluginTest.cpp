@@ -73,7 +73,10 @@ protected:
         return lines;
     }
 
-    int load(Image& image, const Bytes& data = testData()) { return loadError(image, Image::kFormatPlugin, data); }
+    std::optional<Image::Code> load(Image& image, const Bytes& data = testData())
+    {
+        return loadError(image, Image::kFormatPlugin, data);
+    }
 
     TempDir m_plugins;
     TempDir m_log;
@@ -114,7 +117,7 @@ TEST(GifPluginTest, BrokenGifsFailInThePluginWithBadDataAndOthersAreNotItsOwn)
     const struct {
         const char* what;
         Bytes file;
-        int code;
+        Image::Code code;
     } cases[] = {
         {"no palette", noPalette, Image::BadData},
         {"cut in the pixels", Bytes(good.begin(), good.end() - 12), Image::BadData},
@@ -149,7 +152,7 @@ TEST_F(PluginTest, UnusablePluginsAreSkippedAndTheNextIsTried)
     install("7-fail.spi");
 
     Image image;
-    ASSERT_EQ(load(image), -1);
+    ASSERT_EQ(load(image), std::nullopt);
     const std::vector<std::string> expected = {
         "othertag GetPluginInfo 0 8",   "partial GetPluginInfo 0 8", "refuse GetPluginInfo 0 8",
         "refuse IsSupported null 1948", "ok8 GetPluginInfo 0 8",     "ok8 IsSupported null 1948",
@@ -173,7 +176,7 @@ TEST_F(PluginTest, NamesAreTriedInOrderWhateverTheirCase)
     install("b-ok24.SPI");
     install("A-ok8.spi");
     Image image;
-    ASSERT_EQ(load(image), -1);
+    ASSERT_EQ(load(image), std::nullopt);
     EXPECT_EQ(image.bitCount(), 8);
 }
 
@@ -210,7 +213,7 @@ TEST_F(PluginTest, ATwentyFourBitResultIsCopied)
 {
     install("ok24.spi");
     Image image;
-    ASSERT_EQ(load(image), -1);
+    ASSERT_EQ(load(image), std::nullopt);
     EXPECT_EQ(image.bitCount(), 24);
     EXPECT_EQ(image.header().paletteEntries(), 0u);
     EXPECT_EQ(image.row(1)[5], 15);
@@ -221,7 +224,7 @@ TEST_F(PluginTest, FailuresOfAnAcceptingPluginEndTheSearch)
 {
     const struct {
         const char* behaviour;
-        int code;
+        Image::Code code;
     } cases[] = {
         {"fail", Image::BadData},
         {"bits32", Image::Unsupported},
@@ -253,7 +256,7 @@ TEST_F(PluginTest, DataTooLargeToHoldGivesOutOfMemory)
         image.Load(Image::kFormatPlugin, reader);
         FAIL() << "loaded";
     } catch (const Image::Error& error) {
-        EXPECT_EQ(error.code, Image::OutOfMemory);
+        EXPECT_EQ(error.kind(), Image::OutOfMemory);
     }
     EXPECT_EQ(calls(), std::vector<std::string>{"ok8 GetPluginInfo 0 8"});
 }
@@ -269,7 +272,7 @@ TEST_F(PluginTest, AStreamFailureWhileTakingTheDataGivesLoadFailed)
         image.Load(Image::kFormatPlugin, reader);
         FAIL() << "loaded";
     } catch (const Image::Error& error) {
-        EXPECT_EQ(error.code, Image::LoadFailed);
+        EXPECT_EQ(error.kind(), Image::LoadFailed);
     }
     EXPECT_EQ(calls(), std::vector<std::string>{"ok8 GetPluginInfo 0 8"});
 }

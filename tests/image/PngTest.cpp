@@ -81,7 +81,7 @@ TEST(PngTest, RgbLoadsInterlacedOrNot)
 {
     for (bool interlaced : {false, true}) {
         Image image;
-        ASSERT_EQ(loadError(image, Image::kFormatPng, makeRgbPng(13, 11, gradient, interlaced)), -1);
+        ASSERT_EQ(loadError(image, Image::kFormatPng, makeRgbPng(13, 11, gradient, interlaced)), std::nullopt);
         EXPECT_TRUE(hasPixels(image, 13, 11, gradient)) << interlaced;
         EXPECT_EQ(image.bitCount(), 24);
         EXPECT_EQ(image.header().size(), 40u);
@@ -93,7 +93,7 @@ TEST(PngTest, EightBitPaletteLoadsInterlacedOrNot)
 {
     for (bool interlaced : {false, true}) {
         Image image;
-        ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(palettePng(13, 11, 8, interlaced))), -1);
+        ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(palettePng(13, 11, 8, interlaced))), std::nullopt);
         EXPECT_TRUE(hasPixels(image, 13, 11, paletteColor)) << interlaced;
         EXPECT_EQ(image.bitCount(), 8);
         EXPECT_EQ(image.header().clrUsed(), 256u);
@@ -217,7 +217,7 @@ TEST(PngTest, EveryColourTypeAndDepthLoadsWithTransparencyOverWhite)
     cases.push_back(transparentGreyCase());
     for (const PngCase& c : cases) {
         Image image;
-        ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(c.spec)), -1) << c.what;
+        ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(c.spec)), std::nullopt) << c.what;
         EXPECT_EQ(image.bitCount(), 24) << c.what;
         EXPECT_TRUE(hasPixels(image, 7, 5, c.expected)) << c.what;
     }
@@ -228,7 +228,8 @@ TEST(PngTest, PalettesOfEveryDepthStayPalettes)
     for (const int depth : {1, 2, 4, 8}) {
         for (const bool interlaced : {false, true}) {
             Image image;
-            ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(palettePng(7, 5, depth, interlaced))), -1) << depth;
+            ASSERT_EQ(loadError(image, Image::kFormatPng, makePng(palettePng(7, 5, depth, interlaced))), std::nullopt)
+                << depth;
             EXPECT_EQ(image.bitCount(), 8);
             EXPECT_EQ(image.header().clrUsed(), 1u << depth);
             EXPECT_TRUE(hasPixels(image, 7, 5, [&](int x, int y) {
@@ -254,7 +255,7 @@ TEST(PngTest, DamagedFilesAreRefused)
     const struct {
         const char* what;
         Bytes file;
-        int code;
+        Image::Code code;
     } cases[] = {
         {"a BMP", makeBmp24(2, 2, gradient, false), Image::BadData},
         {"three bytes", cut(3), Image::BadData},
@@ -280,15 +281,15 @@ TEST(PngTest, DamagedFilesAreRefused)
 TEST(PngTest, RgbAndPaletteRoundTripLosslessly)
 {
     Image rgb;
-    ASSERT_EQ(loadError(rgb, Image::kFormatBmp, makeBmp24(9, 7, gradient, true)), -1);
+    ASSERT_EQ(loadError(rgb, Image::kFormatBmp, makeBmp24(9, 7, gradient, true)), std::nullopt);
     Image again;
-    ASSERT_EQ(loadError(again, Image::kFormatPng, saved(rgb, Image::kFormatPng)), -1);
+    ASSERT_EQ(loadError(again, Image::kFormatPng, saved(rgb, Image::kFormatPng)), std::nullopt);
     EXPECT_TRUE(hasPixels(again, 9, 7, gradient));
     EXPECT_EQ(again.bitCount(), 24);
 
     Image palette;
-    ASSERT_EQ(loadError(palette, Image::kFormatPng, makePng(palettePng(13, 11, 8))), -1);
-    ASSERT_EQ(loadError(again, Image::kFormatPng, saved(palette, Image::kFormatPng)), -1);
+    ASSERT_EQ(loadError(palette, Image::kFormatPng, makePng(palettePng(13, 11, 8))), std::nullopt);
+    ASSERT_EQ(loadError(again, Image::kFormatPng, saved(palette, Image::kFormatPng)), std::nullopt);
     EXPECT_TRUE(hasPixels(again, 13, 11, paletteColor));
     EXPECT_EQ(again.bitCount(), 8);
 }
@@ -297,7 +298,7 @@ TEST(PngTest, RgbAndPaletteRoundTripLosslessly)
 TEST(PngTest, ALibraryFailureWhileWritingGivesSaveFailed)
 {
     Image image;
-    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(1000001)), -1);
+    ASSERT_EQ(loadError(image, Image::kFormatBmp, makeWideBmp24(1000001)), std::nullopt);
     BytesWriter writer;
     EXPECT_EQ(saveError(image, Image::kFormatPng, writer), Image::SaveFailed);
     EXPECT_TRUE(image.hasImage());

@@ -188,8 +188,8 @@ TEST_F(ImportAddTest, TheBooksOwnFailureComesOutAsTheBooksWithItsFileAndReason)
             ImportFile::add(book, questions, keepGoing);
         } catch (const Book::Error& error) {
             ++failures;
-            EXPECT_EQ(error.reason, ENOSPC);
-            EXPECT_FALSE(error.file.empty());
+            EXPECT_EQ(error.cause.reason, ENOSPC);
+            EXPECT_FALSE(error.cause.file.empty());
         }
         const bool faultHit = FileFaults::calls() >= n;
         FileFaults::reset();

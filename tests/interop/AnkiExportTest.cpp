@@ -224,8 +224,8 @@ TEST_F(AnkiExportTest, AFailureOrACancelLeavesNothingBehind)
         run(dir.path() + "/none/out.apkg", summary);
         ADD_FAILURE() << "an export into a missing folder";
     } catch (const AnkiExport::Error& error) {
-        EXPECT_EQ(error.describe().rfind("出力先のフォルダがありません (" + dir.path() + "/none: ", 0), 0u)
-            << error.describe();
+        EXPECT_EQ(describe(error).rfind("出力先のフォルダがありません (" + dir.path() + "/none: ", 0), 0u)
+            << describe(error);
     }
 
     // Every file call failing in turn, as a full disk would: the export says so and leaves nothing, or what it could
@@ -245,8 +245,8 @@ TEST_F(AnkiExportTest, AFailureOrACancelLeavesNothingBehind)
             File::remove(out);
         } catch (const AnkiExport::Error& error) {
             FileFaults::reset();
-            EXPECT_EQ(error.code, AnkiExport::WriteFailed);
-            EXPECT_NE(error.describe().find(out), std::string::npos) << error.describe();
+            EXPECT_EQ(error.kind(), AnkiExport::WriteFailed);
+            EXPECT_NE(describe(error).find(out), std::string::npos) << describe(error);
         }
         EXPECT_EQ(filesIn(dir.path()), before) << "call " << call;
     }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -35,14 +36,14 @@ std::vector<RecordedAnswer> answersOf(LearningRecord& record, const std::string&
     return answers;
 }
 
-template <typename Call> int recordErrorCode(Call&& call)
+template <typename Call> std::optional<LearningRecord::Code> recordErrorCode(Call&& call)
 {
     try {
         call();
     } catch (const LearningRecord::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
 // Another process's connection to the same database.
@@ -208,7 +209,7 @@ TEST_F(LearningRecordTest, AFailedWriteLosesOnlyItsOwnAnswer)
     LearningRecord record(m_path, test::FaultyVfs::kName);
     record.add(answer("a.IDX", 0, true));
     test::FaultyVfs::setFailing(true);
-    const int code = recordErrorCode([&] { record.add(answer("a.IDX", 1, true)); });
+    const auto code = recordErrorCode([&] { record.add(answer("a.IDX", 1, true)); });
     test::FaultyVfs::setFailing(false);
     EXPECT_EQ(code, LearningRecord::WriteFailed);
     record.add(answer("a.IDX", 2, true));
@@ -246,7 +247,7 @@ TEST_F(LearningRecordTest, ALogCutShortByAPowerCutKeepsTheAnswersBeforeTheCut)
 TEST_F(LearningRecordTest, ADatabaseNotOursIsRefusedAndLeftUntouched)
 {
     const std::string ours = std::to_string(0x536D7231);
-    const std::pair<std::string, int> cases[] = {
+    const std::pair<std::string, LearningRecord::Code> cases[] = {
         {"CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'x')",
          LearningRecord::NotOurs},
         {"CREATE TABLE answers(id INTEGER, text TEXT)", LearningRecord::NotOurs},
@@ -286,7 +287,7 @@ TEST_F(LearningRecordTest, ARefusalNamesTheFile)
         record.days("a.IDX");
         FAIL() << "not refused";
     } catch (const LearningRecord::Error& error) {
-        EXPECT_EQ(error.describe(), m_path + ": すみれ舎の学習の記録ではありません");
+        EXPECT_EQ(describe(error), "すみれ舎の学習の記録ではありません (" + m_path + ")。");
     }
 }
 
@@ -382,11 +383,11 @@ TEST_F(LearningRecordTest, WhatIsNoFileIsToldWithTheFileAndTheReason)
                 }
                 ADD_FAILURE() << "not refused";
             } catch (const LearningRecord::Error& error) {
-                EXPECT_EQ(error.code, LearningRecord::CannotOpen);
-                EXPECT_EQ(error.reason, c.reason);
-                EXPECT_EQ(error.describe().rfind("学習の記録のファイルを開けません (" + c.path + ": ", 0), 0u)
-                    << error.describe();
-                EXPECT_NE(error.describe().find(c.words), std::string::npos);
+                EXPECT_EQ(error.kind(), LearningRecord::CannotOpen);
+                EXPECT_EQ(error.cause.reason, c.reason);
+                EXPECT_EQ(describe(error).rfind("学習の記録のファイルを開けません (" + c.path + ": ", 0), 0u)
+                    << describe(error);
+                EXPECT_NE(describe(error).find(c.words), std::string::npos);
             }
         }
     }
@@ -416,7 +417,7 @@ TEST_F(LearningRecordTest, AFullDiskStillReadsAGoodRecord)
         record.add(answer("a.IDX", 2, true));
         ADD_FAILURE() << "written on a full disk";
     } catch (const LearningRecord::Error& error) {
-        EXPECT_NE(error.describe().find(path + ": ディスクに空きがありません"), std::string::npos) << error.describe();
+        EXPECT_NE(describe(error).find(path + ": ディスクに空きがありません"), std::string::npos) << describe(error);
     }
 }
 
@@ -429,7 +430,8 @@ TEST_F(LearningRecordTest, TheQuizIsToldOnceWhenTheRecordCannotBeKept)
     question.questionSide.text = test::makeText("りんご");
     const std::optional<std::string> first = recorder.record("a.IDX", 0, question, QuizDirection::Forward, true);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->rfind(LearningRecord::Error(LearningRecord::Damaged, m_path).describe(), 0), 0u) << *first;
+    EXPECT_EQ(first->rfind(describe(LearningRecord::Error(LearningRecord::Damaged, {.file = m_path})), 0), 0u)
+        << *first;
     EXPECT_FALSE(recorder.record("a.IDX", 1, question, QuizDirection::Forward, true));
     EXPECT_TRUE(recorder.stopped());
 }

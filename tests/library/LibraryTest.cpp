@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -27,14 +28,14 @@ std::set<std::string> tree(const std::string& directory)
     return paths;
 }
 
-template <typename Call> int libraryErrorCode(Call&& call)
+template <typename Call> std::optional<Library::Code> libraryErrorCode(Call&& call)
 {
     try {
         call();
     } catch (const Library::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return std::nullopt;
 }
 
 std::string message(Library::Code code)

@@ -72,7 +72,7 @@ TEST_F(SdlSoundPlayerTest, WavThatSdlCannotDecodeLoadsButIsRefusedWhenPlayed)
         sound.Play(false);
         FAIL() << "played";
     } catch (const Sound::Error& error) {
-        EXPECT_EQ(error.code, Sound::UnplayableFormat);
+        EXPECT_EQ(error.kind(), Sound::UnplayableFormat);
     }
     const Bytes junk(64, 0x5A);
     EXPECT_FALSE(player.playAsync(junk.data(), static_cast<std::uint32_t>(junk.size())));

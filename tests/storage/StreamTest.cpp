@@ -14,14 +14,14 @@ using sumire::test::TempDir;
 
 namespace {
 
-template <typename Call> int streamErrorCode(Call&& call)
+template <typename Call> DataStream::Code streamErrorCode(Call&& call)
 {
     try {
         call();
     } catch (const DataStream::Error& error) {
-        return error.code;
+        return error.kind();
     }
-    return -1;
+    return DataStream::Code::Count;
 }
 
 } // namespace
