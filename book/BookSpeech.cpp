@@ -18,7 +18,10 @@ bool includes(BookSpeech::Sides sides, Question::Side side)
 
 } // namespace
 
-BookSpeech::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(BookSpeech::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sides sides, bool all,
                                      const Progress& progress, std::size_t limit)
@@ -40,7 +43,7 @@ BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sid
             try {
                 made->sound = std::make_unique<Sound>(speaker.speak(content.text->text()));
             } catch (const Speaker::Error& error) {
-                if (error.code != Speaker::NothingToSay) {
+                if (error.kind() != Speaker::NothingToSay) {
                     throw;
                 }
                 ++result.unspeakable;

@@ -13,10 +13,10 @@ namespace sumire {
 // text is spoken before the book is touched, and the sounds are then stored as one edit.
 class BookSpeech {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-    enum Code : std::int32_t { TooMuchSpeech = 0 };
+    enum class Code : std::int32_t { TooMuchSpeech = 0, Count };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     enum class Sides { Question, Answer, Both };
     // The most speech one run holds in memory until it is stored, some hours of it.

@@ -20,7 +20,10 @@ const char* const kMessages[] = {
 
 } // namespace
 
-Speaker::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(Speaker::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 Speaker::Speaker(int speed, std::optional<OpenJTalk> openJTalk)
     : m_speed(std::clamp(speed, kSlowest, kFastest)),

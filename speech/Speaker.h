@@ -16,14 +16,10 @@ namespace sumire {
 // long text takes bounded time and memory.
 class Speaker {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-    };
-
-    enum Code : std::int32_t {
-        NothingToSay = 0,
-        NoVoice = 1,
-    };
+    enum class Code : std::int32_t { NothingToSay = 0, NoVoice = 1, Count };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    using Error = ErrorOf<Code>;
 
     static constexpr std::size_t kMaxCharacters = 2000;
     // The pace, in percent of each voice's own.

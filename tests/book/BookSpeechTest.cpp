@@ -121,7 +121,7 @@ TEST_F(BookSpeechTest, MoreSpeechThanOneRunHoldsIsRefusedBeforeTheBookIsTouched)
             m_book, m_speaker, Sides::Both, false, [](std::size_t) {}, 3 * oneWord);
         ADD_FAILURE();
     } catch (const BookSpeech::Error& error) {
-        EXPECT_EQ(error.code, BookSpeech::TooMuchSpeech);
+        EXPECT_EQ(error.kind(), BookSpeech::TooMuchSpeech);
     }
     EXPECT_EQ(files(), before);
 }

@@ -109,7 +109,7 @@ TEST_F(SpeakerTest, ATextOfNothingButSignsIsRefusedInTheProgramsWords)
             speaker.speak(cp932Of(text));
             ADD_FAILURE() << text;
         } catch (const Speaker::Error& error) {
-            EXPECT_EQ(error.code, Speaker::NothingToSay);
+            EXPECT_EQ(error.kind(), Speaker::NothingToSay);
             EXPECT_STREQ(error.message, "読み上げる文字がありません。");
         }
     }
@@ -154,7 +154,7 @@ TEST(SpeakerLimitTest, WithoutVoicesATextIsRefusedInTheProgramsWords)
         Speaker(Speaker::kNormalSpeed, std::nullopt).speak("apple");
         ADD_FAILURE();
     } catch (const Speaker::Error& error) {
-        EXPECT_EQ(error.code, Speaker::NoVoice);
+        EXPECT_EQ(error.kind(), Speaker::NoVoice);
         EXPECT_STREQ(error.message, "読み上げの音声を用意できませんでした。");
     }
     SpeechEngine::install(nullptr);
@@ -207,7 +207,7 @@ TEST(OpenJTalkTest, AVoiceThatTheProgramRefusesGivesTheProgramsMessage)
         Speaker(Speaker::kNormalSpeed, fake.found()).speak(cp932Of("雨"));
         ADD_FAILURE();
     } catch (const Speaker::Error& error) {
-        EXPECT_EQ(error.code, Speaker::NoVoice);
+        EXPECT_EQ(error.kind(), Speaker::NoVoice);
     }
 }
 
