@@ -6,6 +6,7 @@
 #include "learning/QuestionDigest.h"
 #include "library/Library.h"
 #include "platform/posix/File.h"
+#include "storage/MemoryReader.h"
 #include "storage/MemoryWriter.h"
 #include "support/Contents.h"
 #include "support/TempDir.h"
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 using namespace sumire;
@@ -252,8 +255,33 @@ TEST_F(AnkiExportTest, AFailureOrACancelLeavesNothingBehind)
     }
 }
 
+// The largest difference of one colour sample between two pictures of the same size; -1 when their sizes differ.
+int largestDifference(const Image& a, const Image& b)
+{
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return -1;
+    }
+    int largest = 0;
+    for (std::int32_t y = 0; y < a.height(); ++y) {
+        for (std::int32_t x = 0; x < a.width() * 3; ++x) {
+            largest = std::max(largest, std::abs(int(a.row(y)[x]) - int(b.row(y)[x])));
+        }
+    }
+    return largest;
+}
+
+// `image` after one more generation of JPEG, as a book stores a picture it is given.
+Image oneGenerationOf(const Image& image)
+{
+    const std::string bytes = jpegOf(image);
+    MemoryReader in(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    Image again;
+    again.Load(Image::kFormatJpeg, in);
+    return again;
+}
+
 // The deck read back by the program's own reader gives the book's questions again, one per card, each note's
-// reverse card after its own.
+// reverse card after its own; the picture within one more generation of JPEG, and the answers as the counts.
 TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
 {
     answer(1, 1'700'000'000, true, QuizDirection::Reverse);
@@ -277,6 +305,16 @@ TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
         texts.emplace_back(Cp932::toUtf8(question.questionSide.text->text()),
                            Cp932::toUtf8(question.answerSide.text->text()));
     }
+    Question original;
+    Question again;
+    book.readQuestion(0, original);
+    back.readQuestion(0, again);
+    ASSERT_TRUE(again.questionSide.hasImage());
+    EXPECT_LE(largestDifference(*again.questionSide.image, *original.questionSide.image),
+              largestDifference(oneGenerationOf(*original.questionSide.image), *original.questionSide.image));
+    EXPECT_EQ(result.books[0].records, 1);
+    EXPECT_EQ(back.records()[3].askedCount, 1u);
+    EXPECT_EQ(back.records()[3].rightCount, 1u);
     using Pair = std::pair<std::string, std::string>;
     EXPECT_EQ(texts, (std::vector<Pair>{{"犬\r\n<いぬ>", "dog & hound"},
                                         {"dog & hound", "犬\r\n<いぬ>"},
