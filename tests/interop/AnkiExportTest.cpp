@@ -281,7 +281,8 @@ Image oneGenerationOf(const Image& image)
 }
 
 // The deck read back by the program's own reader gives the book's questions again, one per card, each note's
-// reverse card after its own; the picture within one more generation of JPEG, and the answers as the counts.
+// reverse card after its own; the picture within one more generation of JPEG, the sound, and the answers as the
+// counts.
 TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
 {
     answer(1, 1'700'000'000, true, QuizDirection::Reverse);
@@ -312,6 +313,10 @@ TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
     ASSERT_TRUE(again.questionSide.hasImage());
     EXPECT_LE(largestDifference(*again.questionSide.image, *original.questionSide.image),
               largestDifference(oneGenerationOf(*original.questionSide.image), *original.questionSide.image));
+    // The picture and the sound of question 1 on its own card's question side and its reverse card's answer side.
+    EXPECT_TRUE(again.questionSide.hasSound());
+    EXPECT_EQ(result.books[0].pictures, 2);
+    EXPECT_EQ(result.books[0].sounds, 2);
     EXPECT_EQ(result.books[0].records, 1);
     EXPECT_EQ(back.records()[3].askedCount, 1u);
     EXPECT_EQ(back.records()[3].rightCount, 1u);
