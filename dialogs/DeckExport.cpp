@@ -50,7 +50,7 @@ void DeckExport::run()
         book.openForReading(bookPath);
     } catch (const Book::Error& error) {
         NoticeBox::show(book.takeNotices());
-        MessageBox::warning(m_parent, QString::fromUtf8(error.message));
+        MessageBox::warning(m_parent, error);
         return;
     }
     const ProgramFolder folder = ProgramFolder::holding(m_dataDirectory);

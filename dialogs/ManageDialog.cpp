@@ -90,7 +90,7 @@ void ManageDialog::resetCounts()
     try {
         m_book.resetCounts(indices);
     } catch (const Error& error) {
-        MessageBox::warning(this, QString::fromUtf8(error.message));
+        MessageBox::warning(this, error);
         return;
     }
     MessageBox::information(this, QStringLiteral("出題/正解数を0にリセットしました。"));

@@ -84,7 +84,7 @@ void NewEntryDialog::create()
         m_entryPath =
             m_isBook ? m_library.createBook(m_parentPath, entryName) : m_library.createGroup(m_parentPath, entryName);
     } catch (const Library::Error& error) {
-        MessageBox::warning(this, QString::fromUtf8(error.message));
+        MessageBox::warning(this, error);
         m_name->setFocus();
         return;
     }

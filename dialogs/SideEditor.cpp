@@ -149,7 +149,7 @@ void SideEditor::recordSpeech()
         MessageBox::warning(m_window, Cp932Text::unencodableMessage(fault));
         return;
     } catch (const Error& error) {
-        MessageBox::warning(m_window, QString::fromUtf8(error.message));
+        MessageBox::warning(m_window, error);
         return;
     }
     m_fields.showRecording(m_session.question().side(m_which), QStringLiteral("(読み上げ)"));
