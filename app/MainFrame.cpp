@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace sumire {
 
@@ -161,7 +162,9 @@ void MainFrame::buildMenus()
              {0, "", {}, nullptr},
              {Exit, "終了(&X)", {}, &MainFrame::requestClose}});
     addMenu(QStringLiteral("編集(&E)"),
-            {{EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E), &MainFrame::editQuestions},
+            {{UndoMark, "取り消し(&U)\tCtrl+Z", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainFrame::undoMark},
+             {0, "", {}, nullptr},
+             {EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E), &MainFrame::editQuestions},
              {ImportWordList, "単語リストの取り込み(&I)...", {}, &MainFrame::importWordList}});
     addMenu(QStringLiteral("設定(&S)"),
             {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D), &MainFrame::chooseCondition},
@@ -176,6 +179,9 @@ void MainFrame::buildMenus()
     m_actions[ShowAbout] = addAction(help, {ShowAbout, "バージョン情報(&A)", {}, &MainFrame::showAbout});
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
     m_actions[ShowStatistics]->setEnabled(false);
+    m_actions[UndoMark]->setEnabled(false);
+    // Backspace takes a mark back as well, on the quiz screen only: the menu's key is Ctrl+Z.
+    connect(new QShortcut(Qt::Key_Backspace, this), &QShortcut::activated, m_actions[UndoMark], &QAction::trigger);
 }
 
 // A posted close request: the window closes once the menu's own handling has returned.
@@ -234,6 +240,7 @@ void MainFrame::showQuestion()
         panel->setContent(m_session.shown(side), m_preferences.speaks());
     }
     const bool answerShown = m_session.answerShown();
+    m_actions[UndoMark]->setEnabled(m_session.canUndo());
     m_bar->updateButtons(answerShown);
     layoutChildren(m_screen->width(), m_screen->height());
     m_answerPanel->setVisible(answerShown);
@@ -410,6 +417,24 @@ void MainFrame::onAnswerMarked(bool right)
             m_review.answer(mark->index, m_session.direction(), mark->right, now(), false);
         }
         nextQuestion();
+    }
+}
+
+// The mark taken back leaves its question asked again, as it was before the answer was checked.
+void MainFrame::undoMark()
+{
+    try {
+        const std::optional<QuizSession::Mark> mark = m_session.undo();
+        if (!mark) {
+            return;
+        }
+        showQuestion();
+        if (mark->recordFault) {
+            MessageBox::warning(this, QString::fromStdString(*mark->recordFault));
+        }
+    } catch (const Error& error) {
+        setBookActive(false);
+        MessageBox::warning(this, error);
     }
 }
 

@@ -41,6 +41,7 @@ public:
         ImportWordList = 40013,
         ShowStatistics = 40014,
         ExportDeck = 40015,
+        UndoMark = 40016,
     };
     static constexpr int kMinimumWidth = 450;
     static constexpr int kMinimumHeight = 400;
@@ -99,6 +100,7 @@ private:
     void startQuiz(const std::string& path, const std::string& name);
     void onAnswerChecked();
     void onAnswerMarked(bool right);
+    void undoMark();
     // Under 復習, the open book's schedule, loaded when it is not yet; false, with the condition changed to one
     // of the counts, when the book's answers cannot be recorded.
     bool prepareReview();

@@ -43,6 +43,19 @@ void QuizBook::close() noexcept
 
 const Question& QuizBook::next(QuizDirection direction)
 {
+    return ask([&] { return pick(direction); });
+}
+
+const Question& QuizBook::askAgain(std::int32_t index)
+{
+    return ask([&] {
+        checkIndex(index);
+        return index;
+    });
+}
+
+const Question& QuizBook::ask(const std::function<std::int32_t()>& choose)
+{
     try {
         if (!isOpen()) {
             throw Book::Error(Book::NotOpen);
@@ -50,7 +63,7 @@ const Question& QuizBook::next(QuizDirection direction)
         if (count() == 0) {
             throw Book::Error(Book::NoQuestions);
         }
-        const std::int32_t index = pick(direction);
+        const std::int32_t index = choose();
         m_currentIndex = index;
         readQuestion(index, m_question);
     } catch (const Book::Error&) {
@@ -123,6 +136,19 @@ void QuizBook::countAsked()
 void QuizBook::countRight()
 {
     addToCount(&IndexRecord::rightCount);
+}
+
+void QuizBook::uncount(std::int32_t index, bool right)
+{
+    checkIndex(index);
+    IndexRecord& record = recordSlots()[static_cast<std::size_t>(index)];
+    if (record.askedCount > 0) {
+        record.askedCount -= 1;
+    }
+    if (right && record.rightCount > 0) {
+        record.rightCount -= 1;
+    }
+    markChanged(index);
 }
 
 void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)

@@ -8,6 +8,7 @@
 #include "book/QuizRange.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -52,6 +53,10 @@ public:
     // counts; nothing otherwise.
     void countAsked();
     void countRight();
+    // Asks question `index` again, as next() would have chosen it; raises and closes as next() does.
+    const Question& askAgain(std::int32_t index);
+    // Takes back one answer check of question `index`, and its right answer when `right`: a mark taken back.
+    void uncount(std::int32_t index, bool right);
 
     std::int32_t currentIndex() const;
     const Question& current() const;
@@ -60,6 +65,7 @@ public:
 private:
     void openAs(const std::string& path, Access access);
 
+    const Question& ask(const std::function<std::int32_t()>& choose);
     std::int32_t pick(QuizDirection direction) const;
     void addToCount(std::uint32_t IndexRecord::*counter);
 

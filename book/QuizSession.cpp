@@ -14,6 +14,7 @@ void QuizSession::close() noexcept
 {
     forgetSpeech();
     m_book.close();
+    m_marks.clear();
     m_stage = Stage::NoBook;
     m_direction = m_nextDirection;
 }
@@ -66,6 +67,34 @@ std::optional<QuizSession::Mark> QuizSession::mark(bool right)
     if (mark.counted && m_recorder != nullptr) {
         mark.recordFault = m_recorder->recordMark(m_path, mark.index, m_book.current(), m_direction, right);
     }
+    m_marks.emplace_back(mark, m_direction);
+    return mark;
+}
+
+std::optional<QuizSession::Mark> QuizSession::undo()
+{
+    if (m_marks.empty() || m_stage == Stage::NoBook) {
+        return std::nullopt;
+    }
+    auto [mark, direction] = m_marks.back();
+    m_marks.pop_back();
+    mark.recordFault.reset();
+    if (mark.counted) {
+        m_book.uncount(mark.index, mark.right);
+        if (m_recorder != nullptr) {
+            mark.recordFault = m_recorder->takeBackMark(mark.index, direction, mark.right);
+        }
+    }
+    forgetSpeech();
+    m_direction = direction;
+    try {
+        m_book.askAgain(mark.index);
+    } catch (...) {
+        m_stage = Stage::NoBook;
+        m_marks.clear();
+        throw;
+    }
+    m_stage = Stage::Asking;
     return mark;
 }
 

@@ -8,9 +8,10 @@
 
 #include <array>
 #include <memory>
-
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sumire {
 
@@ -57,6 +58,12 @@ public:
     // The learner marks the shown answer right or wrong: a right one is counted, and a counted mark recorded.
     // Nothing, and no mark, unless an answer is shown and not yet marked.
     std::optional<Mark> mark(bool right);
+    // Takes back the last mark of this session, its counts, its record and its step of the schedule, and asks its
+    // question again in the direction it was asked; repeatable back to the first mark since the book was opened.
+    // Returns the mark taken back, with what the recorder had to tell; nothing when there is none. Raises as
+    // next() does when the question cannot be read.
+    std::optional<Mark> undo();
+    bool canUndo() const { return !m_marks.empty(); }
 
     // Plays the sound of `side` of the current question without waiting for its end. A side without a
     // recording reads its text out while speech is on, the speech made once for each question shown and kept
@@ -98,6 +105,8 @@ private:
     int m_speechSpeed = Speaker::kNormalSpeed;
     // The speech of each side of the question shown, once made: question side, then answer side.
     std::array<std::unique_ptr<Sound>, 2> m_speech;
+    // The marks since the book was opened, the last one last, with the direction each was asked in.
+    std::vector<std::pair<Mark, QuizDirection>> m_marks;
     Stage m_stage = Stage::NoBook;
     QuizDirection m_direction = QuizDirection::Forward;
     QuizDirection m_nextDirection = QuizDirection::Forward;

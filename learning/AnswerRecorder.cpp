@@ -58,6 +58,33 @@ std::optional<std::string> AnswerRecorder::record(const std::string& key, std::i
         } else {
             m_record.add(answer);
         }
+        m_recorded.push_back(answer);
+        return std::nullopt;
+    } catch (const LearningRecord::Error& error) {
+        m_stopped = true;
+        return describe(error) + kGoingOn;
+    } catch (const std::bad_alloc&) {
+        m_stopped = true;
+        return std::string(kOutOfMemory) + kGoingOn;
+    }
+}
+
+std::optional<std::string> AnswerRecorder::takeBackMark(std::int32_t index, QuizDirection direction,
+                                                        bool right) noexcept
+{
+    if (m_stopped || m_recorded.empty()) {
+        return std::nullopt;
+    }
+    const RecordedAnswer answer = m_recorded.back();
+    if (answer.index != index || answer.direction != direction || answer.right != right) {
+        return std::nullopt;
+    }
+    m_recorded.pop_back();
+    try {
+        m_record.takeBack(answer);
+        if (m_review && m_review->loaded()) {
+            m_review->reload(m_record, answer.book);
+        }
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
         m_stopped = true;

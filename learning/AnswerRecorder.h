@@ -2,11 +2,13 @@
 
 #include "book/MarkRecorder.h"
 #include "book/QuizDirection.h"
+#include "learning/RecordedAnswer.h"
 #include "library/ProgramFolder.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -33,6 +35,8 @@ public:
     // The quiz's mark of question `index` of the book at `bookPath`, as record() takes it.
     std::optional<std::string> recordMark(const std::string& bookPath, std::int32_t index, const Question& question,
                                           QuizDirection direction, bool right) noexcept override;
+    // Takes the last answer recorded here back out of the record, and the schedule of reviews back to before it.
+    std::optional<std::string> takeBackMark(std::int32_t index, QuizDirection direction, bool right) noexcept override;
     bool stopped() const { return m_stopped; }
 
 private:
@@ -43,6 +47,8 @@ private:
     std::string m_bookPath;
     std::string m_key;
     bool m_stopped = false;
+    // The answers recorded in this run, the last one last, for taking them back.
+    std::vector<RecordedAnswer> m_recorded;
 };
 
 } // namespace sumire

@@ -424,6 +424,45 @@ std::size_t LearningRecord::addAll(std::span<const RecordedAnswer> answers)
     return added;
 }
 
+bool LearningRecord::takeBack(const RecordedAnswer& answer)
+{
+    if (!database(Access::Read)) {
+        return false;
+    }
+    database(Access::Write);
+    execute("BEGIN IMMEDIATE", WriteFailed);
+    // Each statement binds the columns it names; a number it does not use is refused and does no harm.
+    const auto run = [&](const char* sql) {
+        const Statement statement(m_database, sql);
+        if (!statement.prepared()) {
+            fail(WriteFailed);
+        }
+        sqlite3_stmt* query = statement.get();
+        sqlite3_bind_text(query, 1, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(query, 2, answer.time);
+        sqlite3_bind_int(query, 3, answer.index);
+        sqlite3_bind_int64(query, 4, storedDigest(answer.digest));
+        sqlite3_bind_int(query, 5, answer.direction == QuizDirection::Reverse ? 1 : 0);
+        sqlite3_bind_int(query, 6, answer.right ? 1 : 0);
+        sqlite3_bind_int(query, 7, answer.day);
+        if (sqlite3_step(query) != SQLITE_DONE) {
+            fail(WriteFailed);
+        }
+        return sqlite3_changes(m_database) > 0;
+    };
+    const bool found = run("DELETE FROM answers WHERE rowid = (SELECT rowid FROM answers WHERE book = ?1 AND time = ?2"
+                           " AND question = ?3 AND digest = ?4 AND reverse = ?5 AND right = ?6 AND day = ?7 LIMIT 1)");
+    if (found) {
+        run("UPDATE answer_days SET answers = answers - 1, right_answers = right_answers - ?6"
+            " WHERE book = ?1 AND day = ?7");
+        run("DELETE FROM answer_days WHERE book = ?1 AND day = ?7 AND answers <= 0");
+        run("DELETE FROM answered_questions WHERE book = ?1 AND question = ?3 AND digest = ?4 AND NOT EXISTS"
+            " (SELECT 1 FROM answers WHERE book = ?1 AND question = ?3 AND digest = ?4)");
+    }
+    execute("COMMIT", WriteFailed);
+    return found;
+}
+
 void LearningRecord::add(const RecordedAnswer& answer, std::span<const StoredCard> cards, bool replaceAll,
                          double retention)
 {

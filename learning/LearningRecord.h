@@ -56,6 +56,10 @@ public:
     // Adds `answers` in one transaction, but for those recorded already (the same book, question texts, time,
     // direction and mark); returns how many it added.
     std::size_t addAll(std::span<const RecordedAnswer> answers);
+    // Takes back one answer recorded as `answer`, with its share of the day's sums and, when it was the question's
+    // last, the question's listing, in one transaction; the book's schedules follow from its answers again. False
+    // when no such answer is recorded.
+    bool takeBack(const RecordedAnswer& answer);
 
     // One question's schedule in one direction as the quiz keeps it, named as the answers name their question.
     struct StoredCard {

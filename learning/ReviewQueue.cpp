@@ -47,6 +47,12 @@ void ReviewQueue::load(RecordMatcher matcher, LearningRecord& record, const std:
     m_matcher.emplace(std::move(matcher));
 }
 
+void ReviewQueue::reload(LearningRecord& record, const std::string& key)
+{
+    RecordMatcher matcher = *m_matcher;
+    load(std::move(matcher), record, key);
+}
+
 std::optional<std::string> ReviewQueue::prepare(QuizBook& book, LearningRecord& record, const std::string& key,
                                                 bool recordStopped)
 {

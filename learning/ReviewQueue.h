@@ -42,6 +42,8 @@ public:
     // cannot be written, `recordStopped` after a failure, or the record cannot be read): then says why.
     std::optional<std::string> prepare(QuizBook& book, LearningRecord& record, const std::string& key,
                                        bool recordStopped);
+    // Loads the schedule of the book loaded last again, after answers were taken out of the record.
+    void reload(LearningRecord& record, const std::string& key);
     void clear();
     bool loaded() const { return m_matcher.has_value(); }
     void setNewPerDay(std::int32_t newPerDay) { m_newPerDay = newPerDay; }

@@ -337,6 +337,52 @@ TEST_F(QuizFlowTest, EveryCountedMarkIsRecordedWithItsDirectionAndTheBooksOnePai
     }
 }
 
+// Backspace and 編集 → 取り消し (Ctrl+Z) take the marks back, the last first, back to the first: each question is
+// asked again, and the counts and the record are as before; the command is off with nothing to take back.
+TEST_F(QuizFlowTest, UndoTakesTheMarksBackAndAsksTheirQuestionsAgain)
+{
+    const std::string book = makeBook("英単語", 3);
+    startWith(QStringLiteral("英単語"));
+    QApplication::setActiveWindow(frame.get());
+    QAction* undo = frame->action(MainFrame::UndoMark);
+    EXPECT_EQ(undo->objectName(), QString::number(MainFrame::UndoMark));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(undo->isEnabled());
+    QStringList asked;
+    for (const int mark : {AnswerBar::RightId, AnswerBar::WrongId}) {
+        asked << questionText();
+        press(AnswerBar::AnswerCheckId);
+        press(mark);
+    }
+    EXPECT_TRUE(undo->isEnabled());
+    QTest::keyClick(frame.get(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questionText(), asked[1]);
+    EXPECT_FALSE(frame->answerShown());
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questionText(), asked[0]);
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClick(frame.get(), Qt::Key_Backspace); // nothing left to take back
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questionText(), asked[0]);
+    press(AnswerBar::AnswerCheckId);
+    press(AnswerBar::WrongId);
+    frame.reset();
+
+    const CountTotals totals = countTotals(book);
+    EXPECT_EQ(totals.asked, 1u);
+    EXPECT_EQ(totals.right, 0u);
+    LearningRecord record(ProgramFolder::holding(data).recordFile());
+    std::vector<RecordedAnswer> answers;
+    record.forEachAnswer("英単語.IDX", [&](const RecordedAnswer& answer) { answers.push_back(answer); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].right);
+    EXPECT_EQ(record.days("英単語.IDX").at(0).answers, 1u);
+    EXPECT_EQ(record.questions("英単語.IDX").size(), 1u);
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
 TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
 {
     const std::string book = makeBook("英単語", 2);

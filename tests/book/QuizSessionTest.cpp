@@ -127,6 +127,14 @@ public:
         kept.push_back({bookPath, index, direction, right});
         return fault;
     }
+    std::optional<std::string> takeBackMark(std::int32_t index, QuizDirection direction, bool right) noexcept override
+    {
+        if (!kept.empty() && kept.back().index == index && kept.back().direction == direction &&
+            kept.back().right == right) {
+            kept.pop_back();
+        }
+        return fault;
+    }
 };
 
 // Each counted mark goes to the recorder with the book's path and the direction; a mark outside the counting does
@@ -157,6 +165,50 @@ TEST_F(QuizSessionTest, CountedMarksGoToTheRecorder)
     session.checkAnswer();
     EXPECT_FALSE(session.mark(true)->recordFault);
     EXPECT_EQ(recorder.kept.size(), 2u);
+    session.setRecorder(nullptr);
+}
+
+// Undo takes the marks back, the last first, back to the first since the book was opened: the counts and the
+// recorded marks are as before each, and each question is asked again in the direction it was asked in.
+TEST_F(QuizSessionTest, UndoTakesTheMarksBackToTheFirst)
+{
+    ListRecorder recorder;
+    session.setRecorder(&recorder);
+    openBook(3);
+    EXPECT_FALSE(session.undo()) << "nothing marked yet";
+    std::vector<std::vector<IndexRecord>> before;
+    std::vector<std::pair<std::int32_t, QuizDirection>> asked;
+    for (const bool right : {true, false, true, true}) {
+        session.setDirection(right ? QuizDirection::Forward : QuizDirection::Reverse);
+        session.next();
+        before.emplace_back(session.book().records().begin(), session.book().records().end());
+        asked.emplace_back(session.book().currentIndex(), session.direction());
+        session.checkAnswer();
+        session.mark(right);
+    }
+    EXPECT_EQ(recorder.kept.size(), 4u);
+    for (std::size_t k = asked.size(); k-- > 0;) {
+        ASSERT_TRUE(session.canUndo());
+        const std::optional<QuizSession::Mark> mark = session.undo();
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->index, asked[k].first);
+        EXPECT_EQ(session.stage(), QuizSession::Stage::Asking);
+        EXPECT_EQ(session.book().currentIndex(), asked[k].first);
+        EXPECT_EQ(session.direction(), asked[k].second);
+        EXPECT_EQ(recorder.kept.size(), k);
+        for (std::int32_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(record(index).askedCount, before[k][static_cast<std::size_t>(index)].askedCount) << k;
+            EXPECT_EQ(record(index).rightCount, before[k][static_cast<std::size_t>(index)].rightCount) << k;
+        }
+    }
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_FALSE(session.undo());
+
+    session.checkAnswer(); // the question asked again is marked as any other
+    session.mark(false);
+    EXPECT_EQ(recorder.kept.size(), 1u);
+    session.close();
+    EXPECT_FALSE(session.canUndo()) << "the marks are forgotten with the book";
     session.setRecorder(nullptr);
 }
 

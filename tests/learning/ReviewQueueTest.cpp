@@ -5,11 +5,13 @@
 #include "learning/AnswerRecorder.h"
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
+#include "learning/QuestionDigest.h"
 #include "support/TempDir.h"
 #include "support/TimeZone.h"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace sumire {
 namespace {
@@ -160,6 +162,55 @@ TEST_F(ReviewQueueTest, KeepsTheScheduleWithEachAnswer)
         << "another retention schedules anew";
     recordAnswer(3, true, kNoon);
     EXPECT_FALSE(ReviewStates::load(matcher, m_record, kBook, ReviewScheduler(0.9)).cached());
+}
+
+// Taking back the answers of a run, the last first, leaves the record, its sums per day, its list of questions and
+// the schedule as they were before each answer, back to before the first.
+TEST_F(ReviewQueueTest, TakingAnswersBackRestoresTheRecordAndTheSchedule)
+{
+    // The recorder digests the questions it is given, here all the same empty one.
+    Question question;
+    const std::uint64_t digest = QuestionDigest::of(question);
+    const RecordMatcher matcher(4, [digest](std::int32_t) { return digest; });
+    m_record.add({kNoon - 3 * kDay, localDay(kNoon - 3 * kDay), kBook, 1, digest, QuizDirection::Forward, true});
+    AnswerRecorder recorder(m_record);
+    ReviewQueue queue(0.9, 20, [] { return now(); });
+    queue.load(matcher, m_record, kBook);
+    recorder.setReview(&queue);
+    struct Before {
+        std::vector<DayFigure> days;
+        std::vector<RecordedQuestion> questions;
+        ReviewStates states;
+    };
+    std::vector<Before> before;
+    const std::vector<std::tuple<std::int32_t, QuizDirection, bool>> marks = {{0, QuizDirection::Forward, true},
+                                                                              {1, QuizDirection::Forward, false},
+                                                                              {0, QuizDirection::Forward, false},
+                                                                              {2, QuizDirection::Reverse, true}};
+    for (const auto& [index, direction, right] : marks) {
+        before.push_back({m_record.days(kBook), m_record.questions(kBook), queue.states()});
+        ASSERT_EQ(recorder.record(kBook, index, question, direction, right, &queue), std::nullopt);
+    }
+    EXPECT_EQ(recorder.takeBackMark(0, QuizDirection::Forward, true), std::nullopt);
+    EXPECT_EQ(m_record.days(kBook).back().answers, 4u) << "not the last mark: nothing taken back";
+    for (std::size_t k = marks.size(); k-- > 0;) {
+        const auto& [index, direction, right] = marks[k];
+        ASSERT_EQ(recorder.takeBackMark(index, direction, right), std::nullopt);
+        EXPECT_EQ(m_record.days(kBook), before[k].days) << k;
+        EXPECT_EQ(m_record.questions(kBook), before[k].questions) << k;
+        for (const QuizDirection side : {QuizDirection::Forward, QuizDirection::Reverse}) {
+            for (std::int32_t question = 0; question < 4; ++question) {
+                EXPECT_EQ(queue.states().at(question, side), before[k].states.at(question, side)) << k << question;
+            }
+        }
+    }
+    EXPECT_EQ(recorder.takeBackMark(1, QuizDirection::Forward, true), std::nullopt) << "nothing of this run is left";
+    EXPECT_EQ(m_record.days(kBook).size(), 1u);
+    ASSERT_EQ(recorder.record(kBook, 3, question, QuizDirection::Forward, true, &queue), std::nullopt);
+    RecordMatcher reading = matcher;
+    const ReviewStates cached = ReviewStates::load(reading, m_record, kBook, ReviewScheduler(0.9));
+    EXPECT_TRUE(cached.cached()) << "the schedule goes on from the record";
+    EXPECT_EQ(cached.at(3, QuizDirection::Forward), queue.states().at(3, QuizDirection::Forward));
 }
 
 // The quiz cannot run under review when its answers cannot be recorded; it is told why.
