@@ -68,8 +68,9 @@ bool selectInBookSelection(QWidget* dialog, const QString& name)
 
 void onNextModal(std::function<void(QWidget*)> interaction)
 {
-    // Polls until the dialog is up: opening one may first run other queued work.
-    auto* timer = new QTimer;
+    // Polls until the dialog is up: opening one may first run other queued work. The application owns the timer, so
+    // that one still waiting when a test ends is not taken for a leak.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, [timer, interaction = std::move(interaction)] {
         QWidget* modal = QApplication::activeModalWidget();
