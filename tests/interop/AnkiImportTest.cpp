@@ -8,6 +8,7 @@
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
+#include "learning/RecordMatcher.h"
 #include "library/ProgramFolder.h"
 #include "storage/FileWriter.h"
 #include "support/AnkiDeck.h"
@@ -336,6 +337,43 @@ TEST_P(AnkiImportTest, TheReviewLogBecomesTheCountsAndTheRecordedAnswers)
             {seconds + 2, localDay(seconds + 2), "取り込み/Words.IDX", 0, digest, QuizDirection::Forward, false},
             {seconds + 86400, localDay(seconds + 86400), "取り込み/Words.IDX", 0, digest, QuizDirection::Forward, true},
         }));
+}
+
+TEST_P(AnkiImportTest, ImportedAnswersFollowTheirQuestionAfterAnEarlierOneIsDeleted)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    const auto words = deck.addDeck({"Words"});
+    const auto first = deck.addNote(basic, words, {"犬", "dog"});
+    deck.addNote(basic, words, {"猫", "cat"});
+    const auto third = deck.addNote(basic, words, {"鳥", "bird"});
+    const std::int64_t day = 1767225600000;
+    deck.addReview(first, 0, day, 3, 0);
+    deck.addReview(third, 0, day + 1000, 1, 0);
+    deck.addReview(third, 0, day + 2000, 4, 1);
+    const std::string path = importDeck(deck).books.at(0).path;
+
+    EditBook edit;
+    edit.open(path);
+    edit.selectUnread(0);
+    edit.remove();
+    edit.close();
+
+    EditBook book;
+    book.openForReading(path);
+    RecordMatcher matcher = RecordMatcher::forBook(book);
+    LearningRecord learning(dir.file(ProgramFolder::kRecordFile));
+    std::vector<std::pair<std::int32_t, std::optional<std::int32_t>>> matched;
+    learning.forEachAnswer("取り込み/Words.IDX", [&](const RecordedAnswer& answer) {
+        matched.push_back({answer.index, matcher.match(answer.index, answer.digest)});
+    });
+    // The deleted question's answer finds no question; the third's, recorded at 2, are now question 1's.
+    EXPECT_EQ(matched,
+              (std::vector<std::pair<std::int32_t, std::optional<std::int32_t>>>{{0, std::nullopt}, {2, 1}, {2, 1}}));
+    const std::vector<IndexRecord> index = test::readIndex(path);
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[1].askedCount, 2u);
+    EXPECT_EQ(index[1].rightCount, 1u);
 }
 
 } // namespace
