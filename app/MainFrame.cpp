@@ -278,18 +278,22 @@ void MainFrame::showBookNotices()
     NoticeBox::show(m_session.book().takeNotices());
 }
 
-// Under 復習 the end is no failure: nothing is due until the day it names.
+// A quiz with nothing left to ask is no failure: the learner is told what the session did, under 復習 with the day
+// of the next review.
 void MainFrame::nextQuestion()
 {
     try {
         m_session.next();
         showQuestion();
     } catch (const Error& error) {
-        const bool reviewDone = reviewing() && error.is(Book::AllAsked);
-        const std::string done = reviewDone ? m_review.endMessage(book().range(), m_session.direction()) : "";
+        const bool done = error.is(Book::AllAsked);
+        const std::string summary = !done ? ""
+                                    : reviewing()
+                                        ? m_session.summary(m_review.endMessage(book().range(), m_session.direction()))
+                                        : m_session.summary(describe(error));
         setBookActive(false);
-        if (reviewDone) {
-            MessageBox::information(this, QString::fromStdString(done));
+        if (done) {
+            MessageBox::information(this, QString::fromStdString(summary));
         } else {
             MessageBox::warning(this, error);
         }

@@ -1,6 +1,19 @@
 #include "book/QuizSession.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace sumire {
+
+namespace {
+
+std::int64_t steadySeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 void QuizSession::open(const std::string& path)
 {
@@ -8,6 +21,7 @@ void QuizSession::open(const std::string& path)
     m_book.open(path);
     m_path = path;
     m_stage = Stage::Asking;
+    m_openedAt = m_clock ? m_clock() : steadySeconds();
 }
 
 void QuizSession::close() noexcept
@@ -96,6 +110,22 @@ std::optional<QuizSession::Mark> QuizSession::undo()
     }
     m_stage = Stage::Asking;
     return mark;
+}
+
+std::string QuizSession::summary(const std::string& firstLine) const
+{
+    const auto answered = static_cast<std::int64_t>(m_marks.size());
+    const auto right = std::count_if(m_marks.begin(), m_marks.end(), [](const auto& mark) { return mark.first.right; });
+    const std::int64_t seconds = std::max<std::int64_t>((m_clock ? m_clock() : steadySeconds()) - m_openedAt, 0);
+    std::string text = firstLine + "\n解答 " + std::to_string(answered) + " 問、正解 " + std::to_string(right) + " 問";
+    if (answered > 0) {
+        text += " (正解率 " + std::to_string((right * 100 + answered / 2) / answered) + "%)";
+    }
+    text += "\n時間 ";
+    if (seconds >= 3600) {
+        text += std::to_string(seconds / 3600) + " 時間 ";
+    }
+    return text + std::to_string(seconds / 60 % 60) + " 分 " + std::to_string(seconds % 60) + " 秒";
 }
 
 bool QuizSession::playSound(Question::Side side)

@@ -7,6 +7,8 @@
 #include "speech/Speaker.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +66,11 @@ public:
     // next() does when the question cannot be read.
     std::optional<Mark> undo();
     bool canUndo() const { return !m_marks.empty(); }
+    // What the learner is told when the quiz ends with nothing left to ask: `firstLine`, then the marks since the
+    // book was opened, how many were right, the rate, and the time since then.
+    std::string summary(const std::string& firstLine) const;
+    // The clock of the time spent, in seconds; a steady clock unless a test sets another.
+    void setClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
 
     // Plays the sound of `side` of the current question without waiting for its end. A side without a
     // recording reads its text out while speech is on, the speech made once for each question shown and kept
@@ -107,6 +114,8 @@ private:
     std::array<std::unique_ptr<Sound>, 2> m_speech;
     // The marks since the book was opened, the last one last, with the direction each was asked in.
     std::vector<std::pair<Mark, QuizDirection>> m_marks;
+    std::function<std::int64_t()> m_clock;
+    std::int64_t m_openedAt = 0;
     Stage m_stage = Stage::NoBook;
     QuizDirection m_direction = QuizDirection::Forward;
     QuizDirection m_nextDirection = QuizDirection::Forward;

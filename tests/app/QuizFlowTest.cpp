@@ -124,7 +124,12 @@ TEST_F(QuizFlowTest, AWholeQuizCountsEveryAnswerAndEndsWhenAllAreRight)
     }
     asked.sort();
     EXPECT_EQ(asked, (QStringList{"問題1", "問題2", "問題3"}));
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Book::Error(Book::AllAsked).message)});
+    // The end is told as the session's summary, in an information box.
+    ASSERT_EQ(MessageBox::history().size(), 1u);
+    EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(MessageBox::history()[0].text.startsWith(QString::fromUtf8(Book::Error(Book::AllAsked).message) +
+                                                         QStringLiteral("\n解答 3 問、正解 3 問 (正解率 100%)\n時間 ")))
+        << MessageBox::history()[0].text.toStdString();
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));
     EXPECT_FALSE(frame->questionPanel().isEnabled());
@@ -396,7 +401,7 @@ TEST_F(QuizFlowTest, ARecordThatCannotBeWrittenIsToldOnceAndTheQuizGoesOn)
     // The record's file is named with what is wrong with it.
     const LearningRecord::Error damaged(LearningRecord::Damaged, {.file = ProgramFolder::holding(data).recordFile()});
     EXPECT_TRUE(shownTexts()[0].startsWith(QString::fromStdString(describe(damaged)))) << shownTexts()[0].toStdString();
-    EXPECT_EQ(shownTexts()[1], QString::fromUtf8(Book::Error(Book::AllAsked).message));
+    EXPECT_TRUE(shownTexts()[1].startsWith(QString::fromUtf8(Book::Error(Book::AllAsked).message) + "\n"));
     for (const IndexRecord& record : readIndex(book)) {
         EXPECT_EQ(record.rightCount, 1u);
     }
@@ -671,10 +676,11 @@ TEST_F(QuizFlowTest, ReviewAsksNewQuestionsInOrderThenTheirStepsAndSaysWhenTheNe
         std::chrono::sys_days(std::chrono::days(ReviewScheduler::dayOf(wallTime(now())) + 2))};
     ASSERT_EQ(MessageBox::history().size(), 1u);
     EXPECT_EQ(MessageBox::history()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(MessageBox::history()[0].text,
-              QStringLiteral("今日の復習は終わりました。次の復習は %1月%2日 (3 問) です。")
-                  .arg(static_cast<unsigned>(next.month()))
-                  .arg(static_cast<unsigned>(next.day())));
+    EXPECT_TRUE(MessageBox::history()[0].text.startsWith(
+        QStringLiteral("今日の復習は終わりました。次の復習は %1月%2日 (3 問) です。\n解答 6 問、正解 6 問")
+            .arg(static_cast<unsigned>(next.month()))
+            .arg(static_cast<unsigned>(next.day()))))
+        << MessageBox::history()[0].text.toStdString();
     frame.reset();
 
     LearningRecord record(ProgramFolder::holding(data).recordFile());

@@ -212,6 +212,25 @@ TEST_F(QuizSessionTest, UndoTakesTheMarksBackToTheFirst)
     session.setRecorder(nullptr);
 }
 
+// The end of a quiz sums up the marks since the book was opened, those taken back not among them, and the time.
+TEST_F(QuizSessionTest, TheSummaryGivesTheMarksTheRateAndTheTime)
+{
+    std::int64_t clock = 1000;
+    session.setClock([&clock] { return clock; });
+    openBook(3);
+    EXPECT_EQ(session.summary("終わり"), "終わり\n解答 0 問、正解 0 問\n時間 0 分 0 秒");
+    for (const bool right : {true, false, true, true}) {
+        session.next();
+        session.checkAnswer();
+        session.mark(right);
+    }
+    session.undo();
+    clock += 3600 + 2 * 60 + 5;
+    EXPECT_EQ(session.summary("全ての問題を出題しました。"),
+              "全ての問題を出題しました。\n解答 3 問、正解 2 問 (正解率 67%)\n時間 1 時間 2 分 5 秒");
+    session.setClock({});
+}
+
 TEST_F(QuizSessionTest, TheQuizEndsWithoutABookOnceNothingQualifies)
 {
     openBook(1);
