@@ -3,6 +3,7 @@
 #include "app/AnswerBar.h"
 #include "app/QuizKeys.h"
 #include "app/QuizPanel.h"
+#include "app/StatusLine.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
@@ -86,6 +87,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_answerPanel(
           new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour, m_screen)),
       m_bar(new AnswerBar(settings, m_screen)),
+      m_statusLine(new StatusLine(m_screen)),
       m_record(m_folder.recordFile()),
       m_recorder(m_record, m_folder),
       m_review(Fsrs::kDefaultRetention, ReviewQueue::kDefaultNewPerDay, now)
@@ -205,8 +207,10 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void MainFrame::layoutChildren(int width, int height)
 {
-    const int barTop = std::max(0, height - AnswerBar::kHeight);
+    const int statusHeight = m_statusLine->height();
+    const int barTop = std::max(0, height - AnswerBar::kHeight - statusHeight);
     m_bar->setGeometry(0, barTop, width, AnswerBar::kHeight);
+    m_statusLine->setGeometry(0, barTop + AnswerBar::kHeight, width, statusHeight);
     if (m_session.answerShown()) {
         m_questionPanel->setGeometry(0, 0, width, barTop / 2);
         m_answerPanel->setGeometry(0, barTop / 2, width, barTop - barTop / 2);
@@ -241,6 +245,7 @@ void MainFrame::showQuestion()
     }
     const bool answerShown = m_session.answerShown();
     m_actions[UndoMark]->setEnabled(m_session.canUndo());
+    m_statusLine->setProgress(m_session.progress());
     m_bar->updateButtons(answerShown);
     layoutChildren(m_screen->width(), m_screen->height());
     m_answerPanel->setVisible(answerShown);

@@ -18,6 +18,7 @@ class AnswerBar;
 class HelpWindow;
 class QuestionEditor;
 class QuizPanel;
+class StatusLine;
 class Settings;
 
 // The program's one top-level window: the quiz screen (question panel, answer panel, answer bar) and the
@@ -123,6 +124,7 @@ private:
     // The panel the scrolling keys move: the side shown last, until Tab chooses the other.
     QuizPanel* m_scrolled = nullptr;
     AnswerBar* m_bar;
+    StatusLine* m_statusLine;
     // Made when the help is first asked for, and kept open beside the quiz until the user closes it.
     HelpWindow* m_help = nullptr;
     std::string m_bookPath;

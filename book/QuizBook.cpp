@@ -160,6 +160,21 @@ void QuizBook::addToCount(std::uint32_t IndexRecord::*counter)
     markChanged(m_currentIndex);
 }
 
+QuizQueue::Left QuizBook::left(QuizDirection direction) const
+{
+    if (m_condition->kind() == ConditionKind::Review) {
+        return m_queue ? m_queue->left(m_range, direction) : QuizQueue::Left{};
+    }
+    QuizQueue::Left left;
+    const std::span<const IndexRecord> all = records();
+    const auto end = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(m_range.first, 0) + std::max(m_range.count, 0)), all.size());
+    for (std::size_t index = static_cast<std::size_t>(std::max(m_range.first, 0)); index < end; ++index) {
+        left.due += m_condition->accepts(all[index]) ? 1 : 0;
+    }
+    return left;
+}
+
 std::int32_t QuizBook::currentIndex() const
 {
     return m_currentIndex;

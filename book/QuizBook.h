@@ -58,6 +58,8 @@ public:
     // Takes back one answer check of question `index`, and its right answer when `right`: a mark taken back.
     void uncount(std::int32_t index, bool right);
 
+    // How much is left to ask: under Review what the queue says, else the questions of the range that qualify.
+    QuizQueue::Left left(QuizDirection direction) const;
     std::int32_t currentIndex() const;
     const Question& current() const;
     const QuizRange& range() const;

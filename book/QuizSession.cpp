@@ -128,6 +128,18 @@ std::string QuizSession::summary(const std::string& firstLine) const
     return text + std::to_string(seconds / 60 % 60) + " 分 " + std::to_string(seconds % 60) + " 秒";
 }
 
+std::string QuizSession::progress() const
+{
+    if (m_stage == Stage::NoBook || !m_book.isOpen()) {
+        return {};
+    }
+    const QuizQueue::Left left = m_book.left(m_direction);
+    if (m_book.condition().kind() == ConditionKind::Review) {
+        return "復習 " + std::to_string(left.due) + " ・ 新規 " + std::to_string(left.fresh);
+    }
+    return "残り " + std::to_string(left.due) + " 問";
+}
+
 bool QuizSession::playSound(Question::Side side)
 {
     const QuestionSide* current = shown(side);

@@ -69,6 +69,9 @@ public:
     // What the learner is told when the quiz ends with nothing left to ask: `firstLine`, then the marks since the
     // book was opened, how many were right, the rate, and the time since then.
     std::string summary(const std::string& firstLine) const;
+    // The quiz's progress for the status line: 「残り N 問」 that qualify in the range, under Review 「復習 N ・ 新規
+    // M」; empty without a book.
+    std::string progress() const;
     // The clock of the time spent, in seconds; a steady clock unless a test sets another.
     void setClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
 

@@ -128,6 +128,30 @@ std::optional<std::int32_t> ReviewQueue::pick(const QuizRange& range, QuizDirect
     return std::nullopt;
 }
 
+QuizQueue::Left ReviewQueue::left(const QuizRange& range, QuizDirection direction) const
+{
+    Left left;
+    if (!loaded()) {
+        return left;
+    }
+    const std::int64_t wall = wallTime(m_clock());
+    const std::int32_t today = ReviewScheduler::dayOf(wall);
+    std::int32_t fresh = 0;
+    const std::int32_t end = std::min(range.first + std::max(range.count, 0), m_states.count());
+    for (std::int32_t index = std::max(range.first, 0); index < end; ++index) {
+        const ReviewCard& card = m_states.at(index, direction);
+        if (inSteps(card)) {
+            left.due += card.due <= wall ? 1 : 0;
+        } else if (card.state == ReviewState::Review) {
+            left.due += ReviewScheduler::dayOf(card.due) <= today ? 1 : 0;
+        } else if (card.state == ReviewState::New) {
+            ++fresh;
+        }
+    }
+    left.fresh = std::min(fresh, std::max(m_newPerDay - newToday(direction, today), 0));
+    return left;
+}
+
 ReviewQueue::Update ReviewQueue::answer(std::int32_t index, QuizDirection direction, bool right, std::int64_t time,
                                         bool recorded)
 {

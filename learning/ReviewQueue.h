@@ -49,6 +49,8 @@ public:
     void setNewPerDay(std::int32_t newPerDay) { m_newPerDay = newPerDay; }
 
     std::optional<std::int32_t> pick(const QuizRange& range, QuizDirection direction) override;
+    // Steps and reviews due now, and the new questions of the range that today's allowance still takes.
+    Left left(const QuizRange& range, QuizDirection direction) const override;
     // Moves the schedule of question `index` on by an answer at `time`; `recorded` is false for an answer the
     // record does not keep.
     Update answer(std::int32_t index, QuizDirection direction, bool right, std::int64_t time, bool recorded = true);

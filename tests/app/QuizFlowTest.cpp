@@ -5,6 +5,7 @@
 #include "app/FaceButton.h"
 #include "app/MainFrame.h"
 #include "app/QuizPanel.h"
+#include "app/StatusLine.h"
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "content/Cp932.h"
@@ -360,6 +361,8 @@ TEST_F(QuizFlowTest, UndoTakesTheMarksBackAndAsksTheirQuestionsAgain)
         press(mark);
     }
     EXPECT_TRUE(undo->isEnabled());
+    const auto progress = [this] { return control<QLabel>(frame.get(), StatusLine::ProgressId)->text(); };
+    EXPECT_EQ(progress(), QStringLiteral("残り 2 問")) << "the one marked right no longer qualifies";
     QTest::keyClick(frame.get(), Qt::Key_Backspace);
     QCoreApplication::processEvents();
     EXPECT_EQ(questionText(), asked[1]);
@@ -367,6 +370,7 @@ TEST_F(QuizFlowTest, UndoTakesTheMarksBackAndAsksTheirQuestionsAgain)
     undo->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(questionText(), asked[0]);
+    EXPECT_EQ(progress(), QStringLiteral("残り 3 問"));
     EXPECT_FALSE(undo->isEnabled());
     QTest::keyClick(frame.get(), Qt::Key_Backspace); // nothing left to take back
     QCoreApplication::processEvents();
@@ -499,8 +503,10 @@ TEST_F(QuizFlowTest, QuizKeysScrollThePanelChosenAndOpenTheSideShownLastWithoutT
     EXPECT_EQ(question->value(), read);
     EXPECT_TRUE(frame->answerPanel().scrollMarked());
     EXPECT_FALSE(frame->questionPanel().scrollMarked());
+    // A page of a plain text is the whole lines it shows from where it stands, which the panel's height decides.
     key(Qt::Key_PageDown);
-    EXPECT_EQ(answer->value(), answer->pageStep());
+    const int answerPage = answer->value();
+    EXPECT_GE(answerPage, answer->pageStep());
     EXPECT_EQ(question->value(), read);
 
     // Tab: the question is marked and scrolled, the answer stays; Backspace scrolls neither.
@@ -511,10 +517,10 @@ TEST_F(QuizFlowTest, QuizKeysScrollThePanelChosenAndOpenTheSideShownLastWithoutT
     EXPECT_NE(frame->questionPanel().grab().toImage(), unmarked);
     key(Qt::Key_Up);
     EXPECT_EQ(question->value(), read - 1);
-    EXPECT_EQ(answer->value(), answer->pageStep());
+    EXPECT_EQ(answer->value(), answerPage);
     key(Qt::Key_Backspace);
     EXPECT_EQ(question->value(), read - 1);
-    EXPECT_EQ(answer->value(), answer->pageStep());
+    EXPECT_EQ(answer->value(), answerPage);
     key(Qt::Key_Tab);
     EXPECT_TRUE(frame->answerPanel().scrollMarked());
     key(Qt::Key_Home);
@@ -745,16 +751,18 @@ TEST_F(QuizFlowTest, PanelsShareTheHeightAboveTheBar)
     startWith(QStringLiteral("英単語"));
     EXPECT_EQ(frame->minimumSize(), QSize(MainFrame::kMinimumWidth, MainFrame::kMinimumHeight));
 
-    frame->layoutChildren(600, 300);
+    // The status line stands below the bar.
+    const int status = frame->findChild<QWidget*>(QString::number(StatusLine::ProgressId))->parentWidget()->height();
+    frame->layoutChildren(600, 300 + status);
     EXPECT_EQ(frame->questionPanel().geometry(), QRect(0, 0, 600, 260));
     EXPECT_EQ(frame->answerBar().geometry(), QRect(0, 260, 600, 40));
 
     press(AnswerBar::AnswerCheckId);
-    frame->layoutChildren(600, 101); // the bar at 61: the answer panel gets the odd pixel
+    frame->layoutChildren(600, 101 + status); // the bar at 61: the answer panel gets the odd pixel
     EXPECT_EQ(frame->questionPanel().geometry(), QRect(0, 0, 600, 30));
     EXPECT_EQ(frame->answerPanel().geometry(), QRect(0, 30, 600, 31));
 
-    frame->layoutChildren(600, 30); // lower than the bar: the bar at the top, panels of no height
+    frame->layoutChildren(600, 30 + status); // lower than the bar: the bar at the top, panels of no height
     EXPECT_EQ(frame->answerBar().geometry(), QRect(0, 0, 600, 40));
     EXPECT_EQ(frame->questionPanel().height(), 0);
 }

@@ -219,12 +219,15 @@ TEST_F(QuizSessionTest, TheSummaryGivesTheMarksTheRateAndTheTime)
     session.setClock([&clock] { return clock; });
     openBook(3);
     EXPECT_EQ(session.summary("終わり"), "終わり\n解答 0 問、正解 0 問\n時間 0 分 0 秒");
+    EXPECT_EQ(session.progress(), "残り 3 問");
     for (const bool right : {true, false, true, true}) {
         session.next();
         session.checkAnswer();
         session.mark(right);
     }
+    EXPECT_EQ(session.progress(), "残り 0 問") << "every question right once";
     session.undo();
+    EXPECT_EQ(session.progress(), "残り 1 問");
     clock += 3600 + 2 * 60 + 5;
     EXPECT_EQ(session.summary("全ての問題を出題しました。"),
               "全ての問題を出題しました。\n解答 3 問、正解 2 問 (正解率 67%)\n時間 1 時間 2 分 5 秒");

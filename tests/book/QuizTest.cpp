@@ -235,6 +235,7 @@ TEST_F(QuizTest, UnderReviewTheQueueChoosesAndNothingDueEndsTheQuiz)
             asked.push_back({range, direction});
             return due;
         }
+        Left left(const QuizRange&, QuizDirection) const override { return {4, 1}; }
         std::optional<std::int32_t> due;
         std::vector<std::pair<QuizRange, QuizDirection>> asked;
     };
@@ -253,6 +254,7 @@ TEST_F(QuizTest, UnderReviewTheQueueChoosesAndNothingDueEndsTheQuiz)
     ASSERT_EQ(queue.asked.size(), 1u);
     EXPECT_EQ(queue.asked[0].first, (QuizRange{1, 2, true}));
     EXPECT_EQ(queue.asked[0].second, QuizDirection::Reverse);
+    EXPECT_EQ(book.left(QuizDirection::Reverse).due, 4) << "what is left is the queue's";
     queue.due.reset();
     EXPECT_EQ(endCode(QuizDirection::Forward), Book::AllAsked);
     EXPECT_FALSE(book.isOpen());

@@ -114,6 +114,26 @@ TEST_F(ReviewQueueTest, LimitsNewQuestionsPerDayAndDirection)
     EXPECT_EQ(queue.pick({0, 10, true}, QuizDirection::Forward), 3) << "04:00 starts the next day";
 }
 
+// What is left for the status line: steps and reviews due now, and the new questions today's allowance still takes,
+// within the range.
+TEST_F(ReviewQueueTest, LeftCountsWhatIsDueAndTheNewQuestionsAllowed)
+{
+    recordAnswer(5, true, kNoon - 30 * kDay);
+    recordAnswer(5, true, kNoon - 29 * kDay);
+    ReviewQueue queue = loaded(10, 3);
+    const auto left = [&](QuizRange range) {
+        const QuizQueue::Left figures = queue.left(range, QuizDirection::Forward);
+        return std::pair(figures.due, figures.fresh);
+    };
+    EXPECT_EQ(left({0, 10, true}), std::pair(1, 3));
+    EXPECT_EQ(left({0, 2, true}), std::pair(0, 2));
+    queue.answer(0, QuizDirection::Forward, false, m_now);
+    EXPECT_EQ(left({0, 10, true}), std::pair(1, 2)) << "a step of a minute is not due yet";
+    m_now += 2 * kMinute;
+    EXPECT_EQ(left({0, 10, true}), std::pair(2, 2));
+    EXPECT_EQ(queue.left({0, 10, true}, QuizDirection::Reverse).fresh, 3);
+}
+
 // A question keeps its memory when questions before it come or go, and starts as new when its texts change; each
 // direction has a schedule of its own.
 TEST_F(ReviewQueueTest, ReplaysEachQuestionsAnswersInTimeOrder)
