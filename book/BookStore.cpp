@@ -167,11 +167,50 @@ void BookStore::readFiles(std::int32_t index, Question& question, Book::Pictures
     for (const bool answerSide : {false, true}) {
         for (const DataFile file : files) {
             const auto i = static_cast<std::size_t>(file);
-            readSegment(m_readAhead[i], m_dataFiles[i], dataLength(file), file, segmentPlace(index, file, answerSide),
-                        answerSide ? read.answerSide : read.questionSide, pictures);
+            try {
+                readSegment(m_readAhead[i], m_dataFiles[i], dataLength(file), file,
+                            segmentPlace(index, file, answerSide), answerSide ? read.answerSide : read.questionSide,
+                            pictures);
+            } catch (const Book::Error& error) {
+                if (!error.cause.file.empty() || error.cause.reason != 0) {
+                    throw;
+                }
+                throw Book::Error(error.kind(), faultIn(companionPaths(m_indexPath)[i], readFault(index, file)));
+            }
         }
     }
     question = std::move(read);
+}
+
+// What the layout check finds wrong with question `index` in `file`, or that its content cannot be read.
+std::string BookStore::readFault(std::int32_t index, DataFile file)
+{
+    try {
+        LayoutCheck check(records());
+        check.checkFile(file, m_dataFiles[static_cast<std::size_t>(file)], dataLength(file), index);
+        for (const LayoutCheck::Problem& problem : check.problems()) {
+            if (problem.number == index + 1) {
+                return problemText(problem);
+            }
+        }
+    } catch (const File::Failure&) {
+        // A file that cannot even be read again says no more than that the content is damaged.
+    }
+    return QuestionNumber::of(index) + ": " + LayoutCheck::fileName(file) + "の内容を読めません。";
+}
+
+std::string BookStore::problemText(const LayoutCheck::Problem& problem)
+{
+    return (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) + problem.message;
+}
+
+ErrorCause BookStore::faultIn(const std::string& file, const std::string& what)
+{
+    ErrorCause cause;
+    cause.file = file;
+    // The cause stands inside the sentence's brackets, where a full stop of its own does not belong.
+    cause.detail = what.ends_with("。") ? what.substr(0, what.size() - std::string("。").size()) : what;
+    return cause;
 }
 
 SegmentPlace BookStore::segmentPlace(std::int32_t index, DataFile file, bool answerSide) const
@@ -404,21 +443,20 @@ void BookStore::keepAside(const std::string& path, const char* why)
 
 void BookStore::checkLayout(std::int32_t first, Book::Code code)
 {
-    const std::vector<LayoutCheck::Problem> problems = Book::platformCall(code, [&] {
-        LayoutCheck check(records());
-        for (const DataFile file : kDataFiles) {
-            check.checkFile(file, m_dataFiles[static_cast<std::size_t>(file)], dataLength(file), first);
+    const auto paths = companionPaths(m_indexPath);
+    for (const DataFile file : kDataFiles) {
+        const auto i = static_cast<std::size_t>(file);
+        const std::vector<LayoutCheck::Problem> problems = Book::platformCall(code, [&] {
+            LayoutCheck check(records());
+            check.checkFile(file, m_dataFiles[i], dataLength(file), first);
+            return check.problems();
+        });
+        if (!problems.empty()) {
+            const std::string what = problemText(problems.front());
+            tell(BookNotice::Kind::Warning, m_indexPath + ": " + what);
+            throw Book::Error(code, faultIn(paths[i], what));
         }
-        return check.problems();
-    });
-    if (problems.empty()) {
-        return;
     }
-    const LayoutCheck::Problem& problem = problems.front();
-    tell(BookNotice::Kind::Warning,
-         m_indexPath + ": " + (problem.number > 0 ? QuestionNumber::of(problem.number - 1) + ": " : std::string()) +
-             problem.message);
-    throw Book::Error(code);
 }
 
 void BookStore::tell(BookNotice::Kind kind, std::string text)

@@ -4,6 +4,7 @@
 #include "book/BookNotice.h"
 #include "book/IndexRecord.h"
 #include "book/Journal.h"
+#include "book/LayoutCheck.h"
 #include "book/ReadAhead.h"
 #include "platform/posix/File.h"
 #include "platform/posix/RecordAllocator.h"
@@ -132,6 +133,10 @@ private:
     // The place of the segment of `file` on `side` of question `index`, up to where the next one starts.
     // Reads the segments of `files` on both sides of question `index`.
     void readFiles(std::int32_t index, Question& question, Book::Pictures pictures, std::span<const DataFile> files);
+    std::string readFault(std::int32_t index, DataFile file);
+    static std::string problemText(const LayoutCheck::Problem& problem);
+    // The data file at fault and what is wrong in it, for the error's cause.
+    static ErrorCause faultIn(const std::string& file, const std::string& what);
     SegmentPlace segmentPlace(std::int32_t index, DataFile file, bool answerSide) const;
     // The code for a data file that cannot be opened, TextsNotFound to SuppleNotFound.
     void recoverJournal(const std::string& indexPath);

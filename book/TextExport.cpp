@@ -62,9 +62,7 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
         m_out.Open(path);
         std::size_t done = 0;
         for (const std::int32_t index : ascending) {
-            if (!exportQuestion(index)) {
-                warn("問題番号" + questionNumber(index) + "の問題の出力に失敗しました。");
-            }
+            exportQuestion(index);
             if (m_progress && !m_progress(++done)) {
                 m_out.Close();
                 removeCancelled(path);
@@ -75,21 +73,22 @@ bool TextExport::run(const std::string& path, std::span<const std::int32_t> indi
         writePending();
         m_out.Flush();
         m_out.Close();
-    } catch (const DataStream::Error&) {
+    } catch (const DataStream::Error& error) {
         m_out.Close();
-        warn("問題の出力に失敗しました。\n(" + path + ")");
+        warn(failedOutput("問題", error));
         return false;
     }
     return true;
 }
 
-bool TextExport::exportQuestion(std::int32_t index)
+void TextExport::exportQuestion(std::int32_t index)
 {
     try {
         // The pictures go out as the book stores them, neither decoded nor encoded again.
         m_book.select(index, Book::Pictures::Stored);
-    } catch (const Book::Error&) {
-        return false;
+    } catch (const Book::Error& error) {
+        warn(failedOutput("問題番号" + questionNumber(index) + "の問題", error));
+        return;
     }
     const EditQuestion& question = m_book.editQuestion();
     for (int i = 0; i < kSeparatorWidth; ++i) {
@@ -104,7 +103,6 @@ bool TextExport::exportQuestion(std::int32_t index)
     write(kAnswerHeading);
     writeSide(question.answerSide);
     writeSideFiles(index, Question::Side::Answer, question.answerSide);
-    return true;
 }
 
 void TextExport::writeSide(const QuestionSide& side)
@@ -143,9 +141,16 @@ void TextExport::saveSideFile(const std::string& path, const std::string& what,
         FileWriter file;
         file.Open(path);
         save(file);
-    } catch (const Error&) {
-        warn(what + "の出力に失敗しました。\n(" + path + ")");
+    } catch (const Error& error) {
+        warn(failedOutput(what, error));
     }
+}
+
+// "<what>の出力に失敗しました (<file>: <reason>)。", with what is known of the cause.
+std::string TextExport::failedOutput(const std::string& what, const Error& error)
+{
+    const std::string behind = causeOf(error);
+    return what + "の出力に失敗しました" + (behind.empty() ? "。" : " (" + behind + ")。");
 }
 
 void TextExport::removeCancelled(const std::string& path)

@@ -38,8 +38,9 @@ public:
     static std::string sideFileBase(const std::string& path);
 
 private:
-    // False when the question could not be read; nothing of it is written then.
-    bool exportQuestion(std::int32_t index);
+    // A question that cannot be read is told, and nothing of it is written.
+    void exportQuestion(std::int32_t index);
+    static std::string failedOutput(const std::string& what, const Error& error);
     void writeSide(const QuestionSide& side);
     void writeSideFiles(std::int32_t index, Question::Side which, const QuestionSide& side);
     // Creates or empties the side file `path` and lets `save` store the content into it; a failure is

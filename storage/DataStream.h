@@ -30,8 +30,12 @@ protected:
     {
         try {
             return call();
-        } catch (const File::Failure&) {
-            throw Error(code);
+        } catch (const File::Failure& failure) {
+            ErrorCause cause;
+            cause.file = failure.path;
+            cause.reason = failure.error;
+            cause.writing = code == Code::WriteFailed;
+            throw Error(code, std::move(cause));
         }
     }
 };

@@ -23,12 +23,16 @@ std::string describe(const Error& error)
     if (!cause.character.empty()) {
         text = characterName(cause.character, cause.codePoint) + " は" + text;
     }
-    if (cause.file.empty() && cause.reason == 0) {
-        return text;
-    }
-    const std::string reason = cause.reason == 0 ? "" : SystemReason::of(cause.reason, cause.writing);
+    const std::string behind = causeOf(error);
+    return behind.empty() ? text : firstSentence(text) + " (" + behind + ")。";
+}
+
+std::string causeOf(const Error& error)
+{
+    const ErrorCause& cause = error.cause;
+    const std::string reason = cause.reason != 0 ? SystemReason::of(cause.reason, cause.writing) : cause.detail;
     const std::string separator = cause.file.empty() || reason.empty() ? "" : ": ";
-    return firstSentence(text) + " (" + cause.file + separator + reason + ")。";
+    return cause.file + separator + reason;
 }
 
 std::string characterName(std::string_view character, char32_t codePoint)

@@ -12,7 +12,7 @@ namespace sumire {
 // What lies behind a failure, as far as anything does: every part is empty when it does not apply.
 struct ErrorCause {
     // The file to blame.
-    std::string file;
+    std::string file = {};
     // The system's errno value it was refused with, and whether it was refused for writing (which words a
     // missing permission takes).
     int reason = 0;
@@ -20,8 +20,10 @@ struct ErrorCause {
     // The line of an input file, from 1.
     std::size_t line = 0;
     // The character (UTF-8) that cp932 cannot hold, and its value.
-    std::string character;
+    std::string character = {};
     char32_t codePoint = 0;
+    // What is wrong in the file, in words, where no system error is behind it.
+    std::string detail = {};
 };
 
 // Tells the domains apart: one object for each enum of codes.
@@ -55,6 +57,9 @@ struct Error {
 // message's first sentence only then.
 // The line, where there is one, is the teller's to place.
 std::string describe(const Error& error);
+// What the brackets of that sentence hold: "B.JNL: ディスクに空きがありません", the file alone, the reason alone, or
+// nothing.
+std::string causeOf(const Error& error);
 
 // The words for a character that cp932 cannot hold: "「𠮷」(U+20BB7)".
 std::string characterName(std::string_view character, char32_t codePoint);

@@ -589,7 +589,11 @@ TEST_F(QuizFlowTest, ADamagedBookWithAnOddNameEndsTheQuizWithItsMessage)
     const std::string book = makeBook(name, 2);
     ::truncate(companionPaths(book)[0].c_str(), 5); // the texts cut short
     startWith(QString::fromStdString(name));
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(Book::Error(Book::TextsInvalid).message)});
+    // The message names the data file cut short and what is wrong in it.
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts()[0].startsWith(QStringLiteral("問題ファイルが異常です (") +
+                                           QString::fromStdString(companionPaths(book)[0] + ": 問題番号")))
+        << shownTexts()[0].toStdString();
     EXPECT_EQ(MessageBox::history().back().icon, QMessageBox::Warning);
     EXPECT_FALSE(frame->book().isOpen());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("すみれ舎"));

@@ -148,7 +148,9 @@ TEST_F(TextExportTest, AQuestionWhosePictureHeadersAreDamagedIsReportedAndSkippe
 
     const std::string path = out.file("OUT.TXT");
     EXPECT_TRUE(run(path, {0, 1}));
-    EXPECT_EQ(warnings, std::vector<std::string>{"問題番号1の問題の出力に失敗しました。"});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"問題番号1の問題の出力に失敗しました (" + files.data(DataFile::Images) +
+                                       ": 問題番号1の問題: 画像ファイル (.FIG)の内容を読めません)。"});
     EXPECT_EQ(readText(path), exported(2, "q2", "", "a2", ""));
     EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"OUT.TXT"});
 }
@@ -189,7 +191,8 @@ TEST_F(TextExportTest, AFailedWriteOfTheTextIsReportedAsBefore)
     }
     book.add(textQuestion("q", "a"));
     EXPECT_FALSE(run("/dev/full", {0}));
-    EXPECT_EQ(warnings, std::vector<std::string>{"問題の出力に失敗しました。\n(/dev/full)"});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"問題の出力に失敗しました (/dev/full: 通常のファイルではありません)。"});
 }
 
 TEST_F(TextExportTest, QuestionsGoOutInAscendingOrderAndSideFilesKeepDotsOfDirectories)
@@ -228,10 +231,13 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
     std::filesystem::create_directory(out.file("OUT1Q.JPG"));
 
     EXPECT_TRUE(run(path, {0, 1, 2}));
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "問題番号1の問題用画像の出力に失敗しました。\n(" + out.file("OUT1Q.JPG") + ")",
-                            "問題番号2の問題の出力に失敗しました。",
-                        }));
+    EXPECT_EQ(
+        warnings,
+        (std::vector<std::string>{
+            "問題番号1の問題用画像の出力に失敗しました (" + out.file("OUT1Q.JPG") + ": ファイルではなくフォルダです)。",
+            "問題番号2の問題の出力に失敗しました (" + files.data(DataFile::Texts) +
+                ": 問題番号2の問題: 問題ファイル (.Q_A)の答え側の部分がファイルの終わり (68) を越えています)。",
+        }));
     EXPECT_EQ(readText(path),
               exported(1, "Q 1", "http://q.example/1", "A 1", "http://a.example/1") + exported(3, "q3", "", "a3", ""));
     EXPECT_TRUE(fileExists(out.file("OUT1Q.WAV")));
@@ -239,13 +245,15 @@ TEST_F(TextExportTest, EachFailureIsReportedWithItsMessageAndTheExportGoesOn)
 
     const std::string unwritable = out.file("missing/OUT.TXT");
     EXPECT_FALSE(run(unwritable, {2}));
-    EXPECT_EQ(warnings, std::vector<std::string>{"問題の出力に失敗しました。\n(" + unwritable + ")"});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"問題の出力に失敗しました (" + unwritable + ": ファイルがありません)。"});
 
     // The book's own files are held by the book: choosing one of them is refused, and it keeps its bytes.
     const std::string held = files.data(DataFile::Texts);
     const Bytes texts = readFile(held);
     EXPECT_FALSE(run(held, {2}));
-    EXPECT_EQ(warnings, std::vector<std::string>{"問題の出力に失敗しました。\n(" + held + ")"});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"問題の出力に失敗しました (" + held + ": 他のプログラムが使用中です)。"});
     EXPECT_EQ(readFile(held), texts);
 }
 

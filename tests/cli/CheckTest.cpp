@@ -128,7 +128,8 @@ TEST(CheckTest, APictureWithDamagedHeadersIsNamedByEveryCommandThatReadsIt)
     }
     const ToolResult exported = runTool({"export", book, fixture.path("OUT.TXT")});
     EXPECT_EQ(exported.status, 1);
-    EXPECT_EQ(exported.err, "sumire-book: 問題番号1の問題の出力に失敗しました。\n");
+    EXPECT_EQ(exported.err, "sumire-book: 問題番号1の問題の出力に失敗しました (" + book.substr(0, book.size() - 3) +
+                                "FIG: 問題番号1の問題: 画像ファイル (.FIG)の内容を読めません)。\n");
     EXPECT_FALSE(std::filesystem::exists(fixture.path("OUT1Q.JPG")));
 }
 
@@ -181,8 +182,10 @@ TEST(CheckTest, AnEditOfABookTheCheckCallsDamagedIsRefusedWithItsMessage)
             const ToolResult result = runTool(args);
             const std::string edit = c.what + std::string(": ") + args[0] + " " + args[2];
             EXPECT_EQ(result.status, 1) << edit;
-            // An edit of question 3 reads it first, which may already refuse it as unreadable.
-            const bool readFirst = args[2] == "3" && result.err == "sumire-book: " + bookMessage(Book::TextsInvalid);
+            // An edit of question 3 reads it first, which may already refuse it as unreadable, naming the data file
+            // and what the check finds wrong there.
+            const bool readFirst = args[2] == "3" && result.err.starts_with("sumire-book: 問題ファイルが異常です (") &&
+                                   result.err.find(c.expected) != std::string::npos;
             // The fault comes first, then the edit's refusal.
             EXPECT_TRUE(readFirst || result.err.starts_with("sumire-book: " + book + ": " + c.expected)) << edit << "\n"
                                                                                                          << result.err;

@@ -158,8 +158,8 @@ TEST_F(ManageTest, ASideFileThatCannotBeWrittenIsWarnedOfAndTheExportCompletes)
         click(control(manage, ManageDialog::ExportId));
         const auto& shown = MessageBox::history();
         ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[0].text, QString::fromStdString("問題番号1の答え用画像の出力に失敗しました。\n(" +
-                                                        dir.file("OUT1A.JPG") + ")"));
+        EXPECT_EQ(shown[0].text, QString::fromStdString("問題番号1の答え用画像の出力に失敗しました (" +
+                                                        dir.file("OUT1A.JPG") + ": ファイルではなくフォルダです)。"));
         EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
         EXPECT_EQ(shown[1].text, QStringLiteral("ファイルへの出力が完了しました。"));
         EXPECT_EQ(shown[1].icon, QMessageBox::Information);

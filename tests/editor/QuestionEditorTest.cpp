@@ -625,7 +625,10 @@ TEST_F(QuestionEditorTest, AChangeToADamagedBookNamesTheFaultBeforeTheRefusal)
     EXPECT_TRUE(shown[0].text.startsWith(QString::fromStdString(book + ": 問題番号2の問題: ")))
         << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(shown[1].text, QString::fromUtf8(Book::Error(Book::ChangeFailed).message));
+    // The refusal names the data file and the fault instead of ending with 致命的なエラーです。
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("問題の変更に失敗しました (") +
+                                         QString::fromStdString(companionPaths(book)[3] + ": 問題番号2の問題: ")))
+        << shown[1].text.toStdString();
     EXPECT_FALSE(editor->isVisible());
 }
 
