@@ -73,25 +73,6 @@ std::size_t lineBreaks(std::string_view text)
     return count;
 }
 
-void appendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 struct ConverterClose {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
@@ -199,7 +180,7 @@ void TextDecoder::appendUtf16(std::string_view bytes)
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             throw fault();
         }
-        appendUtf8(unit, m_text);
+        Utf8::append(m_text, unit);
     }
     m_utf16Carry = units.substr(i);
 }

@@ -34,25 +34,6 @@ char32_t narrowed(char32_t c)
     return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::vector<ScriptRuns::Run> ScriptRuns::split(std::string_view utf8)
@@ -75,14 +56,14 @@ std::vector<ScriptRuns::Run> ScriptRuns::split(std::string_view utf8)
             script = Script::Latin;
         }
         if (!script) {
-            appendUtf8(runs.empty() ? pending : runs.back().text, c);
+            Utf8::append(runs.empty() ? pending : runs.back().text, c);
             continue;
         }
         if (runs.empty() || runs.back().script != *script) {
             runs.push_back({*script, std::move(pending)});
             pending.clear();
         }
-        appendUtf8(runs.back().text, c);
+        Utf8::append(runs.back().text, c);
     }
     return runs;
 }
