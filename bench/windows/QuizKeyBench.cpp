@@ -42,7 +42,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kQuestions = 10;
+// A right answer takes its question out of the quiz's first condition, so the book holds more questions than the
+// rounds marked right.
+constexpr int kQuestions = 128;
 constexpr double kFrameMs = 16;
 constexpr double kGoalFactor = 1.2;
 
@@ -145,7 +147,7 @@ double millisecondsSince(Clock::time_point start)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;
+    const int rounds = std::min(argc > 1 ? std::max(1, std::atoi(argv[1])) : 101, kQuestions - 1);
     QApplication qt(argc, argv);
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
