@@ -6,6 +6,7 @@
 //   BookBench [open|next|add|edit|full|import]      one group only; all of them without an argument
 // Build in Release for figures worth reading.
 
+#include "bench/BenchScratch.h"
 #include "bench/DirectJpeg.h"
 #include "bench/StoredPicture.h"
 #include "book/CompanionPaths.h"
@@ -32,26 +33,6 @@ using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kBigTail = std::uint64_t{256} << 20;
-
-// A fresh directory for the benchmark's books, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sumire-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_path = pattern;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // One side of a comparison: what is timed, and what sets the stage for it untimed just before.
 struct Side {
@@ -177,7 +158,7 @@ Question textQuestion(const std::string& question, const std::string& answer)
     return result;
 }
 
-void benchOpen(const ScratchDir& dir)
+void benchOpen(const sumire::ScratchDirectory& dir)
 {
     const std::string index = dir.file("OPEN.IDX");
     writeEmptyBook(index, Book::kMaxQuestions);
@@ -204,7 +185,7 @@ void benchOpen(const ScratchDir& dir)
             plainRead, 2);
 }
 
-void benchNext(const ScratchDir& dir)
+void benchNext(const sumire::ScratchDirectory& dir)
 {
     const std::string index = dir.file("NEXT.IDX");
     writeEmptyBook(index, 0);
@@ -228,7 +209,7 @@ void benchNext(const ScratchDir& dir)
             {"libjpeg decodes its bytes in memory", [&] { bench::decodeDirectly(jpeg, rgb); }}, 1.1);
 }
 
-void benchAdd(const ScratchDir& dir)
+void benchAdd(const sumire::ScratchDirectory& dir)
 {
     const Question question = textQuestion("a question of some length", "and its answer");
     const auto addTo = [&](const char* name, EditBook& book, const std::string& index, std::uint32_t count) {
@@ -280,7 +261,7 @@ void writeBigBook(const std::string& index)
     writeBytes(index, bytes);
 }
 
-void benchChangeAndRemove(const ScratchDir& dir)
+void benchChangeAndRemove(const sumire::ScratchDirectory& dir)
 {
     const std::string pristine = dir.file("BIGP.IDX");
     const std::string index = dir.file("BIG.IDX");
@@ -335,7 +316,7 @@ void benchChangeAndRemove(const ScratchDir& dir)
 
 // One edit of each kind on a book of 32,766 questions without contents, where the journal's own work, not
 // the moving of data, is most of the cost: per operation, the median of the rounds.
-void benchFullBook(const ScratchDir& dir)
+void benchFullBook(const sumire::ScratchDirectory& dir)
 {
     const std::string pristine = dir.file("FULLP.IDX");
     const std::string index = dir.file("FULL.IDX");
@@ -428,7 +409,7 @@ void reportGrowth(const char* what, const std::vector<std::int32_t>& counts, con
                 verdict(spread, 1.5));
 }
 
-void benchImport(const ScratchDir& dir)
+void benchImport(const sumire::ScratchDirectory& dir)
 {
     const std::vector<std::int32_t> counts = {1000, 10000, 30000};
     std::vector<double> imports;
@@ -451,7 +432,7 @@ void benchImport(const ScratchDir& dir)
 
 struct Group {
     const char* name;
-    void (*run)(const ScratchDir&);
+    void (*run)(const sumire::ScratchDirectory&);
 };
 
 constexpr Group kGroups[] = {
@@ -471,7 +452,7 @@ int main(int argc, char** argv)
     }
     // Each line as it comes: the slow groups take minutes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const ScratchDir dir;
+    const sumire::ScratchDirectory dir = sumire::bench::scratch();
     for (const Group& group : kGroups) {
         if (chosen(group)) {
             group.run(dir);

@@ -5,6 +5,7 @@
 //   ReviewBench
 // Build in Release for figures worth reading.
 
+#include "bench/BenchScratch.h"
 #include "book/CompanionPaths.h"
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
@@ -35,25 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kAnswers = 1000000;
 const std::string kKey = "REVIEW.IDX";
-
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sumire-review-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_path = pattern;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 double seconds(const std::function<void()>& work)
 {
@@ -122,7 +104,7 @@ void writeRecord(LearningRecord& record, const std::vector<std::uint64_t>& diges
 
 int main()
 {
-    const ScratchDir dir;
+    const sumire::ScratchDirectory dir = sumire::bench::scratch();
     const std::string index = dir.file(kKey);
     std::printf("writing a book of %d questions and a record of %zu answers...\n", Book::kMaxQuestions, kAnswers);
     writeBook(index);

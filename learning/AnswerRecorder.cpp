@@ -32,8 +32,7 @@ std::optional<std::string> AnswerRecorder::recordMark(const std::string& bookPat
             m_bookPath = bookPath;
         }
     } catch (const std::bad_alloc&) {
-        m_stopped = true;
-        return std::string(kOutOfMemory) + kGoingOn;
+        return stop(kOutOfMemory);
     }
     return record(m_key, index, question, direction, right, m_review);
 }
@@ -61,11 +60,9 @@ std::optional<std::string> AnswerRecorder::record(const std::string& key, std::i
         m_recorded.push_back(answer);
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
-        m_stopped = true;
-        return describe(error) + kGoingOn;
+        return stop(describe(error));
     } catch (const std::bad_alloc&) {
-        m_stopped = true;
-        return std::string(kOutOfMemory) + kGoingOn;
+        return stop(kOutOfMemory);
     }
 }
 
@@ -87,12 +84,17 @@ std::optional<std::string> AnswerRecorder::takeBackMark(std::int32_t index, Quiz
         }
         return std::nullopt;
     } catch (const LearningRecord::Error& error) {
-        m_stopped = true;
-        return describe(error) + kGoingOn;
+        return stop(describe(error));
     } catch (const std::bad_alloc&) {
-        m_stopped = true;
-        return std::string(kOutOfMemory) + kGoingOn;
+        return stop(kOutOfMemory);
     }
+}
+
+// Nothing more is recorded in this run; the learner is told why, and that the quiz goes on.
+std::string AnswerRecorder::stop(const std::string& why)
+{
+    m_stopped = true;
+    return why + kGoingOn;
 }
 
 } // namespace sumire

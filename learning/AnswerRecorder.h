@@ -40,6 +40,8 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
+    std::string stop(const std::string& why);
+
     LearningRecord& m_record;
     ProgramFolder m_folder;
     ReviewQueue* m_review = nullptr;
