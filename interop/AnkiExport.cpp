@@ -114,7 +114,9 @@ public:
     Job(AnkiExport& owner, const std::string& folder, Summary& summary)
         : m_owner(owner),
           m_summary(summary),
-          m_scratch(folder)
+          m_scratch(folder),
+          m_record(owner.m_record),
+          m_matcher(RecordMatcher::forBook(owner.m_book))
     {
     }
 
@@ -241,19 +243,18 @@ private:
     // deck without its history, which a warning says.
     void forEachMatchedAnswer(const std::function<void(std::int32_t, const RecordedAnswer&)>& visit)
     {
-        if (m_owner.m_record == nullptr) {
+        if (m_record == nullptr) {
             return;
         }
-        RecordMatcher matcher = RecordMatcher::forBook(m_owner.m_book);
         try {
-            m_owner.m_record->forEachAnswer(m_owner.m_key, [&](const RecordedAnswer& answer) {
-                if (const std::optional<std::int32_t> index = matcher.match(answer.index, answer.digest)) {
+            m_record->forEachAnswer(m_owner.m_key, [&](const RecordedAnswer& answer) {
+                if (const std::optional<std::int32_t> index = m_matcher.match(answer.index, answer.digest)) {
                     visit(*index, answer);
                 }
             });
         } catch (const LearningRecord::Error& error) {
             m_summary.warnings.push_back(describe(error));
-            m_owner.m_record = nullptr;
+            m_record = nullptr;
         }
     }
 
@@ -303,6 +304,9 @@ private:
     AnkiExport& m_owner;
     Summary& m_summary;
     ScratchDirectory m_scratch;
+    // The record is read twice, and its questions found once: the matcher keeps the digests it reads.
+    LearningRecord* m_record;
+    RecordMatcher m_matcher;
     JsonWriter m_media;
     std::unordered_map<std::string, std::size_t> m_mediaNames;
     std::unordered_map<std::uint64_t, int> m_seen;
