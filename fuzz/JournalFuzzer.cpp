@@ -69,6 +69,11 @@ void putWord(Bytes& bytes, std::size_t at, std::uint64_t value, int size)
     }
 }
 
+bool hasRoom(const Bytes& bytes, std::uint64_t at, std::uint64_t size)
+{
+    return at <= bytes.size() && bytes.size() - at >= size;
+}
+
 std::uint32_t crcOf(const std::uint8_t* bytes, std::size_t count)
 {
     Crc32c crc;
@@ -102,7 +107,8 @@ void fitToBook(Bytes& journal, const std::array<Bytes, 5>& book)
             continue;
         }
         // Pieces end at block boundaries and where the old or new end falls inside a block.
-        for (std::uint64_t position = settled; position < after && sumsAt + 4 <= journal.size(); sumsAt += 4) {
+        // The journal's own lengths may be anything, so the room left is measured without adding to them.
+        for (std::uint64_t position = settled; position < after && hasRoom(journal, sumsAt, 4); sumsAt += 4) {
             std::uint64_t end = std::min(after, (position / kBlock + 1) * kBlock);
             if (before > position && before < end) {
                 end = before;
