@@ -428,9 +428,9 @@ void BookStore::recoverJournal(const std::string& indexPath)
 void BookStore::keepAside(const std::string& path, const char* why)
 {
     const std::string kept = Book::platformCall(Book::IndexInvalid, [&] {
-        std::string name = path + ".kept";
+        std::string name = keptJournalPath(path, 1);
         for (int n = 2; File::entryAt(name) != File::Entry::None; ++n) {
-            name = path + ".kept" + std::to_string(n);
+            name = keptJournalPath(path, n);
         }
         File::rename(path, name);
         File::syncDirectoryOf(path);

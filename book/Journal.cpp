@@ -1,5 +1,6 @@
 #include "book/Journal.h"
 
+#include "book/CompanionPaths.h"
 #include "storage/Crc32c.h"
 
 #include <algorithm>
@@ -352,11 +353,6 @@ bool proveFile(File& journal, const Journal::Header& header, std::size_t i, File
     return true;
 }
 
-std::string temporaryPath(const std::string& path)
-{
-    return path + ".new";
-}
-
 } // namespace
 
 // Through memory, not inside the kernel: a copy there goes in pieces that end wherever the source's pages do,
@@ -426,7 +422,7 @@ void Journal::begin(const std::string& path, const Files& files, const Regions& 
     m_path = path;
     m_leftBehind = false;
     Header header;
-    const std::string temporary = temporaryPath(path);
+    const std::string temporary = journalDraftPath(path);
     File journal;
     bool placed = false;
     try {

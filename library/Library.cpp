@@ -97,6 +97,22 @@ void removeContents(const std::string& directory)
     }
 }
 
+// The journal and what an interrupted edit leaves beside it: a book made later under the same name must not
+// find them.
+void removeJournals(const std::string& journal)
+{
+    removeQuietly(journal);
+    removeQuietly(journalDraftPath(journal));
+    const std::size_t slash = journal.rfind('/');
+    const std::string directory = journal.substr(0, slash + 1);
+    const std::string name = journal.substr(slash + 1);
+    for (const Directory::Entry& entry : Directory::list(directory)) {
+        if (entry.kind == Directory::Kind::RegularFile && isKeptJournalName(name, entry.name)) {
+            removeQuietly(directory + entry.name);
+        }
+    }
+}
+
 std::string withoutTrailingSeparator(std::string path)
 {
     while (path.size() > 1 && path.back() == '/') {
@@ -238,7 +254,7 @@ void Library::removeBook(const std::string& indexPath) const
     for (const std::string& path : companionPaths(indexPath)) {
         removeQuietly(path);
     }
-    removeQuietly(journalPath(indexPath));
+    removeJournals(journalPath(indexPath));
 }
 
 void Library::removeTree(const std::string& directory, bool removeSelf) const

@@ -351,14 +351,23 @@ TEST_F(LibraryTest, NamesThatAreNotOneComponentAndParentsOutsideFailWithoutTouch
     EXPECT_EQ(tree(m_dir.path()), before);
 }
 
-TEST_F(LibraryTest, RemoveBookRemovesItsFiveFilesAndItsJournalAndSkipsMissingOnes)
+TEST_F(LibraryTest, RemoveBookRemovesItsFiveFilesAndItsJournalsAndSkipsMissingOnes)
 {
     const std::string path = m_library.createBook(root(), "A");
     m_library.createBook(root(), "AB");
     fs::remove(m_data + "/A.SND");
-    test::writeFile(m_data + "/A.JNL", "an edit cut off");
+    // What interrupted edits leave: the journal, one half written, two kept aside unapplied.
+    for (const char* name : {"A.JNL", "A.JNL.new", "A.JNL.kept", "A.JNL.kept2"}) {
+        test::writeFile(m_data + "/" + name, "an edit cut off");
+    }
+    // Not the book's: another book's kept journal and a name that only begins like one.
+    test::writeFile(m_data + "/AB.JNL.kept", "x");
+    test::writeFile(m_data + "/A.JNL.kept.txt", "x");
     m_library.removeBook(path);
-    EXPECT_EQ(tree(m_data), (std::set<std::string>{"AB.IDX", "AB.Q_A", "AB.FIG", "AB.SND", "AB.ETC"}));
+    EXPECT_EQ(tree(m_data), (std::set<std::string>{"AB.IDX", "AB.Q_A", "AB.FIG", "AB.SND", "AB.ETC", "AB.JNL.kept",
+                                                   "A.JNL.kept.txt"}));
+    fs::remove(m_data + "/AB.JNL.kept");
+    fs::remove(m_data + "/A.JNL.kept.txt");
 
     // Only books inside the data directory are removed.
     test::writeFile(m_outside + "/X.IDX", "");
