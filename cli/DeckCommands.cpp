@@ -3,7 +3,6 @@
 #include "cli/HomeFolder.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
-#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "interop/AnkiImport.h"
 #include "interop/DeckError.h"
@@ -26,19 +25,6 @@ std::optional<std::string> folderPath(const std::string& path)
     }
     std::string folder = canonical.string();
     return folder.back() == '/' ? folder : folder + "/";
-}
-
-ToolError deckFailure(const std::string& deck, const DeckError& error)
-{
-    std::string message = deck + ": ";
-    if (!error.entry.empty()) {
-        message += error.entry + ": ";
-    }
-    message += error.message;
-    if (error.reason != 0) {
-        message += " (" + SystemMessage::reason(error.reason, error.code == DeckError::ScratchFailed) + ")";
-    }
-    return ToolError{message};
 }
 
 // The progress line, made once the cards are counted.
@@ -83,9 +69,9 @@ int DeckCommands::importAnki(const Arguments& arguments)
         ToolListener listener;
         result = importer.run(deck, library.dataDirectory() + group->substr(data->size()), listener);
     } catch (const DeckError& error) {
-        throw deckFailure(deck, error);
+        throw ToolError::in(deck, error);
     } catch (const Library::Error& error) {
-        throw ToolError{groupArgument + ": " + error.message};
+        throw ToolError::in(groupArgument, error);
     }
     for (const std::string& warning : result.warnings) {
         Report::warning(deck + ": " + warning);

@@ -25,6 +25,17 @@ namespace {
 
 constexpr const char* kProgram = "sumire-book";
 
+// The core's sentence for `error`, after the input file it is in, with its line as a compiler names a fault.
+std::string told(const std::string& input, const sumire::Error& error)
+{
+    const std::string sentence = describe(error);
+    if (input.empty()) {
+        return sentence;
+    }
+    const std::size_t line = error.cause.line;
+    return line == 0 ? input + ": " + sentence : ToolError::atLine(input, line, sentence).message;
+}
+
 } // namespace
 
 int Tool::run(std::span<const std::string> args)
@@ -74,7 +85,9 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         }
         return status;
     } catch (const ToolError& error) {
-        if (!error.message.empty()) {
+        if (error.failure) {
+            Report::error(told(error.input, *error.failure));
+        } else if (!error.message.empty()) {
             Report::error(error.message);
         }
         if (error.status == ToolError::kUsage) {
@@ -82,7 +95,7 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         }
         return error.status;
     } catch (const sumire::Error& error) {
-        Report::error(describe(error));
+        Report::error(told({}, error));
         return ToolError::kFailed;
     } catch (const std::bad_alloc&) {
         // The work stops, and the book closes as its owner unwinds.

@@ -5,7 +5,6 @@
 #include "dialogs/BookSelectDialog.h"
 #include "interop/AnkiImport.h"
 #include "interop/DeckError.h"
-#include "platform/qt/FileReason.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QProgressDialog>
@@ -33,21 +32,6 @@ public:
 private:
     QProgressDialog& m_dialog;
 };
-
-// The deck and the reason; a scratch folder that cannot be written is named by the data directory it is in.
-QString failureOf(const DeckError& error, const std::string& deckPath, const std::string& dataDirectory)
-{
-    QString message = QString::fromStdString(deckPath) + QLatin1Char('\n');
-    if (!error.entry.empty()) {
-        message += QString::fromStdString(error.entry) + QStringLiteral(": ");
-    }
-    message += QString::fromUtf8(error.message);
-    if (error.reason != 0) {
-        const bool scratch = error.code == DeckError::ScratchFailed;
-        message += QLatin1Char('\n') + FileReason::of(scratch ? dataDirectory : deckPath, error.reason, scratch);
-    }
-    return message;
-}
 
 } // namespace
 
@@ -83,7 +67,7 @@ void AnkiDeckImport::run(const std::string& deckPath)
         result = importer.run(deckPath, selection.chosenPath(), listener);
     } catch (const DeckError& error) {
         progress.close();
-        MessageBox::warning(m_parent, failureOf(error, deckPath, m_dataDirectory));
+        MessageBox::warning(m_parent, QString::fromStdString(deckPath) + QLatin1Char('\n') + MessageBox::textOf(error));
         return;
     } catch (const Error& error) {
         progress.close();

@@ -28,7 +28,7 @@ template <typename Message> Message parsed(std::string_view bytes)
 {
     Message message;
     if (!message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        throw DeckError(DeckError::DamagedCollection);
+        throw DeckError(DeckErrorCode::DamagedCollection);
     }
     return message;
 }

@@ -316,7 +316,7 @@ bool extracted(const std::string& name, Warnings::Media media, AnkiPackage& pack
         }
         warnings.leftOut(media, Warnings::Reason::Missing, name);
     } catch (const DeckError& error) {
-        if (error.code != DeckError::DamagedEntry) {
+        if (error.kind() != DeckError::DamagedEntry) {
             throw;
         }
         warnings.leftOut(media, Warnings::Reason::Unreadable, name);
@@ -341,7 +341,7 @@ std::unique_ptr<Image> webpOf(const std::string& path)
         bytes.resize(file.read(bytes.data(), bytes.size()));
         return WebpPicture::decode(bytes);
     } catch (const File::Failure& failure) {
-        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+        throw DeckError::scratchFailed(failure);
     }
 }
 
@@ -386,7 +386,7 @@ std::unique_ptr<Sound> soundOf(const std::string& name, AnkiPackage& package, Wa
     try {
         sound = SoundDecoder::decode(file.path(), outcome);
     } catch (const File::Failure& failure) {
-        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+        throw DeckError::scratchFailed(failure);
     }
     if (!sound) {
         warnings.leftOut(Warnings::Media::Sound,

@@ -40,7 +40,7 @@ AnkiPackage::Layout AnkiPackage::layoutOf()
     anki::PackageMetadata metadata;
     const std::string bytes = readSmall(*meta, false);
     if (!metadata.ParseFromString(bytes)) {
-        throw DeckError(DeckError::DamagedEntry, "meta");
+        throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = "meta"});
     }
     switch (metadata.version()) {
     case anki::PackageMetadata::VERSION_LEGACY_1:
@@ -49,7 +49,7 @@ AnkiPackage::Layout AnkiPackage::layoutOf()
     case anki::PackageMetadata::VERSION_LATEST:
         return Layout::Latest;
     default:
-        throw DeckError(DeckError::UnknownVersion, "meta");
+        throw DeckError(DeckError::UnknownVersion, ErrorCause{.file = "meta"});
     }
 }
 
@@ -71,14 +71,14 @@ void AnkiPackage::unpackCollection(Layout layout)
     try {
         m_collection = std::make_unique<TemporaryFile>("");
     } catch (const File::Failure& failure) {
-        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+        throw DeckError::scratchFailed(failure);
     }
     File& file = m_collection->file();
     const auto write = [&file](const char* bytes, std::size_t count) {
         try {
             file.write(bytes, count);
         } catch (const File::Failure& failure) {
-            throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+            throw DeckError::scratchFailed(failure);
         }
     };
     unpack(*index, layout == Layout::Latest, write);
@@ -90,7 +90,7 @@ std::string AnkiPackage::readSmall(std::uint64_t index, bool zstd)
     std::string bytes;
     unpack(index, zstd, [&](const char* data, std::size_t count) {
         if (bytes.size() + count > kMaxSmallEntry) {
-            throw DeckError(DeckError::TooLarge, m_zip.name(index));
+            throw DeckError(DeckError::TooLarge, ErrorCause{.file = m_zip.name(index)});
         }
         bytes.append(data, count);
     });
@@ -119,7 +119,7 @@ void AnkiPackage::readMedia(Layout layout)
     if (layout == Layout::Latest) {
         anki::MediaEntries entries;
         if (!entries.ParseFromString(bytes)) {
-            throw DeckError(DeckError::DamagedEntry, "media");
+            throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = "media"});
         }
         for (int i = 0; i < entries.entries_size(); ++i) {
             const anki::MediaEntry& entry = entries.entries(i);
@@ -138,7 +138,7 @@ void AnkiPackage::readMedia(Layout layout)
             addMedia(std::string(map.text(1)), std::string(map.text(0)));
         }
     } catch (const DeckError&) {
-        throw DeckError(DeckError::DamagedEntry, "media");
+        throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = "media"});
     }
 }
 
@@ -163,7 +163,7 @@ bool AnkiPackage::extractMedia(const std::string& name, File& into)
         try {
             into.write(bytes, count);
         } catch (const File::Failure& failure) {
-            throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+            throw DeckError::scratchFailed(failure);
         }
     });
     return true;

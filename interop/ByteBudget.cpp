@@ -24,11 +24,11 @@ void ByteBudget::Stream::take(std::uint64_t count)
     m_out += count;
     m_budget.m_total += count;
     if (m_out > limits.stream || m_budget.m_total > limits.total) {
-        throw DeckError(DeckError::TooLarge, m_entry);
+        throw DeckError(DeckError::TooLarge, ErrorCause{.file = m_entry});
     }
     // Compared as a product, so that a stream of zero packed bytes is a ratio like any other.
     if (m_out > limits.ratioFloor && m_out > m_packed * limits.ratio) {
-        throw DeckError(DeckError::TooCompressed, m_entry);
+        throw DeckError(DeckError::TooCompressed, ErrorCause{.file = m_entry});
     }
 }
 

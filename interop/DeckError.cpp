@@ -20,11 +20,14 @@ const char* const kMessages[] = {
 
 } // namespace
 
-DeckError::DeckError(std::int32_t code, std::string entry, int reason)
-    : Error(fromTable(code, kMessages)),
-      entry(std::move(entry)),
-      reason(reason)
+const char* messageOf(DeckErrorCode code)
 {
+    return messageIn(kMessages, code);
+}
+
+DeckError DeckError::scratchFailed(const File::Failure& failure)
+{
+    return DeckError(ScratchFailed, ErrorCause{.file = failure.path, .reason = failure.error, .writing = true});
 }
 
 } // namespace sumire

@@ -18,7 +18,7 @@ ScratchDirectory scratchIn(const Library& library)
     try {
         return ScratchDirectory(library.dataDirectory().substr(0, library.dataDirectory().size() - 1));
     } catch (const File::Failure& failure) {
-        throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+        throw DeckError::scratchFailed(failure);
     }
 }
 
@@ -55,7 +55,7 @@ std::vector<std::string> ScratchLibrary::moveIn()
             File::rename(made.scratchPath, indexPath);
             File::syncDirectoryOf(indexPath);
         } catch (const File::Failure& failure) {
-            throw DeckError(DeckError::ScratchFailed, {}, failure.error);
+            throw DeckError::scratchFailed(failure);
         }
         paths.push_back(indexPath);
     }

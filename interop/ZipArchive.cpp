@@ -26,7 +26,7 @@ ZipArchive::ZipArchive(const std::string& path)
     try {
         File(path, File::Mode::Read).close();
     } catch (const File::Failure& failure) {
-        throw DeckError(DeckError::Unreadable, {}, failure.error);
+        throw DeckError(DeckError::Unreadable, ErrorCause{.reason = failure.error});
     }
     int error = 0;
     m_zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -37,7 +37,7 @@ ZipArchive::ZipArchive(const std::string& path)
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* entry = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), 0);
         if (!entry || !isSafeName(entry)) {
-            DeckError error(DeckError::UnsafeName, entry ? entry : "");
+            DeckError error(DeckError::UnsafeName, ErrorCause{.file = entry ? entry : ""});
             zip_discard(m_zip);
             throw error;
         }
@@ -69,7 +69,7 @@ std::uint64_t ZipArchive::packedSize(std::uint64_t index) const
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
-        throw DeckError(DeckError::DamagedEntry, name(index));
+        throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = name(index)});
     }
     return stat.comp_size;
 }
@@ -79,13 +79,13 @@ void ZipArchive::read(std::uint64_t index, ByteBudget& budget, const Sink& sink)
     ByteBudget::Stream stream = budget.stream(packedSize(index), name(index));
     const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, index, 0));
     if (!file) {
-        throw DeckError(DeckError::DamagedEntry, name(index));
+        throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = name(index)});
     }
     std::vector<char> buffer(kChunk);
     while (true) {
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
         if (got < 0) {
-            throw DeckError(DeckError::DamagedEntry, name(index));
+            throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = name(index)});
         }
         if (got == 0) {
             return;

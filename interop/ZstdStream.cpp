@@ -38,7 +38,7 @@ void ZstdStream::write(const char* bytes, std::size_t count)
         ZSTD_outBuffer out{m_out.data(), m_out.size(), 0};
         const std::size_t result = ZSTD_decompressStream(m_context, &out, &in);
         if (ZSTD_isError(result)) {
-            throw DeckError(DeckError::DamagedEntry, m_entry);
+            throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = m_entry});
         }
         m_any = true;
         m_frameOpen = result != 0;
@@ -57,14 +57,14 @@ void ZstdStream::finish()
         ZSTD_outBuffer out{m_out.data(), m_out.size(), 0};
         const std::size_t result = ZSTD_decompressStream(m_context, &out, &in);
         if (ZSTD_isError(result) || out.pos == 0) {
-            throw DeckError(DeckError::DamagedEntry, m_entry);
+            throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = m_entry});
         }
         m_frameOpen = result != 0;
         m_stream.take(out.pos);
         m_sink(m_out.data(), out.pos);
     }
     if (!m_any) {
-        throw DeckError(DeckError::DamagedEntry, m_entry);
+        throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = m_entry});
     }
 }
 

@@ -48,7 +48,7 @@ TEST(ImportAnkiTest, FailuresNameTheDeckAndTheReason)
     const ToolResult missing =
         runTool({"import-anki", fixture.path("none.apkg"), fixture.path("home/DATA"), "--home", fixture.path("home")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find(fixture.path("none.apkg") + ": ファイルを読み込めません。 ("), std::string::npos)
+    EXPECT_NE(missing.err.find(fixture.path("none.apkg") + ": ファイルを読み込めません ("), std::string::npos)
         << missing.err;
 
     const ToolResult outside =

@@ -113,7 +113,7 @@ TEST(AnkiBadInputTest, EachFaultGetsItsOwnErrorAndLeavesNoBook)
             AnkiImport(library, bad.limits).run(path, library.dataDirectory(), listener);
             ADD_FAILURE() << bad.what << ": imported";
         } catch (const DeckError& error) {
-            EXPECT_EQ(error.code, bad.code) << bad.what;
+            EXPECT_EQ(error.kind(), bad.code) << bad.what;
         }
         EXPECT_TRUE(std::filesystem::is_empty(dir.file("DATA"))) << bad.what;
     }
@@ -133,8 +133,8 @@ TEST(AnkiBadInputTest, ADamagedEntryIsNamed)
         AnkiPackage package(path);
         ADD_FAILURE() << "read";
     } catch (const DeckError& error) {
-        EXPECT_EQ(error.code, DeckError::DamagedEntry);
-        EXPECT_EQ(error.entry, "collection.anki21");
+        EXPECT_EQ(error.kind(), DeckError::DamagedEntry);
+        EXPECT_EQ(error.cause.file, "collection.anki21");
     }
 }
 
