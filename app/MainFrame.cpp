@@ -23,7 +23,6 @@
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NamedControl.h"
-#include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QEvent>
@@ -88,6 +87,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
           new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour, m_screen)),
       m_bar(new AnswerBar(settings, m_screen)),
       m_statusLine(new StatusLine(m_screen)),
+      m_session(m_notices),
       m_record(m_folder.recordFile()),
       m_recorder(m_record, m_folder),
       m_review(Fsrs::kDefaultRetention, ReviewQueue::kDefaultNewPerDay, now)
@@ -135,7 +135,6 @@ MainFrame::~MainFrame()
 {
     FileDialog::rememberFoldersIn(nullptr);
     m_session.close();
-    showBookNotices();
 }
 
 void MainFrame::buildMenus()
@@ -224,7 +223,6 @@ void MainFrame::setBookActive(bool active)
     if (!active) {
         m_review.clear();
         m_session.close();
-        showBookNotices();
         showQuestion();
         m_bookPath.clear();
         setWindowTitle(kTitle);
@@ -276,11 +274,6 @@ void MainFrame::markScrolled()
     const bool both = m_session.answerShown();
     m_questionPanel->markScrolled(both && m_scrolled == m_questionPanel);
     m_answerPanel->markScrolled(both && m_scrolled == m_answerPanel);
-}
-
-void MainFrame::showBookNotices()
-{
-    NoticeBox::show(m_session.book().takeNotices());
 }
 
 // A quiz with nothing left to ask is no failure: the learner is told what the session did, under 復習 with the day
@@ -371,7 +364,6 @@ std::string MainFrame::preselection() const
 void MainFrame::startQuiz(const std::string& path, const std::string& name)
 {
     m_session.close();
-    showBookNotices();
     showQuestion();
     try {
         m_bookPath = path;
@@ -382,7 +374,6 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
             m_preferences.setLastBook(path.substr(m_dataDirectory.size()));
             m_preferences.save();
         }
-        showBookNotices();
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookActive(true);
         const std::int32_t count = book().count();
@@ -396,7 +387,6 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
         }
         prepareReview();
     } catch (const Error& error) {
-        showBookNotices();
         MessageBox::warning(this, error);
         setBookActive(false);
         return;

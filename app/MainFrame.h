@@ -6,6 +6,7 @@
 #include "learning/ReviewQueue.h"
 #include "library/Preferences.h"
 #include "library/ProgramFolder.h"
+#include "platform/qt/NoticeBox.h"
 
 #include <QMainWindow>
 
@@ -88,8 +89,6 @@ private:
     std::string preselection() const;
     void requestClose();
     void setBookActive(bool active);
-    // Shows what the book had to tell since last asked: a call on it has just returned or raised.
-    void showBookNotices();
     // Shows the session's question, or nothing, and its answer when that is shown.
     void showQuestion();
     // The answer of the question shown comes below it; the question keeps its place.
@@ -130,6 +129,8 @@ private:
     std::string m_bookPath;
     // The open book's name in the learning record.
     std::string m_bookKey;
+    // Before the session, which tells it what the book has to say until the session is gone.
+    NoticeBox m_notices;
     QuizSession m_session;
     std::map<int, QAction*> m_actions;
     // Opened with the first answer recorded or the first statistics shown, not at start.

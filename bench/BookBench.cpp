@@ -167,7 +167,7 @@ void benchOpen(const sumire::ScratchDirectory& dir)
                              Bytes bytes(file.length());
                              file.read(bytes.data(), bytes.size());
                          }};
-    EditBook edit;
+    EditBook edit{NoticeSink::unheard()};
     compare(301,
             {"open + close, 32,766 questions (EditBook)",
              [&] {
@@ -175,7 +175,7 @@ void benchOpen(const sumire::ScratchDirectory& dir)
                  edit.close();
              }},
             plainRead, 2);
-    QuizBook quiz;
+    QuizBook quiz{NoticeSink::unheard()};
     compare(301,
             {"open + close, 32,766 questions (QuizBook)",
              [&] {
@@ -191,7 +191,7 @@ void benchNext(const sumire::ScratchDirectory& dir)
     writeEmptyBook(index, 0);
     std::uint32_t imageAt = 0;
     {
-        EditBook edit;
+        EditBook edit{NoticeSink::unheard()};
         edit.open(index);
         Question question = textQuestion(std::string(200, 'q'), std::string(120, 'a'));
         question.questionSide.image = bench::photograph();
@@ -202,7 +202,7 @@ void benchNext(const sumire::ScratchDirectory& dir)
     Bytes rgb;
     bench::decodeDirectly(jpeg, rgb);
 
-    QuizBook quiz;
+    QuizBook quiz{NoticeSink::unheard()};
     quiz.open(index);
     quiz.setCondition(ConditionKind::All, 0, true);
     compare(101, {"next: a text and a 640 x 480 JPEG", [&] { quiz.next(); }},
@@ -218,8 +218,8 @@ void benchAdd(const sumire::ScratchDirectory& dir)
         return Side{name, [&book, &question] { book.add(question); },
                     [&book, count] { book.removeFrom(static_cast<std::int32_t>(count)); }};
     };
-    EditBook large;
-    EditBook empty;
+    EditBook large{NoticeSink::unheard()};
+    EditBook empty{NoticeSink::unheard()};
     compare(51, addTo("add to a book of 30,000 questions", large, dir.file("LARGE.IDX"), 30000),
             addTo("add to an empty book", empty, dir.file("EMPTY.IDX"), 0), 1.1);
 }
@@ -268,7 +268,7 @@ void benchChangeAndRemove(const sumire::ScratchDirectory& dir)
     writeBigBook(pristine);
     copyBook(pristine, index);
 
-    EditBook edit;
+    EditBook edit{NoticeSink::unheard()};
     edit.open(index);
     const std::uint64_t tail = std::filesystem::file_size(companionPaths(index)[0]) - edit.records()[0].answerText;
     int round = 0;
@@ -322,7 +322,7 @@ void benchFullBook(const sumire::ScratchDirectory& dir)
     const std::string index = dir.file("FULL.IDX");
     writeEmptyBook(pristine, Book::kMaxQuestions);
     copyBook(pristine, index);
-    EditBook edit;
+    EditBook edit{NoticeSink::unheard()};
     edit.open(index);
     int round = 0;
     const auto perOperation = [](const Side& side) {
@@ -414,7 +414,7 @@ void benchImport(const sumire::ScratchDirectory& dir)
     const std::vector<std::int32_t> counts = {1000, 10000, 30000};
     std::vector<double> imports;
     std::vector<double> lists;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     std::vector<Question> questions;
     for (const std::int32_t count : counts) {
         const std::string index = dir.file("IMPORT" + std::to_string(count) + ".IDX");

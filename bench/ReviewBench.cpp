@@ -72,7 +72,7 @@ void writeBook(const std::string& index)
                                     companionPaths(index)[3]}) {
         File(path, File::Mode::CreateTruncate);
     }
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(index);
     QuestionAppender appender(book);
     for (std::int32_t number = 1; number <= Book::kMaxQuestions; ++number) {
@@ -108,7 +108,7 @@ int main()
     const std::string index = dir.file(kKey);
     std::printf("writing a book of %d questions and a record of %zu answers...\n", Book::kMaxQuestions, kAnswers);
     writeBook(index);
-    QuizBook book;
+    QuizBook book{NoticeSink::unheard()};
     book.open(index);
     std::vector<std::uint64_t> digests;
     for (std::int32_t i = 0; i < book.count(); ++i) {

@@ -60,7 +60,7 @@ std::string makeBook(const std::string& directory, int count)
     }
     const char* const english[] = {"apple", "river", "mountain", "library", "morning", "teacher", "window", "garden"};
     const char* const japanese[] = {"りんご", "川", "山", "図書館", "朝", "先生", "窓", "庭"};
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(path);
     QuestionAppender appender(book);
     for (int i = 0; i < count; ++i) {
@@ -114,7 +114,7 @@ int main()
             return 1;
         }
         const std::string path = makeBook(directory, 1000);
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(path);
         BookSpeech::Result result;
         const double seconds =

@@ -104,7 +104,7 @@ void BookStore::writeBack() noexcept
     } catch (const File::Failure&) {
         // The changes since the book was opened are lost, and no caller is left to raise this to.
         try {
-            tell(BookNotice::Kind::Failure, "問題集を閉じるのに失敗しました。");
+            tell(Notice::Kind::Failure, "問題集を閉じるのに失敗しました。");
         } catch (const std::bad_alloc&) {
             // Without the memory for a notice the failure goes untold; the store still ends closed.
         }
@@ -436,7 +436,7 @@ void BookStore::keepAside(const std::string& path, const char* why)
         File::syncDirectoryOf(path);
         return name;
     });
-    tell(BookNotice::Kind::Caution,
+    tell(Notice::Kind::Caution,
          "途中で止まった編集の記録 " + path + " " + why + "、問題集に当てずに " + kept + " として残しました。");
     m_keptAside = true;
 }
@@ -453,20 +453,15 @@ void BookStore::checkLayout(std::int32_t first, Book::Code code)
         });
         if (!problems.empty()) {
             const std::string what = problemText(problems.front());
-            tell(BookNotice::Kind::Warning, m_indexPath + ": " + what);
+            tell(Notice::Kind::Warning, m_indexPath + ": " + what);
             throw Book::Error(code, faultIn(paths[i], what));
         }
     }
 }
 
-void BookStore::tell(BookNotice::Kind kind, std::string text)
+void BookStore::tell(Notice::Kind kind, std::string text)
 {
-    m_notices.push_back({kind, std::move(text)});
-}
-
-std::vector<BookNotice> BookStore::takeNotices()
-{
-    return std::exchange(m_notices, {});
+    m_notices.tell({kind, std::move(text)});
 }
 
 } // namespace sumire

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "book/Book.h"
-#include "book/BookNotice.h"
 #include "book/IndexRecord.h"
 #include "book/Journal.h"
 #include "book/LayoutCheck.h"
 #include "book/ReadAhead.h"
 #include "platform/posix/File.h"
 #include "platform/posix/RecordAllocator.h"
+#include "storage/NoticeSink.h"
 
 #include <array>
 #include <cstddef>
@@ -56,10 +56,6 @@ public:
     // readQuestion does.
     void readTexts(std::int32_t index, Question& question);
 
-    // What the book has to tell the user since the last call, oldest first: see BookNotice. The notices wait,
-    // across closing and opening, until taken; the store keeps none of them.
-    std::vector<BookNotice> takeNotices();
-
 protected:
     // How the five files are held.
     enum class Access {
@@ -74,7 +70,8 @@ protected:
     // The number of record slots to keep for a book of `count` questions; never fewer than `count`.
     using SlotsFor = std::size_t (*)(std::int32_t count);
 
-    BookStore() = default;
+    // What the book has to tell the user goes to `notices` as it happens, from open to close.
+    explicit BookStore(NoticeSink& notices) : m_notices(notices) {}
     ~BookStore();
 
     // Opens the book whose index file is `path`, closing any book open before, in these steps: rolling back
@@ -88,7 +85,7 @@ protected:
     // store closed when it raises.
     void open(const std::string& path, Access access, SlotsFor slotsFor);
     // Writes the changed records back, then forgets the records and releases the five files. A failed
-    // write-back is not raised but left as a Failure notice. Safe on a closed store.
+    // write-back is not raised but told as a Failure notice. Safe on a closed store.
     void close() noexcept;
     // Closes without writing the index back: what is on disk no longer matches the records.
     void closeWithoutWriteBack() noexcept;
@@ -109,8 +106,8 @@ protected:
     // Marks record `index` as changed, to be written back when the store closes.
     void markChanged(std::int32_t index);
 
-    // Adds a notice for the user, to be taken by takeNotices().
-    void tell(BookNotice::Kind kind, std::string text);
+    // Tells the user `text` through the store's sink.
+    void tell(Notice::Kind kind, std::string text);
 
     // A data file for writing: what was read ahead of it is forgotten.
     File& dataFile(DataFile file);
@@ -155,7 +152,7 @@ private:
     // Records whose counts changed since the last write-back; may repeat, and may name records that an
     // edit has since written or removed.
     std::vector<std::int32_t> m_changed;
-    std::vector<BookNotice> m_notices;
+    NoticeSink& m_notices;
     // A journal was kept aside by this open.
     bool m_keptAside = false;
 };

@@ -22,7 +22,7 @@ class EditBook : public BookStore {
 public:
     class AppendRun;
 
-    EditBook() = default;
+    explicit EditBook(NoticeSink& notices) : BookStore(notices) {}
     ~EditBook();
 
     using BookStore::resetCounts;
@@ -35,7 +35,7 @@ public:
     // their failure codes before anything is touched.
     void openForReading(const std::string& path);
     // Forgets the selection, writes the index back when its counts changed, then releases the five files.
-    // A failed write-back is not raised but left as a notice. Safe on a closed book.
+    // A failed write-back is not raised but told as a Failure notice. Safe on a closed book.
     void close() noexcept;
 
     // Reads question `index` into the edit question, its pictures as `pictures` says, and selects it for

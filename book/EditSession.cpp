@@ -21,6 +21,8 @@ bool holdsText(const QuestionSide& side)
 
 } // namespace
 
+EditSession::EditSession(NoticeSink& notices) : m_book(notices) {}
+
 void EditSession::open(const std::string& path)
 {
     close();

@@ -26,6 +26,9 @@ public:
         std::string url;
     };
 
+    // What the book has to tell the user goes to `notices`, which outlives the session.
+    explicit EditSession(NoticeSink& notices);
+
     // Closes any open book, then opens `path` for editing and starts composing. Raises as EditBook::open
     // does, the session then left without a book.
     void open(const std::string& path);

@@ -4,7 +4,11 @@
 
 namespace sumire {
 
-QuizBook::QuizBook() : m_condition(QuizCondition::create(ConditionKind::NotYetRight, 0, true)) {}
+QuizBook::QuizBook(NoticeSink& notices)
+    : BookStore(notices),
+      m_condition(QuizCondition::create(ConditionKind::NotYetRight, 0, true))
+{
+}
 
 QuizBook::~QuizBook()
 {
@@ -22,8 +26,8 @@ void QuizBook::open(const std::string& path)
             throw;
         }
         openAs(path, Access::Shared);
-        tell(BookNotice::Kind::Information, "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
-                                            "問題集には保存しません。");
+        tell(Notice::Kind::Information, "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
+                                        "問題集には保存しません。");
     }
 }
 

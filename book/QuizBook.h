@@ -20,7 +20,7 @@ namespace sumire {
 // when it closes.
 class QuizBook : public BookStore {
 public:
-    QuizBook();
+    explicit QuizBook(NoticeSink& notices);
     ~QuizBook();
 
     using BookStore::resetCounts;
@@ -31,7 +31,7 @@ public:
     // kept for this session only, which an Information notice says.
     void open(const std::string& path);
     // Forgets the current question, writes the index back when its counts changed, then releases the five
-    // files. A failed write-back is not raised but left as a notice. Safe on a closed book.
+    // files. A failed write-back is not raised but told as a Failure notice. Safe on a closed book.
     void close() noexcept;
 
     // Picks the next question: from a random start within the range, the first one on, cyclically, that

@@ -15,6 +15,8 @@ std::int64_t steadySeconds()
 
 } // namespace
 
+QuizSession::QuizSession(NoticeSink& notices) : m_book(notices) {}
+
 void QuizSession::open(const std::string& path)
 {
     close();

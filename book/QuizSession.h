@@ -39,6 +39,9 @@ public:
         std::optional<std::string> recordFault;
     };
 
+    // What the book has to tell the user goes to `notices`, which outlives the session.
+    explicit QuizSession(NoticeSink& notices);
+
     // Each counted mark goes to `recorder` as well, which is not owned and must outlive the session; null for none.
     void setRecorder(MarkRecorder* recorder) { m_recorder = recorder; }
 

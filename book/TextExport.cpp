@@ -39,7 +39,7 @@ char sideLetter(Question::Side which)
 
 } // namespace
 
-TextExport::TextExport(EditBook& book) : m_book(book) {}
+TextExport::TextExport(EditBook& book, NoticeSink& notices) : m_book(book), m_notices(notices) {}
 
 std::string TextExport::sideFileBase(const std::string& path)
 {
@@ -181,9 +181,7 @@ void TextExport::writePending()
 
 void TextExport::warn(const std::string& message)
 {
-    if (m_warning) {
-        m_warning(message);
-    }
+    m_notices.tell({Notice::Kind::Warning, message});
 }
 
 } // namespace sumire

@@ -12,22 +12,19 @@ namespace sumire {
 
 // Writes chosen questions of an editing book out as one text file in code page 932, with their images
 // and sounds as JPEG and WAV files beside it, each picture the JPEG the book stores, byte for byte. Every
-// failure is handed to the warning handler, in the words the user is to read, as it happens, and the export
+// failure is told as a Warning notice, in the words the user is to read, as it happens, and the export
 // goes on where it can: a question that cannot be read is skipped, a side file that cannot be written is
 // left out, and only a text file that cannot be written ends the export.
 class TextExport {
 public:
-    // The book is not owned.
-    explicit TextExport(EditBook& book);
+    // Neither the book nor the sink is owned.
+    TextExport(EditBook& book, NoticeSink& notices);
 
     // Exports the questions `indices` (0-based, any order) to the text file `path`, created or emptied,
     // in ascending order. Each question is selected in the book on its way out, its pictures as stored
     // (Book::Pictures::Stored), so the last one exported stays selected that way. Returns whether the text
     // file was written whole and is on the disk: false when it could not be written or was cancelled.
     bool run(const std::string& path, std::span<const std::int32_t> indices);
-
-    // Called with each failure's message, in UTF-8, at the moment it happens.
-    void setWarning(std::function<void(const std::string& message)> warning) { m_warning = std::move(warning); }
 
     // Called after each question with the number of questions done so far, for a progress display; false
     // cancels the export. A cancelled export removes the text file, which would hold only some of the
@@ -53,7 +50,7 @@ private:
     void warn(const std::string& message);
 
     EditBook& m_book;
-    std::function<void(const std::string&)> m_warning;
+    NoticeSink& m_notices;
     FileWriter m_out;
     std::string m_pending;
     std::string m_base;

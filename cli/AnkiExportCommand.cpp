@@ -23,7 +23,7 @@ int AnkiExportCommand::run(const Arguments& arguments)
     arguments.expectPositional(2, 2);
     RecordedBook book(arguments);
     const std::string& out = arguments.positional()[1];
-    AnkiExport exporter(book.opened.book(), deckNameOf(book.opened.path()), &book.record, book.key);
+    AnkiExport exporter(book.opened.book(), deckNameOf(book.opened.path()), &book.record, book.key, book.opened);
     // The export reads every question, then packs each into the deck: the line counts both halves as questions.
     const std::size_t count = static_cast<std::size_t>(book.opened.book().count());
     ProgressLine progress("書き出し中", count);
@@ -33,9 +33,6 @@ int AnkiExportCommand::run(const Arguments& arguments)
     });
     AnkiExport::Summary summary;
     exporter.run(out, summary);
-    for (const std::string& warning : summary.warnings) {
-        book.opened.warn(warning);
-    }
     book.opened.close();
     Report::done(summary.sentence(out));
     return 0;

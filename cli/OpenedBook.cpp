@@ -57,7 +57,7 @@ bool denied(int error)
 
 } // namespace
 
-OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath::checked(path))
+OpenedBook::OpenedBook(const std::string& path, Access access) : m_book(*this), m_path(BookPath::checked(path))
 {
     try {
         if (access == Access::Read) {
@@ -65,10 +65,7 @@ OpenedBook::OpenedBook(const std::string& path, Access access) : m_path(BookPath
         } else {
             m_book.open(path);
         }
-        // A journal kept aside is told before the command's work.
-        printNotices();
     } catch (const Book::Error& error) {
-        printNotices();
         // The book's own text only says that a file was not found; name the file and the reason.
         if (!Book::isNotFound(error.kind())) {
             // An index that is no whole number of records says nothing of which book it is.
@@ -122,7 +119,6 @@ std::vector<std::int32_t> OpenedBook::allIndices() const
 OpenedBook::~OpenedBook()
 {
     m_book.close();
-    printNotices();
 }
 
 void OpenedBook::warn(const std::string& message) noexcept
@@ -134,20 +130,17 @@ void OpenedBook::warn(const std::string& message) noexcept
 void OpenedBook::close()
 {
     m_book.close();
-    printNotices();
     if (m_failed) {
         throw ToolError{""};
     }
 }
 
-void OpenedBook::printNotices() noexcept
+void OpenedBook::tell(const Notice& notice)
 {
-    for (const BookNotice& notice : m_book.takeNotices()) {
-        if (notice.kind == BookNotice::Kind::Caution) {
-            Report::warning(notice.text);
-        } else if (notice.kind != BookNotice::Kind::Information) {
-            warn(notice.text);
-        }
+    if (notice.kind == Notice::Kind::Caution) {
+        Report::warning(notice.text);
+    } else if (notice.kind != Notice::Kind::Information) {
+        warn(notice.text);
     }
 }
 

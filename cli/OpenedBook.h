@@ -10,8 +10,11 @@ namespace sumire::cli {
 
 // A book opened by the tool. For changing it, it is held exclusively like the program holds it, so that
 // a book the program has open is refused and the program cannot open one the tool is working on; for
-// reading, it is held alongside other readers only, and read-only files will do.
-class OpenedBook {
+// reading, it is held alongside other readers only, and read-only files will do. It is where the book and the
+// work on it tell their notices, printed on standard error as they come: cautions as warnings, warnings and
+// failures as errors of the tool, which then fails at close, and information not at all, since a tool that
+// succeeds says nothing.
+class OpenedBook : public NoticeSink {
 public:
     enum class Access { Edit, Read };
 
@@ -19,8 +22,8 @@ public:
     // and the reason when one of its files cannot be had, or a usage ToolError for a path that names no
     // index file.
     explicit OpenedBook(const std::string& path, Access access = Access::Edit);
-    // Closes the book, if close() did not, and prints what it had to tell.
-    ~OpenedBook();
+    // Closes the book, if close() did not.
+    ~OpenedBook() override;
     OpenedBook(const OpenedBook&) = delete;
     OpenedBook& operator=(const OpenedBook&) = delete;
 
@@ -40,11 +43,9 @@ public:
     // closes all the same when destroyed.
     void close();
 
-private:
-    // Prints the book's notices on standard error: warnings and failures as errors of the tool, which
-    // then fails at close; information not at all, since a tool that succeeds says nothing.
-    void printNotices() noexcept;
+    void tell(const Notice& notice) override;
 
+private:
     EditBook m_book;
     std::string m_path;
     bool m_failed = false;

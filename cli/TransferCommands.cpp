@@ -61,8 +61,7 @@ int TransferCommands::exportBook(const Arguments& arguments)
     }
     const std::vector<std::int32_t> indices =
         chosen.empty() ? opened.allIndices() : std::vector<std::int32_t>(chosen.begin(), chosen.end());
-    TextExport exporter(opened.book());
-    exporter.setWarning([&opened](const std::string& message) { opened.warn(message); });
+    TextExport exporter(opened.book(), opened);
     ProgressLine progress("書き出し中", indices.size());
     exporter.setProgress([&](std::size_t done) {
         progress.step(done);

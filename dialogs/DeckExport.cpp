@@ -8,6 +8,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NoticeBox.h"
+#include "storage/NoticeLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,17 +46,19 @@ void DeckExport::run()
     if (file.isEmpty()) {
         return;
     }
-    EditBook book;
+    NoticeBox bookNotices;
+    EditBook book(bookNotices);
     try {
         book.openForReading(bookPath);
     } catch (const Book::Error& error) {
-        NoticeBox::show(book.takeNotices());
         MessageBox::warning(m_parent, error);
         return;
     }
     const ProgramFolder folder = ProgramFolder::holding(m_dataDirectory);
     LearningRecord record(folder.recordFile());
-    AnkiExport exporter(book, deckName.toStdString(), &record, folder.bookKey(bookPath));
+    // The questions left out are told below the outcome, in its one message.
+    NoticeLog leftOut;
+    AnkiExport exporter(book, deckName.toStdString(), &record, folder.bookKey(bookPath), leftOut);
     QProgressDialog progress(QStringLiteral("Anki のデッキを書き出しています。"), QStringLiteral("キャンセル"), 0, 100,
                              m_parent);
     progress.setWindowTitle(MessageBox::caption());
@@ -78,8 +81,8 @@ void DeckExport::run()
     }
     progress.reset();
     QStringList warnings;
-    for (const std::string& warning : summary.warnings) {
-        warnings << text(warning);
+    for (const Notice& notice : leftOut.notices()) {
+        warnings << text(notice.text);
     }
     if (warnings.isEmpty()) {
         MessageBox::information(m_parent, text(summary.sentence(out)));

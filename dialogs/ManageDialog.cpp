@@ -10,6 +10,7 @@
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NamedControl.h"
+#include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QFile>
@@ -110,10 +111,8 @@ void ManageDialog::exportText()
         return;
     }
     // The export's boxes stand without an owner, above the progress as well as the dialog.
-    TextExport textExport(m_book);
-    textExport.setWarning([](const std::string& message) {
-        MessageBox::show(nullptr, QString::fromStdString(message), QMessageBox::Warning);
-    });
+    NoticeBox notices;
+    TextExport textExport(m_book, notices);
     std::optional<QProgressDialog> progress;
     if (indices.size() > kQuietExport) {
         progress.emplace(QStringLiteral("問題をファイルに出力しています。"), QStringLiteral("キャンセル"), 0,

@@ -16,7 +16,6 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/NoticeBox.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QScrollArea>
@@ -51,7 +50,8 @@ constexpr SideFields::Ids kIds[] = {
 QuestionEditor::QuestionEditor(const Settings& settings, std::string dataDirectory, QWidget* parent)
     : QDialog(parent),
       m_settings(settings),
-      m_dataDirectory(std::move(dataDirectory))
+      m_dataDirectory(std::move(dataDirectory)),
+      m_session(m_notices)
 {
     setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題編集"));
@@ -167,7 +167,6 @@ void QuestionEditor::done(int result)
         side->releasePicture();
     }
     m_session.close();
-    showBookNotices();
     QDialog::done(result);
 }
 
@@ -195,12 +194,10 @@ void QuestionEditor::openBook(const std::string& indexPath, const std::string& n
 {
     try {
         m_session.open(indexPath);
-        showBookNotices();
         setWindowTitle(QStringLiteral("問題編集：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookLoaded(true);
         fillList();
     } catch (const Book::Error& error) {
-        showBookNotices();
         showOpenError(error, indexPath, name);
         // Rows and a title of a book that is no longer open would only mislead.
         setWindowTitle(QStringLiteral("問題編集"));
@@ -305,16 +302,10 @@ void QuestionEditor::removeQuestion(std::int32_t index)
 
 void QuestionEditor::showEditError(const Error& error)
 {
-    showBookNotices();
     MessageBox::warning(this, error);
     if (m_session.ended()) {
         QDialog::reject();
     }
-}
-
-void QuestionEditor::showBookNotices()
-{
-    NoticeBox::show(m_session.book().takeNotices());
 }
 
 void QuestionEditor::showStatistics()
@@ -348,7 +339,6 @@ void QuestionEditor::find(const QString& text, bool forward)
 {
     const std::optional<std::int32_t> found =
         QuestionTexts::find(m_session.book(), text.toStdString(), m_column->selectedRow(), forward);
-    showBookNotices();
     if (!found) {
         MessageBox::information(this, QStringLiteral("「%1」を含む問題は見つかりませんでした。").arg(text));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/EditSession.h"
+#include "platform/qt/NoticeBox.h"
 
 #include <QDialog>
 
@@ -102,8 +103,6 @@ private:
     void removeQuestion(std::int32_t index);
     // Shows `error`, and ends the editor when the book is unfit for more edits.
     void showEditError(const Error& error);
-    // Shows what the book had to tell since last asked: a call on it has just returned or raised.
-    void showBookNotices();
     void manage();
     void find(const QString& text, bool forward);
 
@@ -122,6 +121,8 @@ private:
 
     const Settings& m_settings;
     std::string m_dataDirectory;
+    // Before the session, which tells it what the book has to say until the session is gone.
+    NoticeBox m_notices;
     EditSession m_session;
     // The mode the buttons were last laid out for.
     Mode m_shownMode = Mode::Composing;

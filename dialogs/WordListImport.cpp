@@ -52,11 +52,13 @@ void WordListImport::run()
         return;
     }
     // The book is held from here on, so that the rows it can still take are known while the file is read.
-    EditBook book;
+    // What the book has to tell comes in boxes of its own, before the import's outcome.
+    NoticeBox notices;
+    EditBook book(notices);
     try {
         book.open(selection.chosenPath());
     } catch (const Book::Error& error) {
-        showBookFailure(book, error);
+        MessageBox::warning(m_parent, error);
         return;
     }
     m_file = file;
@@ -77,7 +79,7 @@ void WordListImport::import(EditBook& book, const std::string& path)
     } catch (const ImportFile::Error& error) {
         showFailure(error);
     } catch (const Book::Error& error) {
-        showBookFailure(book, error);
+        MessageBox::warning(m_parent, error);
     } catch (const Error& error) {
         MessageBox::warning(m_parent, utf8(error.message));
     }
@@ -126,14 +128,6 @@ void WordListImport::showRefusal(const ImportJob::Error& error)
     }
     MessageBox::warning(m_parent, m_file + QLatin1Char('\n') + utf8(ImportJob::sentenceOf(error)),
                         rows.join(QLatin1Char('\n')));
-}
-
-// What the book had to tell first; then its message, and the file the system refused with its reason when
-// the book names one (a book in use, a journal that cannot be written on a full disk).
-void WordListImport::showBookFailure(EditBook& book, const Book::Error& error)
-{
-    NoticeBox::show(book.takeNotices());
-    MessageBox::warning(m_parent, error);
 }
 
 // The file, the line and the reason, and the file the system refused with its reason: the import file itself,

@@ -39,7 +39,6 @@ private:
     void import(EditBook& book, const std::string& path);
     void showRefusal(const ImportJob::Error& error);
     void showFailure(const ImportFile::Error& error);
-    void showBookFailure(EditBook& book, const Book::Error& error);
 
     std::string m_dataDirectory;
     QWidget* m_parent;

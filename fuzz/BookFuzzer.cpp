@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string& index = layDown(data + 1, size - 1);
 
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     try {
         book.open(index);
     } catch (const Error&) {

@@ -40,7 +40,7 @@ public:
 // The book the questions go into, empty for each input.
 EditBook& emptyBook()
 {
-    static EditBook book;
+    static EditBook book{NoticeSink::unheard()};
     book.close();
     for (std::size_t i = 0; i < fuzz::FuzzFile::instance().bookPaths().size(); ++i) {
         fuzz::FuzzFile::instance().fillBookFile(i, nullptr, 0);

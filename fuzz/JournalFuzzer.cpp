@@ -26,7 +26,7 @@ const std::array<Bytes, 5>& bookBytes()
             File(path, File::Mode::CreateTruncate);
         }
         {
-            EditBook book;
+            EditBook book{NoticeSink::unheard()};
             book.open(paths[0]);
             Question question;
             question.questionSide.text = std::make_unique<Text>();
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes journal = journalOf(data, size, book);
     File(journalPath(paths[0]), File::Mode::CreateTruncate).write(journal.data(), journal.size());
     const std::string kept = journalPath(paths[0]) + ".kept";
-    EditBook opened;
+    EditBook opened{NoticeSink::unheard()};
     try {
         opened.open(paths[0]);
         for (std::int32_t i = 0; i < opened.count(); ++i) {

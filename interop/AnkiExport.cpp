@@ -157,7 +157,7 @@ private:
         try {
             m_owner.m_book.readQuestion(index, question, Book::Pictures::Stored);
         } catch (const sumire::Error& error) {
-            m_summary.warnings.push_back("問題番号" + std::to_string(index + 1) + ": " + error.message);
+            warn("問題番号" + std::to_string(index + 1) + ": " + error.message);
             return {};
         }
         std::vector<std::string> fields(FieldCount);
@@ -253,7 +253,7 @@ private:
                 }
             });
         } catch (const LearningRecord::Error& error) {
-            m_summary.warnings.push_back(describe(error));
+            warn(describe(error));
             m_record = nullptr;
         }
     }
@@ -299,6 +299,8 @@ private:
         file.write(bytes.data(), bytes.size());
     }
 
+    void warn(std::string text) { m_owner.m_notices.tell({Notice::Kind::Warning, std::move(text)}); }
+
     bool tell(std::size_t done, std::size_t total) { return !m_owner.m_progress || m_owner.m_progress(done, total); }
 
     AnkiExport& m_owner;
@@ -324,11 +326,13 @@ std::string AnkiExport::Summary::sentence(const std::string& path) const
            " 件) を書き出しました。";
 }
 
-AnkiExport::AnkiExport(BookStore& book, std::string deckName, LearningRecord* record, std::string key)
+AnkiExport::AnkiExport(BookStore& book, std::string deckName, LearningRecord* record, std::string key,
+                       NoticeSink& notices)
     : m_book(book),
       m_deckName(std::move(deckName)),
       m_record(record),
-      m_key(std::move(key))
+      m_key(std::move(key)),
+      m_notices(notices)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "book/BookStore.h"
 #include "storage/Error.h"
+#include "storage/NoticeSink.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +33,6 @@ public:
         std::size_t pictures = 0;
         std::size_t sounds = 0;
         std::size_t reviews = 0;
-        // Questions that could not be read, and were left out, in the words the user is to read.
-        std::vector<std::string> warnings;
 
         // What was written to `path`, in one line: "…/基本.apkg: 2 問 (カード 2 枚、画像 1、音声 1、記録 0 件)
         // を書き出しました。"
@@ -41,7 +40,9 @@ public:
     };
 
     // `deckName` in UTF-8; `record` holds the book's answers under `key`, or is null for a deck without history.
-    AnkiExport(BookStore& book, std::string deckName, LearningRecord* record, std::string key);
+    // A question that cannot be read is left out, and a record that cannot be read leaves the deck without its
+    // history; each is told to `notices` as a Warning notice as it happens.
+    AnkiExport(BookStore& book, std::string deckName, LearningRecord* record, std::string key, NoticeSink& notices);
 
     // Told the work done so far out of the total; false cancels the export.
     void setProgress(std::function<bool(std::size_t done, std::size_t total)> progress)
@@ -60,6 +61,7 @@ private:
     std::string m_deckName;
     LearningRecord* m_record;
     std::string m_key;
+    NoticeSink& m_notices;
     std::function<bool(std::size_t, std::size_t)> m_progress;
 };
 

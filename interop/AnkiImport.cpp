@@ -182,7 +182,9 @@ static_assert(Text::kMaxSize == 1048576, "the warning names the longest text");
 // The book being filled: one edit over all its questions, committed when the deck or the book's room ends.
 class BookInProgress {
 public:
-    explicit BookInProgress(const std::string& path)
+    // A book made here has nothing of its own to tell: it has no journal to keep aside, the appender leaves no
+    // counts for closing to write back, and a fault in its layout raises the error that ends the import.
+    explicit BookInProgress(const std::string& path) : m_book(NoticeSink::unheard())
     {
         m_book.open(path);
         m_appender = std::make_unique<QuestionAppender>(m_book);

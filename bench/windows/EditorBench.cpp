@@ -31,7 +31,7 @@ namespace {
 std::string makeBook(const sumire::Library& library, const std::string& name, int questions)
 {
     const std::string path = library.createBook(library.dataDirectory(), name);
-    sumire::EditBook book;
+    sumire::EditBook book{sumire::NoticeSink::unheard()};
     book.open(path);
     sumire::Question question;
     question.questionSide.text = std::make_unique<sumire::Text>();

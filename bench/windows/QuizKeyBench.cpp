@@ -69,7 +69,7 @@ void waitFor(const char* what, const std::function<bool()>& done)
 Bytes makeBook(const sumire::Library& library)
 {
     const std::string index = library.createBook(library.dataDirectory(), "写真");
-    sumire::EditBook book;
+    sumire::EditBook book{sumire::NoticeSink::unheard()};
     book.open(index);
     sumire::Question question;
     question.questionSide.image = sumire::bench::photograph();

@@ -47,7 +47,7 @@ int prepare(const std::string& folder)
     ::mkdir(folder.c_str(), 0755);
     ::mkdir(data.c_str(), 0755);
     const sumire::Library library(data);
-    sumire::EditBook book;
+    sumire::EditBook book{sumire::NoticeSink::unheard()};
     book.open(library.createBook(library.dataDirectory(), "千問"));
     sumire::Question question;
     question.questionSide.image = std::make_unique<sumire::Image>(photo());
@@ -81,7 +81,7 @@ int prepareLibrary(const std::string& folder, int books)
     for (int i = 0; i < books; ++i) {
         const std::string group = library.dataDirectory() + "単元" + std::to_string(i % kGroups + 1) + "/";
         const std::string name = (i % 2 == 0 ? "英単語 " : "Vocabulary ") + std::to_string(i);
-        sumire::EditBook book;
+        sumire::EditBook book{sumire::NoticeSink::unheard()};
         book.open(library.createBook(group, name));
         book.add(question);
         book.close();

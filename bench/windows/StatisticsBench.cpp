@@ -51,7 +51,7 @@ std::string questionText(std::int32_t i)
 std::string makeBook(const std::string& folder)
 {
     const std::string path = Library(folder + "/DATA").createBook(folder + "/DATA/", "big");
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(path);
     {
         QuestionAppender appender(book);
@@ -189,7 +189,7 @@ private:
 // Opens the window once and returns its time to painted, if it painted.
 std::optional<double> openWindow(const std::string& bookPath, const std::string& recordPath)
 {
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(bookPath);
     LearningRecord record(recordPath);
     PaintWatch watch(Clock::now());
@@ -234,7 +234,7 @@ void timeFigures(const std::string& bookPath, const std::string& recordPath)
     std::vector<double> read;
     std::vector<double> figured;
     for (int round = 0; round < kWindowRounds; ++round) {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(bookPath);
         LearningRecord record(recordPath);
         auto begin = Clock::now();

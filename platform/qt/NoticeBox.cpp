@@ -6,15 +6,15 @@ namespace sumire {
 
 namespace {
 
-MessageBox::Icon iconOf(BookNotice::Kind kind)
+MessageBox::Icon iconOf(Notice::Kind kind)
 {
     switch (kind) {
-    case BookNotice::Kind::Information:
+    case Notice::Kind::Information:
         return QMessageBox::Information;
-    case BookNotice::Kind::Caution:
-    case BookNotice::Kind::Warning:
+    case Notice::Kind::Caution:
+    case Notice::Kind::Warning:
         return QMessageBox::Warning;
-    case BookNotice::Kind::Failure:
+    case Notice::Kind::Failure:
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
@@ -22,11 +22,9 @@ MessageBox::Icon iconOf(BookNotice::Kind kind)
 
 } // namespace
 
-void NoticeBox::show(const std::vector<BookNotice>& notices)
+void NoticeBox::tell(const Notice& notice)
 {
-    for (const BookNotice& notice : notices) {
-        MessageBox::show(nullptr, QString::fromStdString(notice.text), iconOf(notice.kind));
-    }
+    MessageBox::show(nullptr, QString::fromStdString(notice.text), iconOf(notice.kind));
 }
 
 } // namespace sumire

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "book/BookNotice.h"
-
-#include <vector>
+#include "storage/NoticeSink.h"
 
 namespace sumire {
 
-// Shows what a book had to tell beside the outcome of a call, one message box each, in order, without an
-// owner window, as the book's own words rather than a window's.
-class NoticeBox {
+// Shows each notice of the core as it is told, one message box each, without an owner window, as the core's own
+// words rather than a window's.
+class NoticeBox : public NoticeSink {
 public:
-    static void show(const std::vector<BookNotice>& notices);
+    void tell(const Notice& notice) override;
 };
 
 } // namespace sumire

@@ -219,7 +219,7 @@ TEST_F(QuizFlowTest, SideButtonsPlayAndOpenTheirOwnSideOrSayItHasNone)
     RecordingDesktop desktop;
     const std::string path = library.createBook(data, "音声");
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(path);
         Question question;
         question.questionSide.text = makeText(Cp932::fromUtf8("犬"));
@@ -258,7 +258,7 @@ TEST_F(QuizFlowTest, WithSpeechOnASideWithOnlyATextHasASoundButtonAndRReadsItOut
     ToneSpeech voices;
     const std::string path = library.createBook(data, "読み上げ");
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(path);
         Question question;
         question.questionSide.text = makeText("dog");
@@ -280,7 +280,7 @@ TEST_F(QuizFlowTest, InReverseTheAnswerSideIsAskedAboveWithItsOwnCaptionAndButto
     choosePreferences(dir.path(), QuizDirection::Reverse);
     const std::string path = library.createBook(data, "音声");
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(path);
         Question question;
         question.questionSide.text = makeText(Cp932::fromUtf8("犬"));
@@ -458,7 +458,7 @@ TEST_F(QuizFlowTest, QuizKeysScrollThePanelChosenAndOpenTheSideShownLastWithoutT
         for (int i = 1; i <= 120; ++i) {
             lines += "行" + std::to_string(i) + "\r\n";
         }
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(path);
         Question question;
         question.questionSide.text = makeText(Cp932::fromUtf8(lines));

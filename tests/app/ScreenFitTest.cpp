@@ -117,7 +117,7 @@ TEST_F(ScreenFitTest, TheMainWindowAndEveryDialogOpenInsideTheScreenCentredOnThe
     expectPlaced(password, frame.get());
     FontChooser font(QFont(), frame.get());
     expectPlaced(font, frame.get());
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(data + "本.IDX");
     ManageDialog manage(book, frame.get());
     expectPlaced(manage, frame.get());

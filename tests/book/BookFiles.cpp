@@ -82,10 +82,11 @@ public:
     const std::string& indexPath() const override { return m_book.indexPath(); }
     bool dirty() const override { return m_book.dirty(); }
     void resetCounts(std::span<const std::int32_t> indices) override { m_book.resetCounts(indices); }
-    std::vector<BookNotice> takeNotices() override { return m_book.takeNotices(); }
+    std::vector<Notice> takeNotices() override { return m_notices.take(); }
 
 private:
-    Kind m_book;
+    NoticeLog m_notices;
+    Kind m_book{m_notices};
 };
 
 } // namespace

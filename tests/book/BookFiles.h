@@ -1,8 +1,8 @@
 #pragma once
 
 #include "book/Book.h"
-#include "book/BookNotice.h"
 #include "book/IndexRecord.h"
+#include "storage/NoticeLog.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -64,7 +64,8 @@ public:
     virtual const std::string& indexPath() const = 0;
     virtual bool dirty() const = 0;
     virtual void resetCounts(std::span<const std::int32_t> indices) = 0;
-    virtual std::vector<BookNotice> takeNotices() = 0;
+    // What the book told since last asked.
+    virtual std::vector<Notice> takeNotices() = 0;
 };
 
 std::unique_ptr<AnyBook> makeBook(BookKind kind);

@@ -70,7 +70,7 @@ protected:
 
     test::BookFiles m_files;
     const std::string m_path = m_files.index();
-    EditBook m_book;
+    EditBook m_book{NoticeSink::unheard()};
     test::ToneSpeech m_voices;
     const Speaker m_speaker{Speaker::kNormalSpeed, std::nullopt};
 };

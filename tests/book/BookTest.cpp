@@ -141,7 +141,7 @@ TEST_P(BookKindTest, BrokenOrIncompleteBooksFailWithTheirCodeAndReleaseEverythin
         EXPECT_EQ(book->count(), 3);
         book->close();
     }
-    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(book->takeNotices(), std::vector<Notice>{});
 }
 
 TEST_P(BookKindTest, OpenClosesTheBookOpenBefore)
@@ -167,7 +167,7 @@ TEST_P(BookKindTest, ClosingAClosedBookDoesNothing)
     book->close();
     expectClosed(*book);
     EXPECT_EQ(readFile(files.index()), indexBytes(sampleRecords(1)));
-    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(book->takeNotices(), std::vector<Notice>{});
 }
 
 TEST_P(BookKindTest, ResetCountsChecksEachIndexAndMarksTheBookChangedOnlyWhenAllWereGood)
@@ -205,7 +205,7 @@ TEST_P(BookKindTest, ClosingRewritesOnlyTheChangedRecordAndKeepsTheIndexSize)
     Bytes expected = before;
     std::fill(expected.begin() + 40, expected.begin() + 48, 0);
     EXPECT_EQ(readFile(files.index()), expected);
-    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(book->takeNotices(), std::vector<Notice>{});
 }
 
 // The write-back touches the changed records only: what lies between them on disk stays as it is, even
@@ -268,7 +268,7 @@ TEST_P(BookKindTest, AnotherProcessCannotOpenAnOpenBook)
         if (child == 0) {
             int status = 100;
             try {
-                EditBook other;
+                EditBook other{NoticeSink::unheard()};
                 other.open(files.index());
             } catch (const Book::Error& error) {
                 status = error.code;
@@ -292,7 +292,7 @@ TEST_P(BookKindTest, AnotherProcessCannotOpenAnOpenBook)
 // closes the one before. The notice waits for the caller across the open, and is taken once.
 TEST_P(BookKindTest, AFailedWriteBackIsLeftAsANoticeAndTheBookEndsClosed)
 {
-    const std::vector<BookNotice> failed{{BookNotice::Kind::Failure, "問題集を閉じるのに失敗しました。"}};
+    const std::vector<Notice> failed{{Notice::Kind::Failure, "問題集を閉じるのに失敗しました。"}};
     BookFiles files(sampleRecords(2));
     const Bytes before = readFile(files.index());
     book->open(files.index());
@@ -303,7 +303,7 @@ TEST_P(BookKindTest, AFailedWriteBackIsLeftAsANoticeAndTheBookEndsClosed)
     FileFaults::reset();
 
     EXPECT_EQ(book->takeNotices(), failed);
-    EXPECT_EQ(book->takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(book->takeNotices(), std::vector<Notice>{});
     expectClosed(*book);
     EXPECT_TRUE(files.released());
     EXPECT_EQ(readFile(files.index()), before);
@@ -323,12 +323,12 @@ TEST(QuizBookTest, StartsClosedAndForgetsItsQuestionWheneverItCloses)
 {
     BookFiles files;
     {
-        EditBook edit;
+        EditBook edit{NoticeSink::unheard()};
         edit.open(files.index());
         edit.add(textQuestion("q", "a"));
         edit.add(textQuestion("q", "a"));
     }
-    QuizBook book;
+    QuizBook book{NoticeSink::unheard()};
     expectClosed(book);
     EXPECT_EQ(book.currentIndex(), -1);
 
@@ -352,7 +352,7 @@ TEST(EditBookTest, CapacityIsTwiceTheQuestionsButAtLeastEightAndTheSentinelHolds
     for (const Case& c : {Case{0, 8}, Case{3, 8}, Case{4, 8}, Case{5, 10}, Case{300, 600}}) {
         SCOPED_TRACE(c.questions);
         BookFiles files(sampleRecords(c.questions), {8, 16, 24, 4});
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         EXPECT_EQ(book.capacity(), 0);
         EXPECT_EQ(book.editIndex(), -1);
 

@@ -23,7 +23,7 @@ protected:
     void openBook(int count)
     {
         {
-            EditBook edit;
+            EditBook edit{NoticeSink::unheard()};
             edit.open(files.index());
             for (int i = 0; i < count; ++i) {
                 edit.add(textQuestion("q" + std::to_string(i), "a" + std::to_string(i)));
@@ -35,7 +35,7 @@ protected:
     std::string stored(std::int32_t index)
     {
         session.close();
-        EditBook reader;
+        EditBook reader{NoticeSink::unheard()};
         reader.openForReading(files.index());
         return describe(reader.select(index));
     }
@@ -57,7 +57,7 @@ protected:
 
     TempDir dir;
     BookFiles files;
-    EditSession session;
+    EditSession session{NoticeSink::unheard()};
 };
 
 } // namespace

@@ -68,17 +68,18 @@ void putState(const std::string& index, const BookState& state)
 // Opens the book as the program does, which rolls back what a journal says, and reads every question.
 std::vector<std::string> readAll(const std::string& index)
 {
-    EditBook book;
+    NoticeLog told;
+    EditBook book{told};
     if (const auto code = bookErrorCode([&] { book.open(index); }); code) {
-        std::string told;
-        for (const BookNotice& notice : book.takeNotices()) {
-            told += notice.text + "\n";
+        std::string texts;
+        for (const Notice& notice : told.take()) {
+            texts += notice.text + "\n";
         }
-        ADD_FAILURE() << "the book does not open: " << static_cast<int>(*code) << "\n" << told;
+        ADD_FAILURE() << "the book does not open: " << static_cast<int>(*code) << "\n" << texts;
         return {};
     }
     // A journal kept aside is no outcome of an edit.
-    EXPECT_EQ(book.takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(told.take(), std::vector<Notice>{});
     std::vector<std::string> questions;
     for (std::int32_t i = 0; i < book.count(); ++i) {
         Question question;
@@ -92,7 +93,7 @@ std::vector<std::string> readAll(const std::string& index)
 // too large to describe question by question: their files are compared instead.
 std::int32_t readEvery(const std::string& index)
 {
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(index);
     for (std::int32_t i = 0; i < book.count(); ++i) {
         Question question;
@@ -163,7 +164,7 @@ protected:
     void SetUp() override
     {
         FileFaults::reset();
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(files.index());
         for (int i = 0; i < 4; ++i) {
             book.add(fullQuestion(std::to_string(i), 1 + i));
@@ -199,7 +200,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
     for (const Operation& operation : kOperations) {
         putState(files.index(), pristine);
         {
-            EditBook book;
+            EditBook book{NoticeSink::unheard()};
             book.open(files.index());
             operation.prepare(book);
             operation.run(book);
@@ -218,7 +219,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                 bool hit = false;
                 std::optional<Book::Code> code;
                 {
-                    EditBook book;
+                    EditBook book{NoticeSink::unheard()};
                     book.open(files.index());
                     operation.prepare(book);
                     const std::vector<IndexRecord> records(book.records().begin(), book.records().end());
@@ -267,7 +268,7 @@ TEST_F(JournalTest, AnEditStoppedAtAnyFileCallLeavesTheBookAsBeforeOrAfter)
                              std::to_string(n));
                 ASSERT_LT(n, 500u);
                 putState(files.index(), left);
-                EditBook book;
+                EditBook book{NoticeSink::unheard()};
                 injectFault(mode, n);
                 const auto code = bookErrorCode([&] { book.open(files.index()); });
                 const bool hit = FileFaults::calls() >= n;
@@ -295,7 +296,7 @@ std::vector<BookState> stopsOf(const std::string& index, const BookState& start,
     std::vector<BookState> states;
     for (std::uint64_t n = 1; n < 500; ++n) {
         putState(index, start);
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(index);
         operation.prepare(book);
         FileFaults::failFrom(n);
@@ -356,14 +357,15 @@ BookState JournalTest::journaledChange()
 void JournalTest::expectKeptAside(const std::string& index, const Bytes& journal, std::int32_t count)
 {
     const BookState left = stateOf(index);
-    EditBook book;
+    NoticeLog told;
+    EditBook book{told};
     EXPECT_EQ(bookErrorCode([&] { book.open(index); }), std::nullopt);
     EXPECT_EQ(book.count(), count);
     book.close();
     const std::string kept = journalPath(index) + ".kept";
-    const std::vector<BookNotice> notices = book.takeNotices();
+    const std::vector<Notice> notices = told.take();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, BookNotice::Kind::Caution);
+    EXPECT_EQ(notices[0].kind, Notice::Kind::Caution);
     EXPECT_NE(notices[0].text.find(journalPath(index) + " が"), std::string::npos) << notices[0].text;
     EXPECT_NE(notices[0].text.find(kept + " として残しました。"), std::string::npos) << notices[0].text;
     ASSERT_TRUE(fileExists(kept));
@@ -427,7 +429,7 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheFilesOfItsEdit)
         SCOPED_TRACE("another book of the same name");
         const BookFiles other;
         {
-            EditBook book;
+            EditBook book{NoticeSink::unheard()};
             book.open(other.index());
             for (int i = 0; i < 4; ++i) {
                 book.add(fullQuestion("other " + std::to_string(i), 4 - i));
@@ -440,7 +442,7 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheFilesOfItsEdit)
         SCOPED_TRACE("a backup put back beneath the journal");
         putState(files.index(), pristine);
         {
-            EditBook book;
+            EditBook book{NoticeSink::unheard()};
             book.open(files.index());
             EditQuestion& edit = book.select(0);
             edit.answerSide.text = makeText("as it was a week ago");
@@ -455,7 +457,7 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheFilesOfItsEdit)
         BookState cut = stopped;
         cut[1]->resize(8);
         putState(files.index(), cut);
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), Book::IndexInvalid);
         EXPECT_EQ(readFile(journalPath(files.index()) + ".kept"), *stopped[5]);
         std::filesystem::remove(journalPath(files.index()) + ".kept");
@@ -468,7 +470,7 @@ TEST_F(JournalTest, AJournalIsAppliedOnlyToTheFilesOfItsEdit)
 TEST_F(JournalTest, AJournalOfAnotherBookOfTheSameNameIsKeptAside)
 {
     const auto bookOf = [](const std::string& index, int count, const std::string& tag) {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(index);
         for (int i = 0; i < count; ++i) {
             book.add(textQuestion(tag + std::to_string(i), "answer"));
@@ -521,7 +523,7 @@ TEST_F(JournalTest, ABackupPutBackBeneathAJournalIsLeftAsItIs)
 {
     const BookFiles work;
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(work.index());
         for (int i = 1; i <= 5; ++i) {
             book.add(textQuestion("q" + std::to_string(i), "a" + std::to_string(i)));
@@ -529,7 +531,7 @@ TEST_F(JournalTest, ABackupPutBackBeneathAJournalIsLeftAsItIs)
     }
     const BookState backup = stateOf(work.index());
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(work.index());
         book.add(textQuestion("q6", "a6"));
     }
@@ -619,12 +621,13 @@ TEST_F(JournalTest, AJournalCutShortIsKeptAsideAndABrokenBookRefusedNamingItsFau
     BookState cut = stopped;
     cut[5]->pop_back();
     putState(files.index(), cut);
-    EditBook book;
+    NoticeLog told;
+    EditBook book{told};
     EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), Book::IndexInvalid);
-    const std::vector<BookNotice> notices = book.takeNotices();
+    const std::vector<Notice> notices = told.take();
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_NE(notices[0].text.find("が途中で切れているため"), std::string::npos) << notices[0].text;
-    EXPECT_EQ(notices[1].kind, BookNotice::Kind::Warning);
+    EXPECT_EQ(notices[1].kind, Notice::Kind::Warning);
     EXPECT_EQ(notices[1].text.rfind(files.index() + ": ", 0), 0u) << notices[1].text;
     const std::string kept = journalPath(files.index()) + ".kept";
     EXPECT_EQ(readFile(kept), *cut[5]);
@@ -667,10 +670,11 @@ TEST_F(JournalTest, AJournalThatIsNoRegularFileIsKeptAside)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
-        EditBook book;
+        NoticeLog told;
+        EditBook book{told};
         EXPECT_EQ(bookErrorCode([&] { book.open(files.index()); }), std::nullopt);
         EXPECT_EQ(book.count(), 4);
-        const std::vector<BookNotice> notices = book.takeNotices();
+        const std::vector<Notice> notices = told.take();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].text, "途中で止まった編集の記録 " + journal +
                                        " が通常のファイルではないため、問題集に当てずに " + kept +
@@ -701,7 +705,7 @@ TEST_F(JournalTest, CountsResetBeforeAFailedChangeLeaveTheJournalNamingTheBook)
     };
     std::vector<std::string> after;
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         resetAndPrepare(book);
         book.change();
         book.close();
@@ -717,7 +721,7 @@ TEST_F(JournalTest, CountsResetBeforeAFailedChangeLeaveTheJournalNamingTheBook)
             bool hit = false;
             BookState died;
             {
-                EditBook book;
+                EditBook book{NoticeSink::unheard()};
                 resetAndPrepare(book);
                 FileFaults::failFrom(n);
                 code = bookErrorCode([&] { book.change(); });
@@ -749,7 +753,7 @@ TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
     for (const Operation& operation : kOperations) {
         // Once without a fault, which makes the operation's contents.
         {
-            EditBook book;
+            EditBook book{NoticeSink::unheard()};
             book.open(files.index());
             operation.prepare(book);
             operation.run(book);
@@ -758,7 +762,7 @@ TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
             SCOPED_TRACE(std::string(operation.name) + " call " + std::to_string(n));
             ASSERT_LT(n, 500u);
             putState(files.index(), pristine);
-            EditBook book;
+            EditBook book{NoticeSink::unheard()};
             book.open(files.index());
             operation.prepare(book);
             FileFaults::failCall(n, ENOSPC);
@@ -787,7 +791,7 @@ TEST_F(JournalTest, AFailedEditNamesTheFileAndTheReason)
 // reader gets to act on it: the reader must leave the finished edit alone.
 TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJournal)
 {
-    EditBook writer;
+    EditBook writer{NoticeSink::unheard()};
     writer.open(files.index());
     auto appender = std::make_unique<QuestionAppender>(writer);
     // Large enough that part of it goes to the files, behind a journal, before the commit.
@@ -797,7 +801,7 @@ TEST_F(JournalTest, AReaderNeverRollsBackAnEditThatFinishedAfterItFoundTheJourna
     ASSERT_TRUE(fileExists(journalPath(files.index())));
 
     // While the writer holds the book, a reader is refused at once, as in use.
-    EditBook reader;
+    EditBook reader{NoticeSink::unheard()};
     try {
         reader.openForReading(files.index());
         ADD_FAILURE() << "a busy book opened";
@@ -828,7 +832,7 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
     constexpr std::uint32_t kMiB = 1 << 20;
     const BookFiles work;
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(work.index());
         Question first = fullQuestion("front", 4);
         first.questionSide.sound = makeSound(4 * kMiB);
@@ -840,7 +844,7 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
         }
     }
     const auto edits = [](const std::string& index) {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(index);
         EditQuestion& edit = book.select(0);
         edit.questionSide.sound = makeSound(6 * kMiB);
@@ -890,7 +894,7 @@ TEST(JournalKillTest, ABookKilledDuringAnEditOpensWhole)
     keep(0);
     {
         // The same edits, one at a time, for the states in between.
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(work.index());
         EditQuestion& edit = book.select(0);
         edit.questionSide.sound = makeSound(6 * kMiB);

@@ -77,7 +77,8 @@ protected:
     }
 
     BookFiles files;
-    EditBook book;
+    NoticeLog told;
+    EditBook book{told};
 };
 
 } // namespace
@@ -506,9 +507,9 @@ TEST_F(QuestionEditTest, RecordsThatDoNotMatchTheDataFilesAreRefusedBeforeAnyRew
     };
     // Each refusal leaves a warning of the fault in the book's words, naming the book.
     const auto expectToldWhy = [&] {
-        const std::vector<BookNotice> notices = book.takeNotices();
+        const std::vector<Notice> notices = told.take();
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0].kind, BookNotice::Kind::Warning);
+        EXPECT_EQ(notices[0].kind, Notice::Kind::Warning);
         EXPECT_TRUE(notices[0].text.starts_with(files.index() + ": ")) << notices[0].text;
     };
     for (const Case& c : cases) {

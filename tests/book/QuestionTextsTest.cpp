@@ -20,7 +20,7 @@ protected:
     void write(const std::vector<std::pair<std::string, std::string>>& questions)
     {
         {
-            EditBook edit;
+            EditBook edit{NoticeSink::unheard()};
             edit.open(files.index());
             for (const auto& [question, answer] : questions) {
                 edit.add(textQuestion(question, answer));
@@ -30,7 +30,7 @@ protected:
     }
 
     BookFiles files;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
 };
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
     void openBook(int count)
     {
         {
-            EditBook edit;
+            EditBook edit{NoticeSink::unheard()};
             edit.open(files.index());
             for (int i = 0; i < count; ++i) {
                 edit.add(fullQuestion(std::to_string(i)));
@@ -39,7 +39,7 @@ protected:
 
     BookFiles files;
     RecordingDesktop desktop;
-    QuizSession session;
+    QuizSession session{NoticeSink::unheard()};
 };
 
 } // namespace
@@ -274,7 +274,7 @@ TEST_F(QuizSessionTest, SoundAndUrlComeFromTheSideAsked)
 TEST_F(QuizSessionTest, ASideWithoutSoundOrUrlHasNothingToPlayOrOpen)
 {
     {
-        EditBook edit;
+        EditBook edit{NoticeSink::unheard()};
         edit.open(files.index());
         edit.add(textQuestion("q", "a"));
     }
@@ -289,7 +289,7 @@ TEST_F(QuizSessionTest, WithSpeechOnASideWithOnlyATextReadsItOutMadeOncePerQuest
 {
     ToneSpeech voices;
     {
-        EditBook edit;
+        EditBook edit{NoticeSink::unheard()};
         edit.open(files.index());
         edit.add(textQuestion("apple", "ringo"));
         edit.add(fullQuestion("1"));

@@ -18,7 +18,7 @@ protected:
     void makeBook(const std::vector<std::uint32_t>& rightCounts)
     {
         {
-            EditBook edit;
+            EditBook edit{NoticeSink::unheard()};
             edit.open(files->index());
             for (std::size_t i = 0; i < rightCounts.size(); ++i) {
                 edit.add(textQuestion("q" + std::to_string(i), "a" + std::to_string(i)));
@@ -44,7 +44,7 @@ protected:
     }
 
     std::unique_ptr<BookFiles> files = std::make_unique<BookFiles>();
-    QuizBook book;
+    QuizBook book{NoticeSink::unheard()};
 };
 
 } // namespace

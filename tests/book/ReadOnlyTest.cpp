@@ -21,7 +21,7 @@ class ReadOnlyTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(files.index());
         book.add(textQuestion("q1", "a1"));
         book.add(textQuestion("q2", "a2"));
@@ -88,16 +88,18 @@ template <typename Body> void asUnprivilegedUser(const std::string& index, Body&
 TEST_F(ReadOnlyTest, ReadersShareABookAndKeepEditorsOut)
 {
     const auto before = contents();
-    EditBook reader;
+    NoticeLog readerNotices;
+    EditBook reader{readerNotices};
     reader.openForReading(files.index());
     EXPECT_TRUE(reader.readOnly());
-    EditBook second;
+    EditBook second{NoticeSink::unheard()};
     second.openForReading(files.index());
     EXPECT_EQ(second.count(), 2);
 
-    EditBook editor;
+    EditBook editor{NoticeSink::unheard()};
     EXPECT_EQ(bookErrorCode([&] { editor.open(files.index()); }), Book::IndexNotFound);
-    QuizBook quiz;
+    NoticeLog quizNotices;
+    QuizBook quiz{quizNotices};
     EXPECT_EQ(bookErrorCode([&] { quiz.open(files.index()); }), Book::IndexNotFound);
 
     EXPECT_EQ(bookErrorCode([&] { reader.add(textQuestion("q3", "a3")); }), Book::AddFailed);
@@ -110,12 +112,12 @@ TEST_F(ReadOnlyTest, ReadersShareABookAndKeepEditorsOut)
     second.close();
     EXPECT_EQ(contents(), before);
     // The reader's counts are not written back, which is no failure; the quiz refused as in use says nothing more.
-    EXPECT_EQ(reader.takeNotices(), std::vector<BookNotice>{});
-    EXPECT_EQ(quiz.takeNotices(), std::vector<BookNotice>{});
+    EXPECT_EQ(readerNotices.take(), std::vector<Notice>{});
+    EXPECT_EQ(quizNotices.take(), std::vector<Notice>{});
 
     // Once the readers are gone, an editor has the book to itself and keeps readers out.
     editor.open(files.index());
-    EditBook late;
+    EditBook late{NoticeSink::unheard()};
     EXPECT_EQ(bookErrorCode([&] { late.openForReading(files.index()); }), Book::IndexNotFound);
 }
 
@@ -129,22 +131,23 @@ TEST_F(ReadOnlyTest, TheQuizOnReadOnlyFilesCountsForTheSessionOnly)
     }
     const auto before = contents();
     asUnprivilegedUser(files.index(), [&](const std::string& index) {
-        QuizBook quiz;
+        NoticeLog quizNotices;
+        QuizBook quiz{quizNotices};
         quiz.open(index);
         EXPECT_TRUE(quiz.readOnly());
-        EXPECT_EQ(quiz.takeNotices(),
-                  (std::vector<BookNotice>{{BookNotice::Kind::Information,
-                                            "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
-                                            "問題集には保存しません。"}}));
+        EXPECT_EQ(quizNotices.take(),
+                  (std::vector<Notice>{{Notice::Kind::Information,
+                                        "この問題集は書き込みできないため、出題数と正解数はこの間だけ数え、"
+                                        "問題集には保存しません。"}}));
         quiz.next();
         quiz.countAsked();
         quiz.countRight();
         EXPECT_EQ(quiz.records()[0].askedCount + quiz.records()[1].askedCount, 1u);
         quiz.close();
-        EXPECT_EQ(quiz.takeNotices(), std::vector<BookNotice>{});
+        EXPECT_EQ(quizNotices.take(), std::vector<Notice>{});
 
         // Opened for editing, the same book is refused.
-        EditBook editor;
+        EditBook editor{NoticeSink::unheard()};
         EXPECT_EQ(bookErrorCode([&] { editor.open(index); }), Book::IndexNotFound);
     });
     EXPECT_EQ(contents(), before);

@@ -3,6 +3,7 @@
 
 #include "book/TextExport.h"
 #include "storage/FileReader.h"
+#include "storage/NoticeLog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,14 +56,19 @@ protected:
     bool run(const std::string& path, std::vector<std::int32_t> indices, std::function<bool(std::size_t)> progress = {})
     {
         warnings.clear();
-        TextExport textExport(book);
+        NoticeLog told;
+        TextExport textExport(book, told);
         textExport.setProgress(std::move(progress));
-        textExport.setWarning([this](const std::string& message) { warnings.push_back(message); });
-        return textExport.run(path, indices);
+        const bool written = textExport.run(path, indices);
+        for (const Notice& notice : told.notices()) {
+            EXPECT_EQ(notice.kind, Notice::Kind::Warning);
+            warnings.push_back(notice.text);
+        }
+        return written;
     }
 
     BookFiles files;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     TempDir out;
     // What the last run warned of, in order.
     std::vector<std::string> warnings;

@@ -26,7 +26,7 @@ TEST(ImportTextTest, NamesTheLineOfWhatCannotBeRead)
     for (const char* extension : {"IDX", "Q_A", "FIG", "SND", "ETC"}) {
         sumire::test::writeFile(dir.file(std::string("B.") + extension), "");
     }
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(dir.file("B.IDX"));
     const std::string path = dir.file("words.tsv");
     const std::pair<std::string, std::string> cases[] = {

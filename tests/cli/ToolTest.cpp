@@ -194,7 +194,7 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
     };
     {
         // Held by the program.
-        EditBook program;
+        EditBook program{NoticeSink::unheard()};
         program.open(book);
         for (const auto& args : {std::vector<std::string>{"list", book},
                                  {"add", book, "--question", "q", "--answer", "a"},
@@ -242,7 +242,7 @@ TEST(ToolTest, ABookThatCannotBeOpenedIsNamedWithTheReason)
 
     {
         // A reader shares the book with the tool's reading commands and keeps its changes out.
-        EditBook reader;
+        EditBook reader{NoticeSink::unheard()};
         reader.openForReading(book);
         EXPECT_EQ(fixture.ok({"list", book}), kListHeader + "1\t0\t0\tq\n");
         EXPECT_EQ(runTool({"reset", book, "--all"}).status, 1);

@@ -115,7 +115,7 @@ TEST_F(KeyboardTest, TabGoesRoundEveryEnabledControlOfEveryDialog)
     expectTabGoesRound(about);
     FontChooser font(QFont(), nullptr);
     expectTabGoesRound(font);
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(makeBook("本", 2));
     ManageDialog manage(book, nullptr);
     expectTabGoesRound(manage);

@@ -259,7 +259,7 @@ TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCoun
         make();
         const Bytes before = readFile(recordPath);
         LearningRecord record(recordPath);
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(path);
         onNextModal([&](QWidget* window) {
             EXPECT_EQ(label(window, Id::QuestionsId), QStringLiteral("3"));

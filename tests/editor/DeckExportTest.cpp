@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 
 #include "app/MainFrame.h"
+#include "book/CompanionPaths.h"
 #include "dialogs/BookSelectDialog.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
@@ -44,6 +45,22 @@ TEST_F(DeckExportTest, TheChosenBookIsWrittenAndTheOutcomeTold)
     EXPECT_EQ(shownTexts(),
               QStringList{QString::fromStdString(deck) +
                           QStringLiteral(": 3 問 (カード 3 枚、画像 0、音声 0、記録 0 件) を書き出しました。")});
+    EXPECT_TRUE(fileExists(deck));
+}
+
+// What the book tells as it opens comes in a box of its own before the outcome, not after the export nor never.
+TEST_F(DeckExportTest, AJournalKeptAsideIsNamedBeforeTheOutcome)
+{
+    const std::string journal = journalPath(makeBook("本", 1));
+    writeFile(journal, std::string(200, 'x'));
+    const std::string deck = dir.file("本.apkg");
+    exportDeck(QStringLiteral("本"), deck);
+    EXPECT_EQ(shownTexts(),
+              (QStringList{QString::fromStdString("途中で止まった編集の記録 " + journal +
+                                                  " が壊れているため、問題集に当てずに " + journal +
+                                                  ".kept として残しました。"),
+                           QString::fromStdString(deck) +
+                               QStringLiteral(": 1 問 (カード 1 枚、画像 0、音声 0、記録 0 件) を書き出しました。")}));
     EXPECT_TRUE(fileExists(deck));
 }
 

@@ -61,7 +61,7 @@ void EditorFixture::closeEditor()
 
 Question EditorFixture::readQuestion(const std::string& book, int index)
 {
-    EditBook opened;
+    EditBook opened{NoticeSink::unheard()};
     opened.open(book);
     Question question;
     opened.readQuestion(index, question);
@@ -70,7 +70,7 @@ Question EditorFixture::readQuestion(const std::string& book, int index)
 
 void EditorFixture::changeQuestion(const std::string& book, int index, const std::function<void(EditQuestion&)>& edit)
 {
-    EditBook opened;
+    EditBook opened{NoticeSink::unheard()};
     opened.open(book);
     edit(opened.select(index));
     opened.change();

@@ -166,7 +166,7 @@ TEST_F(WordListImportTest, ABookInUseIsNamedWithTheReason)
     const std::string book = makeBook("本", 1);
     const std::string list = dir.file("list.csv");
     writeFile(list, std::string("a,b\n"));
-    EditBook holder;
+    EditBook holder{NoticeSink::unheard()};
     holder.open(book);
     import(QStringLiteral("本"), list);
     EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("問題情報ファイルが見つかりません (" + book +
@@ -178,7 +178,7 @@ TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
 {
     const std::string source = makeBook("元", 0);
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.open(source);
         Question question;
         question.questionSide.text = makeText(Cp932::fromUtf8("りんご"));
@@ -187,7 +187,7 @@ TEST_F(WordListImportTest, AnExportFileBringsItsPicturesAndUrlsAlong)
         question.answerSide.supple = makeSupple("https://example.com/apple");
         book.add(question);
         const std::int32_t first = 0;
-        TextExport exporter(book);
+        TextExport exporter(book, NoticeSink::unheard());
         ASSERT_TRUE(exporter.run(dir.file("REVIEW.TXT"), std::span(&first, 1)));
         book.close();
     }

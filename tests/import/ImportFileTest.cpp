@@ -128,7 +128,7 @@ protected:
     static bool keepGoing(std::size_t) { return true; }
 
     TempDir dir;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
 };
 
 TEST_F(ImportAddTest, AddsEveryQuestionWithItsSound)

@@ -63,7 +63,7 @@ protected:
     }
 
     TempDir dir;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     ScriptedListener listener;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/posix/File.h"
 #include "storage/MemoryReader.h"
 #include "storage/MemoryWriter.h"
+#include "storage/NoticeLog.h"
 #include "support/Contents.h"
 #include "support/TempDir.h"
 
@@ -83,7 +84,7 @@ protected:
     {
         ::mkdir(data.c_str(), 0755);
         path = library.createBook(data, "単語");
-        EditBook made;
+        EditBook made{NoticeSink::unheard()};
         made.open(path);
         Question first;
         first.questionSide.text = makeText(Cp932::fromUtf8("犬\r\n<いぬ>"));
@@ -123,7 +124,8 @@ protected:
     bool run(const std::string& out, AnkiExport::Summary& summary,
              std::function<bool(std::size_t, std::size_t)> progress = {})
     {
-        AnkiExport exporter(book, "単語", &record, "単語.IDX");
+        warned.take();
+        AnkiExport exporter(book, "単語", &record, "単語.IDX", warned);
         exporter.setProgress(std::move(progress));
         return exporter.run(out, summary);
     }
@@ -141,7 +143,9 @@ protected:
     Library library;
     LearningRecord record;
     std::string path;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
+    // What the last run warned of.
+    NoticeLog warned;
 };
 
 TEST_F(AnkiExportTest, WritesANoteAndACardPerQuestionWithTheMediaAndTheAnswersAsReviews)
@@ -157,7 +161,7 @@ TEST_F(AnkiExportTest, WritesANoteAndACardPerQuestionWithTheMediaAndTheAnswersAs
     EXPECT_EQ(summary.pictures, 1u);
     EXPECT_EQ(summary.sounds, 1u);
     EXPECT_EQ(summary.reviews, 3u);
-    EXPECT_TRUE(summary.warnings.empty());
+    EXPECT_TRUE(warned.notices().empty());
 
     const auto entries = entriesOf(out);
     const std::string db = collection(entries);
@@ -240,7 +244,7 @@ TEST_F(AnkiExportTest, AFailureOrACancelLeavesNothingBehind)
             const bool written = run(out, summary);
             FileFaults::reset();
             ASSERT_TRUE(written);
-            if (summary.warnings.empty()) {
+            if (warned.notices().empty()) {
                 EXPECT_EQ(entriesOf(out).size(), 4u);
                 break;
             }
@@ -297,7 +301,7 @@ TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
     const std::string group = library.createGroup(data, "戻り");
     const AnkiImport::Result result = AnkiImport(library).run(out, group, listener);
     ASSERT_EQ(result.books.size(), 1u);
-    EditBook back;
+    EditBook back{NoticeSink::unheard()};
     back.open(result.books[0].path);
     std::vector<std::pair<std::string, std::string>> texts;
     for (std::int32_t i = 0; i < back.count(); ++i) {

@@ -86,7 +86,7 @@ protected:
     // The question and answer texts of a book, in UTF-8 with LF line breaks.
     static std::vector<std::pair<std::string, std::string>> questionsOf(const std::string& path)
     {
-        EditBook book;
+        EditBook book{NoticeSink::unheard()};
         book.openForReading(path);
         std::vector<std::pair<std::string, std::string>> texts;
         for (std::int32_t i = 0; i < book.count(); ++i) {
@@ -276,7 +276,7 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
     EXPECT_EQ(result.books[0].questions, 4);
     EXPECT_EQ(result.books[0].pictures, 3);
     EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/取り込み/Pictures.IDX: 4 問 (画像 3)");
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.openForReading(result.books[0].path);
     Question apple;
     book.readQuestion(0, apple);
@@ -324,7 +324,7 @@ TEST_P(AnkiImportTest, TheReviewLogBecomesTheCountsAndTheRecordedAnswers)
     LearningRecord learning(dir.file(ProgramFolder::kRecordFile));
     std::vector<RecordedAnswer> answers;
     learning.forEachAnswer("取り込み/Words.IDX", [&](const RecordedAnswer& answer) { answers.push_back(answer); });
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.openForReading(result.books[0].path);
     Question first;
     book.readQuestion(0, first);
@@ -353,13 +353,13 @@ TEST_P(AnkiImportTest, ImportedAnswersFollowTheirQuestionAfterAnEarlierOneIsDele
     deck.addReview(third, 0, day + 2000, 4, 1);
     const std::string path = importDeck(deck).books.at(0).path;
 
-    EditBook edit;
+    EditBook edit{NoticeSink::unheard()};
     edit.open(path);
     edit.selectUnread(0);
     edit.remove();
     edit.close();
 
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.openForReading(path);
     RecordMatcher matcher = RecordMatcher::forBook(book);
     LearningRecord learning(dir.file(ProgramFolder::kRecordFile));

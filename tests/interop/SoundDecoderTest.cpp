@@ -98,7 +98,7 @@ TEST(SoundDecoderTest, TheFirstSoundOfASideIsItsSound)
     EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/Sounds.IDX: 2 問 (音声 2)");
     EXPECT_EQ(result.warnings,
               std::vector<std::string>{"音声「b.mp3」は、すみれ舎で読めない形式のため取り込んでいません。"});
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.openForReading(result.books[0].path);
     Question first;
     book.readQuestion(0, first);

@@ -126,7 +126,7 @@ TEST(BookFiguresTest, TheRecordFollowsItsQuestionsThroughDeletionsAndLeavesOutTh
     const std::string path = Library(dir.path()).createBook(dir.path() + "/", "本");
     const std::vector<std::pair<std::string, std::string>> texts = {{"犬", "dog"}, {"猫", "cat"}, {"鳥", "bird"}};
     std::vector<std::uint64_t> digests;
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(path);
     for (const auto& [q, a] : texts) {
         Question question;

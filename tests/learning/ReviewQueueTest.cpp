@@ -236,7 +236,7 @@ TEST_F(ReviewQueueTest, TakingAnswersBackRestoresTheRecordAndTheSchedule)
 // The quiz cannot run under review when its answers cannot be recorded; it is told why.
 TEST_F(ReviewQueueTest, PrepareSaysWhyTheAnswersCannotBeRecorded)
 {
-    QuizBook closed;
+    QuizBook closed{NoticeSink::unheard()};
     ReviewQueue queue(0.9, 20, [] { return kNoon; });
     EXPECT_EQ(queue.prepare(closed, m_record, kBook, true), "学習の記録を書き込めないため、解答を記録に残せません。");
     EXPECT_FALSE(queue.loaded());

@@ -16,7 +16,7 @@ LibraryFixture::LibraryFixture() : data(dir.path() + "/DATA/"), library(data)
 std::string LibraryFixture::makeBook(const std::string& name, int questions)
 {
     const std::string path = library.createBook(data, name);
-    EditBook book;
+    EditBook book{NoticeSink::unheard()};
     book.open(path);
     for (int i = 1; i <= questions; ++i) {
         Question question;
