@@ -340,12 +340,13 @@ void MainFrame::refuseReview(const std::string& reason)
 // Without a book to ask, the quiz says so and builds no dialog: an empty library is how every first start looks.
 void MainFrame::chooseBook()
 {
-    LibraryListing listing{Library(m_dataDirectory)};
+    const std::string preselected = preselection();
+    LibraryListing listing(Library(m_dataDirectory), preselected);
     if (!BookSelectDialog::offersQuiz(listing, this)) {
         return;
     }
     BookSelectDialog dialog(m_dataDirectory, this, std::move(listing));
-    dialog.setPreselectPath(preselection());
+    dialog.setPreselectPath(preselected);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

@@ -82,7 +82,7 @@ void BookSelectDialog::setPreselectPath(const std::string& indexPath)
     m_preselectPath = indexPath;
 }
 
-bool BookSelectDialog::offersQuiz(const LibraryListing& listing, QWidget* owner)
+bool BookSelectDialog::offersQuiz(LibraryListing& listing, QWidget* owner)
 {
     if (listing.hasFilledBook()) {
         return true;
@@ -115,10 +115,12 @@ void BookSelectDialog::keyPressEvent(QKeyEvent* event)
 
 void BookSelectDialog::fillTree()
 {
-    const LibraryListing listing = m_listing ? std::move(*m_listing) : LibraryListing(m_library);
-    m_listing.reset();
+    if (!m_listing || m_listingShown) {
+        m_listing.emplace(m_library, m_preselectPath);
+    }
+    m_listingShown = true;
     m_ok->setEnabled(m_choosesGroup);
-    m_tree->fill(listing.entries(), listing.find(m_preselectPath));
+    m_tree->fill(*m_listing, m_listing->find(m_preselectPath));
 }
 
 void BookSelectDialog::selectionChanged()
@@ -178,13 +180,13 @@ void BookSelectDialog::deleteAll()
                               QMessageBox::Warning)) {
         return;
     }
-    const LibraryListing listing(m_library);
-    if (listing.bookCount() + listing.groupCount() > 0 &&
+    const LibraryListing::Totals totals = LibraryListing(m_library).totals();
+    if (totals.books + totals.groups > 0 &&
         !MessageBox::askYesNo(this,
                               QStringLiteral("問題集 %1 冊とグループ %2 個を全て削除します。\n"
                                              "削除したデータは元に戻せません。本当によろしいですか？")
-                                  .arg(listing.bookCount())
-                                  .arg(listing.groupCount()),
+                                  .arg(totals.books)
+                                  .arg(totals.groups),
                               QMessageBox::Warning)) {
         return;
     }

@@ -18,7 +18,7 @@ class SearchDialog;
 
 // The dialog 問題集選択: the library as a tree of groups and books, in which the user chooses a book and creates,
 // deletes and searches for books and groups. The tree is listed afresh each time the dialog runs, from `listing`
-// the first time when one is given.
+// the first time when one is given, a group's books when the group is first opened or searched through.
 class BookSelectDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ public:
 
     // Asked by the quiz before it builds the dialog: whether `listing` holds a book with questions; when it does
     // not, the warning that says so, over `owner`, and the dialog is never built nor shown.
-    static bool offersQuiz(const LibraryListing& listing, QWidget* owner);
+    static bool offersQuiz(LibraryListing& listing, QWidget* owner);
 
     // The book (or group) to show selected when the dialog opens, matched ignoring the case of A to Z.
     void setPreselectPath(const std::string& indexPath);
@@ -71,7 +71,9 @@ private:
 
     Library m_library;
     std::string m_preselectPath;
+    // What the tree shows; the one given is used by the first run only.
     std::optional<LibraryListing> m_listing;
+    bool m_listingShown = false;
     std::string m_chosenPath;
     std::string m_chosenName;
     // Set by opening the search: its first request may find the item that is already selected.

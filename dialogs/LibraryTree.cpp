@@ -15,6 +15,8 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kKindRole = Qt::UserRole + 2;
+// Set on a group whose children have items.
+constexpr int kShownRole = Qt::UserRole + 3;
 constexpr int kIconSize = 16;
 constexpr int kItemHeight = 20;
 constexpr int kIndent = 32;
@@ -63,41 +65,16 @@ bool isInside(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
     return false;
 }
 
-QTreeWidgetItem* lastDescendant(QTreeWidgetItem* item)
-{
-    while (item->childCount() > 0) {
-        item = item->child(item->childCount() - 1);
-    }
-    return item;
-}
-
-// The walk of the whole tree, each item before its children, whether a group is expanded or not.
-QTreeWidgetItem* nextInOrder(QTreeWidgetItem* item)
-{
-    if (item->childCount() > 0) {
-        return item->child(0);
-    }
-    for (; item != nullptr; item = item->parent()) {
-        QTreeWidgetItem* parent = item->parent();
-        QTreeWidget* tree = item->treeWidget();
-        const int index = parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
-        const int count = parent != nullptr ? parent->childCount() : tree->topLevelItemCount();
-        if (index + 1 < count) {
-            return parent != nullptr ? parent->child(index + 1) : tree->topLevelItem(index + 1);
-        }
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* previousInOrder(QTreeWidgetItem* item)
+QTreeWidgetItem* siblingAfter(QTreeWidgetItem* item, int step)
 {
     QTreeWidgetItem* parent = item->parent();
     QTreeWidget* tree = item->treeWidget();
-    const int index = parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
-    if (index > 0) {
-        return lastDescendant(parent != nullptr ? parent->child(index - 1) : tree->topLevelItem(index - 1));
+    const int index = (parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item)) + step;
+    const int count = parent != nullptr ? parent->childCount() : tree->topLevelItemCount();
+    if (index < 0 || index >= count) {
+        return nullptr;
     }
-    return parent;
+    return parent != nullptr ? parent->child(index) : tree->topLevelItem(index);
 }
 
 } // namespace
@@ -121,16 +98,20 @@ LibraryTree::LibraryTree(QWidget* parent) : QTreeWidget(parent)
     setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
 
     connect(this, &QTreeWidget::itemSelectionChanged, this, &LibraryTree::openSelectedBranch);
+    connect(this, &QTreeWidget::itemExpanded, this, &LibraryTree::showChildren);
     connect(this, &QTreeWidget::itemExpanded, this, &LibraryTree::showGroupIcon);
     connect(this, &QTreeWidget::itemCollapsed, this, &LibraryTree::showGroupIcon);
 }
 
-void LibraryTree::fill(const std::vector<LibraryEntry>& entries, const LibraryEntry* preselected)
+void LibraryTree::fill(LibraryListing& listing, const LibraryEntry* preselected)
 {
     m_lastSelected = nullptr;
+    m_listing = &listing;
     clear();
-    QTreeWidgetItem* preselectedItem = nullptr;
-    add(entries, nullptr, preselected, preselectedItem);
+    for (const LibraryEntry& entry : listing.entries()) {
+        addTopLevelItem(makeItem(entry));
+    }
+    QTreeWidgetItem* preselectedItem = preselected != nullptr ? itemOfPath(preselected->path) : nullptr;
     // What the tree frames is what a command acts on: without a preselection the first item is selected.
     if (preselectedItem == nullptr && topLevelItemCount() > 0) {
         preselectedItem = topLevelItem(0);
@@ -140,21 +121,35 @@ void LibraryTree::fill(const std::vector<LibraryEntry>& entries, const LibraryEn
     }
 }
 
-void LibraryTree::add(const std::vector<LibraryEntry>& entries, QTreeWidgetItem* parent,
-                      const LibraryEntry* preselected, QTreeWidgetItem*& preselectedItem)
+void LibraryTree::showChildren(QTreeWidgetItem* group)
 {
-    for (const LibraryEntry& entry : entries) {
-        QTreeWidgetItem* item = makeItem(entry);
-        if (parent != nullptr) {
-            parent->addChild(item);
-        } else {
-            addTopLevelItem(item);
-        }
-        if (&entry == preselected) {
-            preselectedItem = item;
-        }
-        add(entry.children, item, preselected, preselectedItem);
+    if (!isGroup(group) || group->data(0, kShownRole).toBool()) {
+        return;
     }
+    group->setData(0, kShownRole, true);
+    QList<QTreeWidgetItem*> children;
+    for (const LibraryEntry& entry : m_listing->childrenOf(entryOf(group).path)) {
+        children.append(makeItem(entry));
+    }
+    group->addChildren(children);
+}
+
+QTreeWidgetItem* LibraryTree::itemOfPath(const std::string& path)
+{
+    QTreeWidgetItem* item = topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+    while (item != nullptr) {
+        const std::string itemPath = entryOf(item).path;
+        if (itemPath == path) {
+            return item;
+        }
+        if (isGroup(item) && path.starts_with(itemPath)) {
+            showChildren(item);
+            item = item->child(0);
+        } else {
+            item = siblingAfter(item, 1);
+        }
+    }
+    return nullptr;
 }
 
 QTreeWidgetItem* LibraryTree::makeItem(const LibraryEntry& entry) const
@@ -174,15 +169,26 @@ QTreeWidgetItem* LibraryTree::makeItem(const LibraryEntry& entry) const
 
 void LibraryTree::insert(const LibraryEntry& entry, QTreeWidgetItem* parent)
 {
+    if (parent != nullptr) {
+        showChildren(parent);
+        for (int i = 0; i < parent->childCount(); ++i) {
+            if (entryOf(parent->child(i)).path == entry.path) {
+                return;
+            }
+        }
+    }
+    QTreeWidgetItem* item = makeItem(entry);
+    // A group just made holds nothing the listing could add.
+    item->setData(0, kShownRole, true);
     const int count = parent != nullptr ? parent->childCount() : topLevelItemCount();
     int at = 0;
     while (at < count && entryOrder(entryOf(parent != nullptr ? parent->child(at) : topLevelItem(at)), entry)) {
         ++at;
     }
     if (parent != nullptr) {
-        parent->insertChild(at, makeItem(entry));
+        parent->insertChild(at, item);
     } else {
-        insertTopLevelItem(at, makeItem(entry));
+        insertTopLevelItem(at, item);
     }
 }
 
@@ -218,7 +224,7 @@ void LibraryTree::select(QTreeWidgetItem* item)
     scrollToItem(item);
 }
 
-QTreeWidgetItem* LibraryTree::find(const QString& searchText, bool forward, bool fresh) const
+QTreeWidgetItem* LibraryTree::find(const QString& searchText, bool forward, bool fresh)
 {
     QTreeWidgetItem* selected = selectedItem();
     QTreeWidgetItem* item = selected;
@@ -251,6 +257,34 @@ LibraryEntry LibraryTree::entryOf(const QTreeWidgetItem* item)
                         bytesOf(item, kPathRole),
                         static_cast<EntryKind>(item->data(0, kKindRole).toInt()),
                         {}};
+}
+
+QTreeWidgetItem* LibraryTree::nextInOrder(QTreeWidgetItem* item)
+{
+    showChildren(item);
+    if (item->childCount() > 0) {
+        return item->child(0);
+    }
+    for (; item != nullptr; item = item->parent()) {
+        if (QTreeWidgetItem* next = siblingAfter(item, 1)) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* LibraryTree::previousInOrder(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* previous = siblingAfter(item, -1);
+    return previous != nullptr ? lastDescendant(previous) : item->parent();
+}
+
+QTreeWidgetItem* LibraryTree::lastDescendant(QTreeWidgetItem* item)
+{
+    for (showChildren(item); item->childCount() > 0; showChildren(item)) {
+        item = item->child(item->childCount() - 1);
+    }
+    return item;
 }
 
 void LibraryTree::openSelectedBranch()

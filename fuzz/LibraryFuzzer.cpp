@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A name the disk refuses leaves the folder as far as it came.
     }
     const Library library(root);
-    const LibraryListing listing(library);
+    LibraryListing listing(library);
     std::vector<const LibraryEntry*> pending;
     for (const LibraryEntry& entry : listing.entries()) {
         pending.push_back(&entry);
@@ -96,8 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!listing.find(entry->path)) {
             __builtin_trap();
         }
-        for (const LibraryEntry& child : entry->children) {
-            pending.push_back(&child);
+        if (entry->kind == EntryKind::Group) {
+            for (const LibraryEntry& child : listing.childrenOf(entry->path)) {
+                pending.push_back(&child);
+            }
         }
     }
     return 0;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 #include <utility>
 
 namespace sumire {
@@ -121,13 +120,9 @@ std::string withoutTrailingSeparator(std::string path)
     return path;
 }
 
-// The directories listed in one scan, by what tells them apart on disk: a link to one of them is not followed,
-// which ends every loop of links and lists a directory that many links lead to through one of them at most.
-using ListedDirectories = std::set<std::pair<std::uint64_t, std::uint64_t>>;
-
-bool firstListing(ListedDirectories& listed, const Directory::Entry& directory)
+bool firstMeeting(MetDirectories& met, const Directory::Entry& directory)
 {
-    return listed.insert({directory.device, directory.inode}).second;
+    return met.insert({directory.device, directory.inode}).second;
 }
 
 LibraryEntry bookEntry(const std::string& directory, const Directory::Entry& file)
@@ -139,40 +134,20 @@ LibraryEntry bookEntry(const std::string& directory, const Directory::Entry& fil
     return book;
 }
 
-// A link to a directory is a group too (a group kept on another disk), unless its directory was met before. The
-// directories themselves come first, then the links in the order of their names, so that which of several links
-// to one directory is listed does not depend on the order of the disk.
-void scanListed(const std::string& directory, LibraryEntry& parent, ListedDirectories& listed)
+// A link to a directory is a group too (a group kept on another disk), unless its directory was met before.
+// The directories themselves are met first, then the links in the order of their names, so that which of
+// several links to one directory is shown does not depend on the order of the disk.
+bool isGroup(const std::string& path, const Directory::Entry& entry, MetDirectories& met)
 {
-    std::vector<Directory::Entry> entries = Directory::list(directory);
-    std::sort(entries.begin(), entries.end(), [](const Directory::Entry& a, const Directory::Entry& b) {
-        const bool aFirst = a.kind == Directory::Kind::Directory;
-        const bool bFirst = b.kind == Directory::Kind::Directory;
-        return aFirst != bFirst ? aFirst : a.name < b.name;
-    });
-    for (const Directory::Entry& entry : entries) {
-        const std::string path = directory + entry.name;
-        if (entry.kind == Directory::Kind::Directory) {
-            firstListing(listed, entry);
-        } else if (entry.kind != Directory::Kind::Other) {
-            continue;
-        } else if (const auto linked = Directory::target(path);
-                   !linked || linked->kind != Directory::Kind::Directory || !firstListing(listed, *linked)) {
-            continue;
-        }
-        LibraryEntry group;
-        group.name = entry.name;
-        group.path = path + kSeparator;
-        scanListed(group.path, group, listed);
-        sortSiblings(group.children);
-        parent.children.push_back(std::move(group));
+    if (entry.kind == Directory::Kind::Directory) {
+        firstMeeting(met, entry);
+        return true;
     }
-    // Links, devices and the like stand for system files; a file its owner may not write for a read-only one.
-    for (const Directory::Entry& entry : entries) {
-        if (entry.kind == Directory::Kind::RegularFile && entry.ownerWritable && isBookName(entry.name)) {
-            parent.children.push_back(bookEntry(directory, entry));
-        }
+    if (entry.kind != Directory::Kind::Other) {
+        return false;
     }
+    const auto linked = Directory::target(path);
+    return linked && linked->kind == Directory::Kind::Directory && firstMeeting(met, *linked);
 }
 
 } // namespace
@@ -189,13 +164,32 @@ Library::Library(std::string dataDirectory) : m_root(std::move(dataDirectory))
     }
 }
 
-void Library::scan(const std::string& directory, LibraryEntry& parent) const
+std::vector<LibraryEntry> Library::list(const std::string& directory, MetDirectories& met) const
 {
-    ListedDirectories listed;
     if (const auto self = Directory::target(directory)) {
-        firstListing(listed, *self);
+        firstMeeting(met, *self);
     }
-    scanListed(directory, parent, listed);
+    std::vector<Directory::Entry> found = Directory::list(directory);
+    std::sort(found.begin(), found.end(), [](const Directory::Entry& a, const Directory::Entry& b) {
+        const bool aFirst = a.kind == Directory::Kind::Directory;
+        const bool bFirst = b.kind == Directory::Kind::Directory;
+        return aFirst != bFirst ? aFirst : a.name < b.name;
+    });
+    std::vector<LibraryEntry> entries;
+    for (const Directory::Entry& entry : found) {
+        const std::string path = directory + entry.name;
+        if (isGroup(path, entry, met)) {
+            entries.push_back({entry.name, path + kSeparator, EntryKind::Group, {}});
+        }
+    }
+    // Links, devices and the like stand for system files; a file its owner may not write for a read-only one.
+    for (const Directory::Entry& entry : found) {
+        if (entry.kind == Directory::Kind::RegularFile && entry.ownerWritable && isBookName(entry.name)) {
+            entries.push_back(bookEntry(directory, entry));
+        }
+    }
+    sortSiblings(entries);
+    return entries;
 }
 
 std::string Library::createBook(const std::string& parent, const std::string& name) const

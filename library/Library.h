@@ -4,13 +4,22 @@
 #include "storage/Error.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sumire {
 
 // The groups and books below the data directory. Keeps no state but the data directory itself, outside of
 // which it never creates or removes anything. Listing follows links to directories, as groups kept elsewhere;
 // creating and removing never go through a link found inside.
+//
+// The directories met while one listing of the library goes on, by what tells them apart on disk: a link to one
+// of them is not followed, which ends every loop of links and shows a directory that many links lead to through
+// one of them at most. Which of those links it is depends on the order in which the groups are listed.
+using MetDirectories = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+
 class Library {
 public:
     enum class Code : std::int32_t { AlreadyExists = 0, BookNotCreated = 1, GroupNotCreated = 2, Count };
@@ -24,10 +33,9 @@ public:
     // The data directory's path, ending with "/".
     const std::string& dataDirectory() const { return m_root; }
 
-    // Appends the groups and books of `directory` (ending with "/") to `parent`'s children, each group's own
-    // children listed and sorted; `parent`'s children are left for the caller to sort. A link to a
-    // directory listed already is not followed, so that a loop of links ends.
-    void scan(const std::string& directory, LibraryEntry& parent) const;
+    // The groups and books directly in `directory` (ending with "/"), in the library order, the groups' own
+    // children left unlisted; nothing when it cannot be read. Notes `directory` and what it shows in `met`.
+    std::vector<LibraryEntry> list(const std::string& directory, MetDirectories& met) const;
     // Both return the new entry's path; `name` must be one path component.
     std::string createBook(const std::string& parent, const std::string& name) const;
     std::string createGroup(const std::string& parent, const std::string& name) const;

@@ -145,7 +145,8 @@ TEST_F(BookSelectDialogTest, QuizRefusesWithoutShowingWhenNoBookHasQuestions)
         if (c.emptyBook != nullptr) {
             book(c.emptyBook, false);
         }
-        EXPECT_FALSE(BookSelectDialog::offersQuiz(LibraryListing(Library(m_data)), nullptr));
+        LibraryListing listing{Library(m_data)};
+        EXPECT_FALSE(BookSelectDialog::offersQuiz(listing, nullptr));
         ASSERT_EQ(MessageBox::history().size(), 1u);
         EXPECT_EQ(lastBox().text, QString::fromUtf8(c.message));
         EXPECT_EQ(lastBox().icon, QMessageBox::Warning);
@@ -182,7 +183,8 @@ TEST_F(BookSelectDialogTest, PreselectedEmptyBookAmongFilledOnesIsShownSelectedI
     book("G/H/Empty.idx", false);
     book("G/other.IDX");
     MessageBox::clearHistory();
-    EXPECT_TRUE(BookSelectDialog::offersQuiz(LibraryListing(Library(m_data)), nullptr));
+    LibraryListing listing{Library(m_data)};
+    EXPECT_TRUE(BookSelectDialog::offersQuiz(listing, nullptr));
     BookSelectDialog dialog(m_data, nullptr);
     // Letter case of A-Z does not matter when the caller's path is matched.
     dialog.setPreselectPath(m_data + "g/h/EMPTY.IDX");
@@ -209,7 +211,9 @@ TEST_F(BookSelectDialogTest, OkFollowsTheSelectionAndOneGroupIsOpenAtATime)
     run(dialog, [&] {
         QAbstractButton* ok = control<QAbstractButton>(&dialog, kOk);
         EXPECT_FALSE(ok->isEnabled());
-        EXPECT_EQ(outline(&dialog), QStringList({"G", " inner", "H", " deeper", "top"}));
+        // Only the group opened first, as the first item selected, has its books read.
+        EXPECT_EQ(outline(&dialog), QStringList({"G", " inner", "H", "top"}));
+        book("H/later.idx");
 
         clickItem(&dialog, item(&dialog, QStringLiteral("G")));
         EXPECT_FALSE(ok->isEnabled());
@@ -222,6 +226,7 @@ TEST_F(BookSelectDialogTest, OkFollowsTheSelectionAndOneGroupIsOpenAtATime)
         EXPECT_FALSE(ok->isEnabled());
         EXPECT_FALSE(item(&dialog, QStringLiteral("G"))->isExpanded());
         EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        EXPECT_EQ(outline(&dialog), QStringList({"G", " inner", "H", " deeper", " later", "top"}));
 
         // Enter chooses as OK does, and like OK only a book.
         QTest::keyClick(treeOf(&dialog), Qt::Key_Return);
@@ -656,4 +661,27 @@ TEST_F(BookSearchTest, UpFromNothingStartsAtTheLastItemOfTheWholeTree)
         treeOf(&dialog)->clearSelection();
         EXPECT_EQ(press(search), QStringLiteral("ＡＢ"));
     });
+}
+
+// A group's books are read when the group is first opened, and a search walks through groups never opened:
+// down from the top, and up from a book below them.
+TEST_F(BookSearchTest, AMatchInsideGroupsNeverOpenedIsFoundAndShown)
+{
+    book("H/I/hab.idx");
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "down" : "up");
+        BookSelectDialog dialog(m_data, nullptr);
+        run(dialog, [&] {
+            EXPECT_EQ(item(&dialog, QStringLiteral("I")), nullptr);
+            if (!forward) {
+                clickItem(&dialog, item(&dialog, QStringLiteral("Ab")));
+            }
+            QDialog* search = openSearch(dialog, forward);
+            type(control(search, SearchDialog::NameId), QStringLiteral("hab"));
+            EXPECT_EQ(press(search), QStringLiteral("hab"));
+            EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+            EXPECT_TRUE(item(&dialog, QStringLiteral("I"))->isExpanded());
+            EXPECT_TRUE(control(&dialog, kOk)->isEnabled());
+        });
+    }
 }

@@ -141,7 +141,7 @@ TEST(EntryOrderTest, NamesOrderByTheirCodeTableBytesAndThoseOutsideItComeLast)
     EXPECT_FALSE(entryOrder(book("単語リスト"), book("基本")));
 }
 
-TEST_F(LibraryTest, ScanListsGroupsAndBooksDepthFirstWithEachGroupSorted)
+TEST_F(LibraryTest, ListsOneLevelWithGroupsFirstAndEachInTheLibraryOrder)
 {
     for (const char* group : {"ABC", "AB", "AB1", "x.idx", ".hidden", "AB/inner"}) {
         fs::create_directory(m_data + "/" + group);
@@ -158,40 +158,46 @@ TEST_F(LibraryTest, ScanListsGroupsAndBooksDepthFirstWithEachGroupSorted)
     fs::create_symlink(m_outside, m_data + "/link");
     fs::create_symlink(m_data + "/Words.idx", m_data + "/Linked.idx");
 
-    LibraryEntry top;
-    m_library.scan(root(), top);
-    std::sort(top.children.begin(), top.children.end(), entryOrder);
+    MetDirectories met;
+    const std::vector<LibraryEntry> top = m_library.list(root(), met);
 
-    // The link to a folder outside is a group of its own; the linked book is not a book.
-    EXPECT_EQ(names(top.children),
+    // The link to a folder outside is a group of its own; the linked book is not a book. A group's own
+    // entries wait until it is listed.
+    EXPECT_EQ(names(top),
               (std::vector<std::string>{".hidden", "AB1", "AB", "ABC", "link", "x.idx", "Filled", "Words"}));
-    const LibraryEntry& ab = top.children[2];
+    const LibraryEntry& ab = top[2];
     EXPECT_EQ(ab.path, root() + "AB/");
     EXPECT_EQ(ab.kind, EntryKind::Group);
-    EXPECT_EQ(names(ab.children), (std::vector<std::string>{"inner", "Ab", "ab1"}));
-    EXPECT_EQ(ab.children[2].path, root() + "AB/ab1.IDX");
-    EXPECT_EQ(names(ab.children[0].children), std::vector<std::string>{"deep"});
-    EXPECT_EQ(top.children[4].path, root() + "link/");
-    EXPECT_EQ(top.children[5].kind, EntryKind::Group);
-    EXPECT_EQ(top.children[6].kind, EntryKind::FilledBook);
-    EXPECT_EQ(top.children[6].path, root() + "Filled.IdX");
-    EXPECT_EQ(top.children[7].kind, EntryKind::EmptyBook);
+    EXPECT_TRUE(ab.children.empty());
+    const std::vector<LibraryEntry> inAb = m_library.list(ab.path, met);
+    EXPECT_EQ(names(inAb), (std::vector<std::string>{"inner", "Ab", "ab1"}));
+    EXPECT_EQ(inAb[2].path, root() + "AB/ab1.IDX");
+    EXPECT_EQ(names(m_library.list(inAb[0].path, met)), std::vector<std::string>{"deep"});
+    EXPECT_EQ(top[4].path, root() + "link/");
+    EXPECT_EQ(top[5].kind, EntryKind::Group);
+    EXPECT_EQ(top[6].kind, EntryKind::FilledBook);
+    EXPECT_EQ(top[6].path, root() + "Filled.IdX");
+    EXPECT_EQ(top[7].kind, EntryKind::EmptyBook);
 }
 
-// The tree of group names under an entry, one line a group, indented by its depth; books as "name.".
-std::string outline(const LibraryEntry& entry, const std::string& indent = "")
+// The tree of group names below a directory, listed depth first as the user may open it, one line a group,
+// indented by its depth; books as "name.".
+std::string outline(const Library& library, const std::string& directory, MetDirectories& met,
+                    const std::string& indent = "")
 {
     std::string text;
-    for (const LibraryEntry& child : entry.children) {
+    for (const LibraryEntry& child : library.list(directory, met)) {
         text += indent + child.name + (child.kind == EntryKind::Group ? "\n" : ".\n");
-        text += outline(child, indent + " ");
+        if (child.kind == EntryKind::Group) {
+            text += outline(library, child.path, met, indent + " ");
+        }
     }
     return text;
 }
 
 // Links to folders are followed as groups, each folder once: a link to the data directory, to a group above
 // it, a loop of two links, and two links to one folder outside.
-TEST_F(LibraryTest, ScanFollowsLinksToFoldersOnceEachAndEndsEveryLoop)
+TEST_F(LibraryTest, ListingFollowsLinksToFoldersOnceEachAndEndsEveryLoop)
 {
     fs::create_directories(m_data + "/G/H");
     test::writeFile(m_data + "/G/H/b.IDX", "");
@@ -204,10 +210,8 @@ TEST_F(LibraryTest, ScanFollowsLinksToFoldersOnceEachAndEndsEveryLoop)
     fs::create_directory_symlink(m_outside, m_data + "/G/out2");
     fs::create_directory_symlink(m_dir.file("nowhere"), m_data + "/dangling");
 
-    LibraryEntry top;
-    m_library.scan(root(), top);
-    std::sort(top.children.begin(), top.children.end(), entryOrder);
-    EXPECT_EQ(outline(top), "G\n H\n  b.\n out1\n  shared.\n");
+    MetDirectories met;
+    EXPECT_EQ(outline(m_library, root(), met), "G\n H\n  b.\n out1\n  shared.\n");
 }
 
 // The data directory itself may be a link to a folder elsewhere.
@@ -218,16 +222,14 @@ TEST_F(LibraryTest, ADataDirectoryThatIsALinkIsListed)
     const std::string linked = m_dir.file("LINKED");
     fs::create_directory_symlink(m_outside, linked);
     const Library library(linked);
-    LibraryEntry top;
-    library.scan(library.dataDirectory(), top);
-    EXPECT_EQ(outline(top), "G\n a.\n");
+    MetDirectories met;
+    EXPECT_EQ(outline(library, library.dataDirectory(), met), "G\n a.\n");
 }
 
-TEST_F(LibraryTest, ScanOfADirectoryThatCannotBeListedAddsNothing)
+TEST_F(LibraryTest, ADirectoryThatCannotBeListedListsNothing)
 {
-    LibraryEntry top;
-    m_library.scan(root() + "missing/", top);
-    EXPECT_TRUE(top.children.empty());
+    MetDirectories met;
+    EXPECT_TRUE(m_library.list(root() + "missing/", met).empty());
 }
 
 TEST_F(LibraryTest, CreateBookMakesFiveEmptyFilesAndListsAsAnEmptyBook)
@@ -238,11 +240,11 @@ TEST_F(LibraryTest, CreateBookMakesFiveEmptyFilesAndListsAsAnEmptyBook)
     for (const std::string& file : tree(m_data)) {
         EXPECT_EQ(fs::file_size(m_data + "/" + file), 0u) << file;
     }
-    LibraryEntry top;
-    m_library.scan(root(), top);
-    ASSERT_EQ(top.children.size(), 1u);
-    EXPECT_EQ(top.children[0].kind, EntryKind::EmptyBook);
-    EXPECT_EQ(top.children[0].name, "単語");
+    MetDirectories met;
+    const std::vector<LibraryEntry> top = m_library.list(root(), met);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].kind, EntryKind::EmptyBook);
+    EXPECT_EQ(top[0].name, "単語");
 }
 
 TEST_F(LibraryTest, CreateBookOverAnExistingIndexTouchesNothing)
