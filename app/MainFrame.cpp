@@ -3,7 +3,6 @@
 #include "app/AnswerBar.h"
 #include "app/QuizKeys.h"
 #include "app/QuizPanel.h"
-#include "app/StatusLine.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
@@ -22,54 +21,16 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
-#include "platform/qt/NamedControl.h"
 #include "platform/qt/ScreenFit.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMenuBar>
-#include <QShortcut>
 
 namespace sumire {
 
 namespace {
 
 const QString kTitle = QStringLiteral("すみれ舎");
-
-struct MenuItem {
-    int command; // 0 for a separator
-    const char* text;
-    QKeySequence shortcut;
-    void (MainFrame::*handler)();
-};
-
-// Each side of a question keeps its caption and colour on whichever panel shows it.
-struct SideLook {
-    QString caption;
-    QColor colour;
-};
-
-SideLook lookOf(Question::Side side)
-{
-    return side == Question::Side::Question ? SideLook{QStringLiteral("問題"), QColor(200, 200, 255)}
-                                            : SideLook{QStringLiteral("答え"), QColor(255, 200, 200)};
-}
-
-// The names under which the preferences keep where the windows stood.
-constexpr const char* kMainPlace = "main";
-constexpr const char* kEditorPlace = "editor";
-
-QRect rectOf(const Preferences::Place& place)
-{
-    return QRect(place.x, place.y, place.width, place.height);
-}
-
-Preferences::Place placeOf(const QWidget* window)
-{
-    const QRect shown = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
-    return Preferences::Place{shown.x(), shown.y(), shown.width(), shown.height()};
-}
 
 } // namespace
 
@@ -80,14 +41,10 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
       m_programName(std::move(programName)),
       m_folder(ProgramFolder::holding(m_dataDirectory)),
       m_preferences(m_folder.preferencesFile()),
-      m_screen(new QWidget(this)),
-      m_questionPanel(
-          new QuizPanel(lookOf(Question::Side::Question).caption, lookOf(Question::Side::Question).colour, m_screen)),
-      m_answerPanel(
-          new QuizPanel(lookOf(Question::Side::Answer).caption, lookOf(Question::Side::Answer).colour, m_screen)),
-      m_bar(new AnswerBar(settings, m_screen)),
-      m_statusLine(new StatusLine(m_screen)),
+      m_places(m_preferences),
       m_session(m_notices),
+      m_screen(new QuizScreen(settings, m_session, this)),
+      m_menu(*this),
       m_record(m_folder.recordFile()),
       m_recorder(m_record, m_folder),
       m_review(Fsrs::kDefaultRetention, ReviewQueue::kDefaultNewPerDay, now)
@@ -101,20 +58,16 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     // switchers that want it larger take sumire.png from the desktop entry.
     setWindowIcon(QIcon(QStringLiteral(":/images/sumire-48.png")));
     setCentralWidget(m_screen);
-    m_screen->installEventFilter(this);
-    m_answerPanel->hide();
-    buildMenus();
-    m_scrolled = m_questionPanel;
-    new QuizKeys(this, m_bar,
-                 {[this] { return panelOf(m_session.lastShownSide()); }, [this] { return m_scrolled; },
-                  [this] { switchScrolled(); }});
-    connect(m_bar, &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
-    connect(m_bar, &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
+    new QuizKeys(this, &answerBar(),
+                 {[this] { return m_screen->panelOf(m_session.lastShownSide()); },
+                  [this] { return m_screen->scrolled(); }, [this] { m_screen->switchScrolled(); }});
+    connect(&answerBar(), &AnswerBar::answerChecked, this, &MainFrame::onAnswerChecked, Qt::QueuedConnection);
+    connect(&answerBar(), &AnswerBar::answerMarked, this, &MainFrame::onAnswerMarked, Qt::QueuedConnection);
     // Each panel's buttons act on the side it shows, which the direction decides.
-    connect(m_questionPanel, &QuizPanel::soundRequested, this, [this] { playSound(m_session.firstSide()); });
-    connect(m_questionPanel, &QuizPanel::urlRequested, this, [this] { openUrl(m_session.firstSide()); });
-    connect(m_answerPanel, &QuizPanel::soundRequested, this, [this] { playSound(m_session.secondSide()); });
-    connect(m_answerPanel, &QuizPanel::urlRequested, this, [this] { openUrl(m_session.secondSide()); });
+    connect(&questionPanel(), &QuizPanel::soundRequested, this, [this] { playSound(m_session.firstSide()); });
+    connect(&questionPanel(), &QuizPanel::urlRequested, this, [this] { openUrl(m_session.firstSide()); });
+    connect(&answerPanel(), &QuizPanel::soundRequested, this, [this] { playSound(m_session.secondSide()); });
+    connect(&answerPanel(), &QuizPanel::urlRequested, this, [this] { openUrl(m_session.secondSide()); });
     m_session.setDirection(m_preferences.direction());
     m_session.setSpeech(m_preferences.speaks(), m_preferences.speechSpeed());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -122,9 +75,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     // already knows where to stand centred on it.
     ScreenFit::resize(this, QSize(800, 600));
     ScreenFit::centre(this, nullptr);
-    if (const std::optional<Preferences::Place> place = m_preferences.place(kMainPlace)) {
-        ScreenFit::restore(this, rectOf(*place));
-    }
+    m_places.restore(this, WindowPlaces::kMain);
     FileDialog::rememberFoldersIn(&m_preferences);
     // The book selection opens as soon as the event loop runs, before the user does anything.
     QMetaObject::invokeMethod(this, &MainFrame::chooseBook, Qt::QueuedConnection);
@@ -137,85 +88,9 @@ MainFrame::~MainFrame()
     m_session.close();
 }
 
-void MainFrame::buildMenus()
-{
-    const auto addAction = [this](QMenu* menu, const MenuItem& item) {
-        QAction* action = menu->addAction(QString::fromUtf8(item.text));
-        NamedControl::name(action, item.command);
-        action->setShortcut(item.shortcut);
-        connect(action, &QAction::triggered, this, item.handler);
-        return action;
-    };
-    const auto addMenu = [this, addAction](const QString& title, std::initializer_list<MenuItem> items) {
-        QMenu* menu = menuBar()->addMenu(title);
-        for (const MenuItem& item : items) {
-            if (item.command == 0) {
-                menu->addSeparator();
-            } else {
-                m_actions[item.command] = addAction(menu, item);
-            }
-        }
-    };
-    addMenu(QStringLiteral("ファイル(&F)"),
-            {{ChooseBook, "問題集選択(&B)\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N), &MainFrame::chooseBook},
-             {ShowStatistics, "学習の記録(&R)...", {}, &MainFrame::showStatistics},
-             {ExportDeck, "Anki 形式で書き出し(&A)...", {}, &MainFrame::exportDeck},
-             {0, "", {}, nullptr},
-             {Exit, "終了(&X)", {}, &MainFrame::requestClose}});
-    addMenu(QStringLiteral("編集(&E)"),
-            {{UndoMark, "取り消し(&U)\tCtrl+Z", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainFrame::undoMark},
-             {0, "", {}, nullptr},
-             {EditQuestions, "問題の作成(&E)\tCtrl+E", QKeySequence(Qt::CTRL | Qt::Key_E), &MainFrame::editQuestions},
-             {ImportWordList, "単語リストの取り込み(&I)...", {}, &MainFrame::importWordList}});
-    addMenu(QStringLiteral("設定(&S)"),
-            {{ChooseCondition, "出題条件(&D)\tCtrl+D", QKeySequence(Qt::CTRL | Qt::Key_D), &MainFrame::chooseCondition},
-             {0, "", {}, nullptr},
-             {ChooseFont, "表示フォント(&F)", {}, &MainFrame::chooseFont},
-             {OpenSettings, "設定(&S)", {}, &MainFrame::openSettings}});
-    // Help sits at the right end of the menu bar, in its own corner.
-    auto* helpBar = new QMenuBar(menuBar());
-    QMenu* help = helpBar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    m_actions[ShowHelp] = addAction(help, {ShowHelp, "目次の表示(&H)", {}, &MainFrame::showHelp});
-    help->addSeparator();
-    m_actions[ShowAbout] = addAction(help, {ShowAbout, "バージョン情報(&A)", {}, &MainFrame::showAbout});
-    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
-    m_actions[ShowStatistics]->setEnabled(false);
-    m_actions[UndoMark]->setEnabled(false);
-    // Backspace takes a mark back as well, on the quiz screen only: the menu's key is Ctrl+Z.
-    connect(new QShortcut(Qt::Key_Backspace, this), &QShortcut::activated, m_actions[UndoMark], &QAction::trigger);
-}
-
-// A posted close request: the window closes once the menu's own handling has returned.
 void MainFrame::requestClose()
 {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-QuizPanel* MainFrame::panelOf(Question::Side side) const
-{
-    return side == m_session.firstSide() ? m_questionPanel : m_answerPanel;
-}
-
-bool MainFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_screen && event->type() == QEvent::Resize) {
-        layoutChildren(m_screen->width(), m_screen->height());
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainFrame::layoutChildren(int width, int height)
-{
-    const int statusHeight = m_statusLine->height();
-    const int barTop = std::max(0, height - AnswerBar::kHeight - statusHeight);
-    m_bar->setGeometry(0, barTop, width, AnswerBar::kHeight);
-    m_statusLine->setGeometry(0, barTop + AnswerBar::kHeight, width, statusHeight);
-    if (m_session.answerShown()) {
-        m_questionPanel->setGeometry(0, 0, width, barTop / 2);
-        m_answerPanel->setGeometry(0, barTop / 2, width, barTop - barTop / 2);
-    } else {
-        m_questionPanel->setGeometry(0, 0, width, barTop);
-    }
 }
 
 void MainFrame::setBookActive(bool active)
@@ -227,53 +102,14 @@ void MainFrame::setBookActive(bool active)
         m_bookPath.clear();
         setWindowTitle(kTitle);
     }
-    m_questionPanel->setActive(active);
-    m_answerPanel->setActive(active);
-    m_bar->setActive(active);
-    m_actions[ShowStatistics]->setEnabled(active);
+    m_screen->setActive(active);
+    action(ShowStatistics)->setEnabled(active);
 }
 
 void MainFrame::showQuestion()
 {
-    for (QuizPanel* panel : {m_questionPanel, m_answerPanel}) {
-        const Question::Side side = panel == m_questionPanel ? m_session.firstSide() : m_session.secondSide();
-        const SideLook look = lookOf(side);
-        panel->setLook(look.caption, look.colour);
-        panel->setContent(m_session.shown(side), m_preferences.speaks());
-    }
-    const bool answerShown = m_session.answerShown();
-    m_actions[UndoMark]->setEnabled(m_session.canUndo());
-    m_statusLine->setProgress(m_session.progress());
-    m_bar->updateButtons(answerShown);
-    layoutChildren(m_screen->width(), m_screen->height());
-    m_answerPanel->setVisible(answerShown);
-    m_scrolled = answerShown ? m_answerPanel : m_questionPanel;
-    markScrolled();
-}
-
-void MainFrame::showAnswer()
-{
-    m_bar->updateButtons(true);
-    layoutChildren(m_screen->width(), m_screen->height());
-    m_answerPanel->setVisible(true);
-    m_scrolled = m_answerPanel;
-    markScrolled();
-}
-
-void MainFrame::switchScrolled()
-{
-    if (m_session.answerShown()) {
-        m_scrolled = m_scrolled == m_questionPanel ? m_answerPanel : m_questionPanel;
-        markScrolled();
-    }
-}
-
-// Only with both panels shown is there a choice to mark.
-void MainFrame::markScrolled()
-{
-    const bool both = m_session.answerShown();
-    m_questionPanel->markScrolled(both && m_scrolled == m_questionPanel);
-    m_answerPanel->markScrolled(both && m_scrolled == m_answerPanel);
+    action(UndoMark)->setEnabled(m_session.canUndo());
+    m_screen->showQuestion(m_preferences.speaks());
 }
 
 // A quiz with nothing left to ask is no failure: the learner is told what the session did, under 復習 with the day
@@ -398,7 +234,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
 void MainFrame::onAnswerChecked()
 {
     if (m_session.checkAnswer()) {
-        showAnswer();
+        m_screen->showAnswer();
     }
 }
 
@@ -491,18 +327,14 @@ void MainFrame::editQuestions()
 
 void MainFrame::runEditor(QuestionEditor& editor)
 {
-    if (const std::optional<Preferences::Place> place = m_preferences.place(kEditorPlace)) {
-        ScreenFit::restore(&editor, rectOf(*place));
-    }
+    m_places.restore(&editor, WindowPlaces::kEditor);
     editor.exec();
-    m_preferences.setPlace(kEditorPlace, placeOf(&editor));
-    m_preferences.save();
+    m_places.keep(&editor, WindowPlaces::kEditor);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event)
 {
-    m_preferences.setPlace(kMainPlace, placeOf(this));
-    m_preferences.save();
+    m_places.keep(this, WindowPlaces::kMain);
     QMainWindow::closeEvent(event);
 }
 
@@ -535,9 +367,9 @@ void MainFrame::chooseCondition()
 
 void MainFrame::chooseFont()
 {
-    if (const auto font = FontDialog::chooseFont(this, m_questionPanel->textFont())) {
-        m_questionPanel->applyFont(*font);
-        m_answerPanel->applyFont(*font);
+    if (const auto font = FontDialog::chooseFont(this, questionPanel().textFont())) {
+        questionPanel().applyFont(*font);
+        answerPanel().applyFont(*font);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/MainMenu.h"
+#include "app/QuizScreen.h"
+#include "app/WindowPlaces.h"
 #include "book/QuizSession.h"
 #include "learning/AnswerRecorder.h"
 #include "learning/LearningRecord.h"
@@ -10,7 +13,6 @@
 
 #include <QMainWindow>
 
-#include <map>
 #include <string>
 
 namespace sumire {
@@ -19,32 +21,18 @@ class AnswerBar;
 class HelpWindow;
 class QuestionEditor;
 class QuizPanel;
-class StatusLine;
 class Settings;
 
-// The program's one top-level window: the quiz screen (question panel, answer panel, answer bar) and the
-// menu bar. The question panel stands above and shows the side asked first, which in reverse is the answer
-// side; the answer panel below it shows the other side once the answer is checked. The quiz itself is its QuizSession,
+// The program's one top-level window: the quiz screen (QuizScreen) and the menu bar (MainMenu), whose commands it
+// carries out. The quiz itself is its QuizSession,
 // kept for the window's whole life so that a condition chosen once holds for every book opened later in the run: clicks
 // and keys become the session's actions, and the screen shows the state they leave.
 class MainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    enum Command {
-        Exit = 40001,
-        ChooseBook = 40002,
-        EditQuestions = 40003,
-        ChooseCondition = 40008,
-        OpenSettings = 40009,
-        ChooseFont = 40010,
-        ShowHelp = 40011,
-        ShowAbout = 40012,
-        ImportWordList = 40013,
-        ShowStatistics = 40014,
-        ExportDeck = 40015,
-        UndoMark = 40016,
-    };
+    using Command = MainMenu::Command;
+    using enum MainMenu::Command;
     static constexpr int kMinimumWidth = 450;
     static constexpr int kMinimumHeight = 400;
 
@@ -53,17 +41,17 @@ public:
     ~MainFrame() override;
 
     const QuizBook& book() const { return m_session.book(); }
-    QuizPanel& questionPanel() { return *m_questionPanel; }
-    QuizPanel& answerPanel() { return *m_answerPanel; }
-    AnswerBar& answerBar() { return *m_bar; }
+    QuizPanel& questionPanel() { return m_screen->questionPanel(); }
+    QuizPanel& answerPanel() { return m_screen->answerPanel(); }
+    AnswerBar& answerBar() { return m_screen->answerBar(); }
     bool answerShown() const { return m_session.answerShown(); }
     const std::string& bookPath() const { return m_bookPath; }
 
     // The menu's action of `command`.
-    QAction* action(Command command) const { return m_actions.at(command); }
+    QAction* action(Command command) const { return m_menu.action(command); }
 
     // Places the quiz screen's children in a client area of `width` × `height`.
-    void layoutChildren(int width, int height);
+    void layoutChildren(int width, int height) { m_screen->layoutChildren(width, height); }
 
 public slots:
     void chooseBook();
@@ -76,31 +64,25 @@ public slots:
     void showAbout();
     void showStatistics();
     void exportDeck();
+    void undoMark();
+    // A posted close request: the window closes once the menu's own handling has returned.
+    void requestClose();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildMenus();
     // Runs the editor where it stood last, and keeps where it stands when it closes.
     void runEditor(QuestionEditor& editor);
     // The book selection's preselection: the book open, else the one quizzed last.
     std::string preselection() const;
-    void requestClose();
     void setBookActive(bool active);
     // Shows the session's question, or nothing, and its answer when that is shown.
     void showQuestion();
-    // The answer of the question shown comes below it; the question keeps its place.
-    void showAnswer();
-    // Tab: the keys scroll the other panel, while both are shown.
-    void switchScrolled();
-    void markScrolled();
     void nextQuestion();
     void startQuiz(const std::string& path, const std::string& name);
     void onAnswerChecked();
     void onAnswerMarked(bool right);
-    void undoMark();
     // Under 復習, the open book's schedule, loaded when it is not yet; false, with the condition changed to one
     // of the counts, when the book's answers cannot be recorded.
     bool prepareReview();
@@ -109,7 +91,6 @@ private:
     void makeReviewQueue();
     void playSound(Question::Side side);
     void openUrl(Question::Side side);
-    QuizPanel* panelOf(Question::Side side) const;
 
     Settings& m_settings;
     std::string m_dataDirectory;
@@ -117,22 +98,17 @@ private:
     QString m_programName;
     ProgramFolder m_folder;
     Preferences m_preferences;
-    QWidget* m_screen;
-    QuizPanel* m_questionPanel;
-    QuizPanel* m_answerPanel;
-    // The panel the scrolling keys move: the side shown last, until Tab chooses the other.
-    QuizPanel* m_scrolled = nullptr;
-    AnswerBar* m_bar;
-    StatusLine* m_statusLine;
+    WindowPlaces m_places;
+    // Before the session, which tells it what the book has to say until the session is gone.
+    NoticeBox m_notices;
+    QuizSession m_session;
+    QuizScreen* m_screen;
+    MainMenu m_menu;
     // Made when the help is first asked for, and kept open beside the quiz until the user closes it.
     HelpWindow* m_help = nullptr;
     std::string m_bookPath;
     // The open book's name in the learning record.
     std::string m_bookKey;
-    // Before the session, which tells it what the book has to say until the session is gone.
-    NoticeBox m_notices;
-    QuizSession m_session;
-    std::map<int, QAction*> m_actions;
     // Opened with the first answer recorded or the first statistics shown, not at start.
     LearningRecord m_record;
     AnswerRecorder m_recorder;
