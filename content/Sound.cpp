@@ -3,6 +3,7 @@
 #include "content/AsciiCase.h"
 #include "content/ContentRestore.h"
 #include "content/SoundPlayer.h"
+#include "storage/MemoryReader.h"
 
 namespace sumire {
 
@@ -60,14 +61,7 @@ void Sound::Load(std::int32_t format, DataReader& reader)
         throw Error(UnknownFormat);
     }
     restoreOrEmpty(*this, ReadFailed, [&] {
-        if (reader.ReadLong() != kRiff) {
-            throw Error(BadData);
-        }
-        reader.ReadLong(); // the RIFF chunk size plays no part
-        if (reader.ReadLong() != kWave) {
-            throw Error(BadData);
-        }
-        reader.Seek(0);
+        checkWave(reader);
         // GetLength is the real length of a file or window, so this allocation is bounded by the data.
         const std::uint32_t size = reader.GetLength();
         if (size > kMaxSize) {
@@ -80,6 +74,32 @@ void Sound::Load(std::int32_t format, DataReader& reader)
         m_buffer = std::move(buffer);
         m_size = size;
     });
+}
+
+void Sound::adopt(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size)
+{
+    Clear();
+    restoreOrEmpty(*this, ReadFailed, [&] {
+        if (size > kMaxSize) {
+            throw Error(LoadFailed);
+        }
+        MemoryReader reader({bytes.get(), size});
+        checkWave(reader);
+        m_buffer = std::move(bytes);
+        m_size = size;
+    });
+}
+
+void Sound::checkWave(DataReader& reader)
+{
+    if (reader.ReadLong() != kRiff) {
+        throw Error(BadData);
+    }
+    reader.ReadLong(); // the RIFF chunk size plays no part
+    if (reader.ReadLong() != kWave) {
+        throw Error(BadData);
+    }
+    reader.Seek(0);
 }
 
 void Sound::Save(std::int32_t format, DataWriter& writer) const

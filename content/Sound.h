@@ -47,6 +47,9 @@ public:
 
     // Replaces the content with the WAV file filling `reader`; empty after any failure.
     void Load(std::int32_t format, DataReader& reader);
+    // Replaces the content with the WAV file of `size` bytes at the start of `bytes`, made in memory, taking
+    // the memory rather than copying it; empty after any failure, which Load would raise.
+    void adopt(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size);
     void Save(std::int32_t format, DataWriter& writer) const;
     // Stops the sound playing, then plays this one; `wait` returns only when it has finished.
     void Play(bool wait) const;
@@ -59,6 +62,9 @@ public:
     std::uint32_t size() const { return m_size; }
 
 private:
+    // Reads the start of a WAV file from `reader`, leaving it at position 0; raises BadData for any other file.
+    static void checkWave(DataReader& reader);
+
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::uint32_t m_size = 0;
 };

@@ -3,7 +3,6 @@
 #include "book/Book.h"
 #include "book/EditBook.h"
 #include "book/QuestionAppender.h"
-#include "content/ContentFile.h"
 #include "content/Cp932.h"
 #include "content/Text.h"
 #include "content/Utf8.h"
@@ -20,10 +19,11 @@
 #include "learning/QuestionDigest.h"
 #include "library/ProgramFolder.h"
 #include "platform/posix/Directory.h"
-#include "platform/posix/TemporaryFile.h"
+#include "storage/MemoryReader.h"
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace sumire {
 
@@ -306,66 +306,72 @@ std::string percentDecoded(const std::string& name)
     return out;
 }
 
-// The media file a card names, unpacked into `file`; false, and a warning, when the deck lacks it or it is
-// damaged. A media file past the budget stops the import as a bomb would.
-bool extracted(const std::string& name, Warnings::Media media, AnkiPackage& package, Warnings& warnings,
-               TemporaryFile& file)
+// The largest media file a card's picture or sound may be, held in memory as it is decoded: the largest sound a
+// book holds, which the warning names.
+constexpr std::size_t kMaxMediaBytes = Sound::kMaxSize;
+static_assert(kMaxMediaBytes == 128 * 1024 * 1024, "the warning names the largest media file");
+
+// The bytes of the media file a card names; nothing, and a warning, when the deck lacks it, it is damaged or it
+// passes kMaxMediaBytes. A media file past the budget stops the import as a bomb would.
+std::optional<std::string> mediaBytes(const std::string& name, Warnings::Media media, AnkiPackage& package,
+                                      Warnings& warnings)
 {
+    using MediaRead = AnkiPackage::MediaRead;
+    std::string bytes;
     try {
-        if (package.extractMedia(name, file.file()) || package.extractMedia(percentDecoded(name), file.file())) {
-            file.file().close();
-            return true;
+        MediaRead read = package.readMedia(name, kMaxMediaBytes, bytes);
+        if (read == MediaRead::Missing) {
+            read = package.readMedia(percentDecoded(name), kMaxMediaBytes, bytes);
         }
-        warnings.leftOut(media, Warnings::Reason::Missing, name);
+        switch (read) {
+        case MediaRead::Read:
+            return bytes;
+        case MediaRead::Missing:
+            warnings.leftOut(media, Warnings::Reason::Missing, name);
+            break;
+        case MediaRead::TooLarge:
+            warnings.leftOut(media, Warnings::Reason::TooLarge, name);
+            break;
+        }
     } catch (const DeckError& error) {
         if (error.kind() != DeckError::DamagedEntry) {
             throw;
         }
         warnings.leftOut(media, Warnings::Reason::Unreadable, name);
     }
-    return false;
+    return std::nullopt;
 }
 
-// A WebP picture in the file at `path`, which the program's loaders do not read; nothing for any other file.
-std::unique_ptr<Image> webpOf(const std::string& path)
+// The picture in `bytes`, through the program's own loaders (and libwebp for WebP, which they do not read);
+// nothing for bytes they do not read.
+std::unique_ptr<Image> decodedPicture(std::string_view bytes)
 {
-    // Far above any picture within the pixel limit: WebP holds its pixels in less than they take.
-    constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
-    try {
-        File file(path, File::Mode::Read);
-        std::string bytes(12, '\0');
-        if (file.read(bytes.data(), bytes.size()) != bytes.size() || !WebpPicture::recognizes(bytes) ||
-            file.length() > kMaxBytes) {
-            return nullptr;
-        }
-        bytes.resize(file.length());
-        file.seek(0);
-        bytes.resize(file.read(bytes.data(), bytes.size()));
+    if (WebpPicture::recognizes(bytes)) {
         return WebpPicture::decode(bytes);
-    } catch (const File::Failure& failure) {
-        throw DeckError::scratchFailed(failure);
     }
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    MemoryReader reader(data);
+    auto picture = std::make_unique<Image>();
+    try {
+        picture->Load(ImageFormatFromContent(data.data(), data.size()), reader);
+    } catch (const Error&) {
+        return nullptr;
+    }
+    return picture;
 }
 
-// The picture a card names, through the program's own loaders (and libwebp for WebP); nothing, and a warning, when the
-// deck lacks it or its format is not one the program reads.
+// The picture a card names; nothing, and a warning, when the deck lacks it or its format is not one the program
+// reads.
 std::unique_ptr<Image> pictureOf(const std::string& name, AnkiPackage& package, Warnings& warnings)
 {
     if (name.empty()) {
         return nullptr;
     }
-    TemporaryFile file("");
-    if (!extracted(name, Warnings::Media::Picture, package, warnings, file)) {
+    const std::optional<std::string> bytes = mediaBytes(name, Warnings::Media::Picture, package, warnings);
+    if (!bytes) {
         return nullptr;
     }
-    std::unique_ptr<Image> picture = webpOf(file.path());
-    if (!picture) {
-        try {
-            picture = ContentFile::image(file.path());
-        } catch (const Error&) {
-            // Left for the warning below.
-        }
-    }
+    std::unique_ptr<Image> picture = decodedPicture(*bytes);
     if (!picture) {
         warnings.leftOut(Warnings::Media::Picture, Warnings::Reason::Unreadable, name);
     }
@@ -379,17 +385,12 @@ std::unique_ptr<Sound> soundOf(const std::string& name, AnkiPackage& package, Wa
     if (name.empty()) {
         return nullptr;
     }
-    TemporaryFile file("");
-    if (!extracted(name, Warnings::Media::Sound, package, warnings, file)) {
+    const std::optional<std::string> bytes = mediaBytes(name, Warnings::Media::Sound, package, warnings);
+    if (!bytes) {
         return nullptr;
     }
     SoundDecoder::Outcome outcome = SoundDecoder::Outcome::NotSound;
-    std::unique_ptr<Sound> sound;
-    try {
-        sound = SoundDecoder::decode(file.path(), outcome);
-    } catch (const File::Failure& failure) {
-        throw DeckError::scratchFailed(failure);
-    }
+    std::unique_ptr<Sound> sound = SoundDecoder::decode(*bytes, outcome);
     if (!sound) {
         warnings.leftOut(Warnings::Media::Sound,
                          outcome == SoundDecoder::Outcome::TooLarge ? Warnings::Reason::TooLarge

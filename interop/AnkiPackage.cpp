@@ -152,21 +152,29 @@ void AnkiPackage::addMedia(std::string name, std::string entry)
     m_media.push_back({std::move(name), std::move(entry)});
 }
 
-bool AnkiPackage::extractMedia(const std::string& name, File& into)
+AnkiPackage::MediaRead AnkiPackage::readMedia(const std::string& name, std::size_t limit, std::string& bytes)
 {
+    bytes.clear();
     const auto found = m_mediaByName.find(name);
     if (found == m_mediaByName.end()) {
-        return false;
+        return MediaRead::Missing;
     }
     const MediaFile& media = m_media[found->second];
-    unpack(*m_zip.find(media.entry), m_layout == Layout::Latest, [&into](const char* bytes, std::size_t count) {
-        try {
-            into.write(bytes, count);
-        } catch (const File::Failure& failure) {
-            throw DeckError::scratchFailed(failure);
-        }
-    });
-    return true;
+    // Thrown by the sink to stop unpacking at once.
+    struct PastLimit {};
+    try {
+        unpack(*m_zip.find(media.entry), m_layout == Layout::Latest,
+               [&bytes, limit](const char* data, std::size_t count) {
+                   if (count > limit - bytes.size()) {
+                       throw PastLimit();
+                   }
+                   bytes.append(data, count);
+               });
+    } catch (const PastLimit&) {
+        bytes = std::string();
+        return MediaRead::TooLarge;
+    }
+    return MediaRead::Read;
 }
 
 } // namespace sumire

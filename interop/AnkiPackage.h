@@ -34,9 +34,11 @@ public:
     const std::vector<MediaFile>& media() const { return m_media; }
     // Names the media list gives for entries the zip does not hold, or that no file may be named.
     const FirstFew<std::string>& missingMedia() const { return m_missingMedia; }
-    // Writes the bytes of the media file `name` into `into`, unpacked and counted against the deck's budget;
-    // false when the package has no such file. Raises DeckError.
-    bool extractMedia(const std::string& name, File& into);
+    enum class MediaRead { Read, Missing, TooLarge };
+    // The bytes of the media file `name` into `bytes`, unpacked and counted against the deck's budget: Missing when
+    // the package has no such file, TooLarge as soon as they would pass `limit`, `bytes` then empty. Raises
+    // DeckError.
+    MediaRead readMedia(const std::string& name, std::size_t limit, std::string& bytes);
 
 private:
     enum class Layout { Legacy, Latest };

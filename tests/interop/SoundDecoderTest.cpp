@@ -51,20 +51,18 @@ TEST(SoundDecoderTest, EachFormatBecomesA16BitWaveAndALargeOneIsLeftOut)
 {
     TempDir dir;
     for (const Format& format : kFormats) {
-        const std::string path = dir.file(format.name);
-        toneIn(format.format, path);
+        const std::string bytes = toneIn(format.format, dir.file(format.name));
         SoundDecoder::Outcome outcome = SoundDecoder::Outcome::NotSound;
-        const std::unique_ptr<Sound> sound = SoundDecoder::decode(path, outcome);
+        const std::unique_ptr<Sound> sound = SoundDecoder::decode(bytes, outcome);
         ASSERT_NE(sound, nullptr) << format.name;
         EXPECT_EQ(outcome, SoundDecoder::Outcome::Decoded);
         // Half a second of 16-bit mono at 48 kHz, give or take a codec's padding.
         EXPECT_NEAR(static_cast<double>(sound->size()), 48000.0, 6000.0) << format.name;
-        EXPECT_EQ(SoundDecoder::decode(path, outcome, 20000), nullptr) << format.name;
+        EXPECT_EQ(SoundDecoder::decode(bytes, outcome, 20000), nullptr) << format.name;
         EXPECT_EQ(outcome, SoundDecoder::Outcome::TooLarge);
     }
-    test::writeFile(dir.file("not.mp3"), std::string("not a sound at all"));
     SoundDecoder::Outcome outcome = SoundDecoder::Outcome::Decoded;
-    EXPECT_EQ(SoundDecoder::decode(dir.file("not.mp3"), outcome), nullptr);
+    EXPECT_EQ(SoundDecoder::decode("not a sound at all", outcome), nullptr);
     EXPECT_EQ(outcome, SoundDecoder::Outcome::NotSound);
 }
 
