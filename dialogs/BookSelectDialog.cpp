@@ -162,12 +162,12 @@ void BookSelectDialog::deleteSelection()
                 this, QStringLiteral("グループ【%1】に含まれる問題データを削除します。\nよろしいですか？").arg(name))) {
             return;
         }
-        warnOfRecord(RecordedLibrary(m_library).removeGroup(path));
+        RecordedLibrary(m_library, m_notices).removeGroup(path);
     } else {
         if (!MessageBox::askYesNo(this, QStringLiteral("問題集【%1】を削除します。\nよろしいですか？").arg(name))) {
             return;
         }
-        warnOfRecord(RecordedLibrary(m_library).removeBook(path));
+        RecordedLibrary(m_library, m_notices).removeBook(path);
     }
     // The item that takes the removed one's place becomes the selection, as the next command's target.
     m_tree->remove(item);
@@ -190,15 +190,8 @@ void BookSelectDialog::deleteAll()
                               QMessageBox::Warning)) {
         return;
     }
-    warnOfRecord(RecordedLibrary(m_library).removeAll());
+    RecordedLibrary(m_library, m_notices).removeAll();
     m_tree->removeAll();
-}
-
-void BookSelectDialog::warnOfRecord(const std::optional<std::string>& fault)
-{
-    if (fault) {
-        MessageBox::warning(this, QString::fromStdString(*fault));
-    }
 }
 
 void BookSelectDialog::openSearch()

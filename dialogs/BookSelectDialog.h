@@ -2,6 +2,7 @@
 
 #include "library/Library.h"
 #include "library/LibraryListing.h"
+#include "platform/qt/NoticeBox.h"
 
 #include <QDialog>
 
@@ -61,15 +62,14 @@ private:
     void createEntry(bool isBook);
     void deleteSelection();
     void deleteAll();
-    // Forgets the learning record of the book or group at `path`, just deleted.
-    // Tells what the learning record could not forget of a removal.
-    void warnOfRecord(const std::optional<std::string>& fault);
     void openSearch();
     void search(bool forward, const QString& searchText);
     void choose();
     void chooseGroup(QTreeWidgetItem* item);
 
     Library m_library;
+    // What the learning record could not forget of a removal, told above the dialog.
+    NoticeBox m_notices{this};
     std::string m_preselectPath;
     // What the tree shows; the one given is used by the first run only.
     std::optional<LibraryListing> m_listing;

@@ -4,38 +4,38 @@
 
 namespace sumire {
 
-RecordedLibrary::RecordedLibrary(const Library& library)
+RecordedLibrary::RecordedLibrary(const Library& library, NoticeSink& notices)
     : m_library(library),
-      m_folder(ProgramFolder::holding(library.dataDirectory()))
+      m_folder(ProgramFolder::holding(library.dataDirectory())),
+      m_notices(notices)
 {
 }
 
-std::optional<std::string> RecordedLibrary::removeBook(const std::string& indexPath) const
+void RecordedLibrary::removeBook(const std::string& indexPath) const
 {
     m_library.removeBook(indexPath);
-    return forget(indexPath);
+    forget(indexPath);
 }
 
-std::optional<std::string> RecordedLibrary::removeGroup(const std::string& directory) const
+void RecordedLibrary::removeGroup(const std::string& directory) const
 {
     m_library.removeTree(directory, true);
-    return forget(directory);
+    forget(directory);
 }
 
-std::optional<std::string> RecordedLibrary::removeAll() const
+void RecordedLibrary::removeAll() const
 {
     m_library.removeTree(m_library.dataDirectory(), false);
-    return forget(m_library.dataDirectory());
+    forget(m_library.dataDirectory());
 }
 
-std::optional<std::string> RecordedLibrary::forget(const std::string& path) const
+void RecordedLibrary::forget(const std::string& path) const
 {
     try {
         LearningRecord record(m_folder.recordFile());
         record.remove(m_folder.bookKey(path));
-        return std::nullopt;
     } catch (const LearningRecord::Error& error) {
-        return describe(error) + "\n学習の記録は削除していません。";
+        m_notices.tell({Notice::Kind::Caution, describe(error) + "\n学習の記録は削除していません。"});
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "library/Library.h"
 #include "library/ProgramFolder.h"
+#include "storage/NoticeSink.h"
 
-#include <optional>
 #include <string>
 
 namespace sumire {
@@ -12,20 +12,22 @@ namespace sumire {
 // along, so that a book made later under the same name starts without them.
 class RecordedLibrary {
 public:
-    explicit RecordedLibrary(const Library& library);
+    // A record that cannot forget what was removed is told to `notices` as a Caution notice: the books are gone
+    // all the same.
+    RecordedLibrary(const Library& library, NoticeSink& notices);
 
-    // Each removes from the library as Library does, then forgets the answers of what it removed. They return
-    // the sentence to tell when the record could not forget them (the books are gone all the same).
-    std::optional<std::string> removeBook(const std::string& indexPath) const;
-    std::optional<std::string> removeGroup(const std::string& directory) const;
+    // Each removes from the library as Library does, then forgets the answers of what it removed.
+    void removeBook(const std::string& indexPath) const;
+    void removeGroup(const std::string& directory) const;
     // Every book and group below the data directory.
-    std::optional<std::string> removeAll() const;
+    void removeAll() const;
 
 private:
-    std::optional<std::string> forget(const std::string& path) const;
+    void forget(const std::string& path) const;
 
     const Library& m_library;
     ProgramFolder m_folder;
+    NoticeSink& m_notices;
 };
 
 } // namespace sumire

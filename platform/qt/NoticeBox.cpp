@@ -24,7 +24,7 @@ MessageBox::Icon iconOf(Notice::Kind kind)
 
 void NoticeBox::tell(const Notice& notice)
 {
-    MessageBox::show(nullptr, QString::fromStdString(notice.text), iconOf(notice.kind));
+    MessageBox::show(m_owner, QString::fromStdString(notice.text), iconOf(notice.kind));
 }
 
 } // namespace sumire
