@@ -280,7 +280,8 @@ void MainFrame::showStatistics()
     if (!book().isOpen()) {
         return;
     }
-    const std::optional<std::int32_t> chosen = StatisticsLoader::run(m_session.book(), m_record, m_bookKey, this);
+    const std::optional<std::int32_t> chosen = StatisticsLoader::run(
+        m_session.book(), m_record, m_bookKey, ReviewScheduler(m_preferences.retention() / 100.0), this);
     if (!chosen) {
         return;
     }

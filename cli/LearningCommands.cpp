@@ -1,6 +1,7 @@
 #include "cli/LearningCommands.h"
 
 #include "cli/HistoryImport.h"
+#include "cli/HomeFolder.h"
 #include "cli/QuestionPrinter.h"
 #include "cli/RecordedBook.h"
 #include "cli/ToolError.h"
@@ -8,8 +9,11 @@
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/RecordMatcher.h"
+#include "learning/ReviewScheduler.h"
+#include "library/Preferences.h"
 #include "storage/JsonWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sumire::cli {
@@ -37,6 +41,30 @@ std::string binName(std::size_t bin)
     return std::to_string(bin * step) + "-" + std::to_string((bin + 1) * step) + "%";
 }
 
+std::string scheduleText(const ScheduleFigures& schedule)
+{
+    std::string out = "\n復習の予定 (出題方向ごとに数えます)\n今日の復習\t" + std::to_string(schedule.dueToday()) +
+                      "\nうち期限切れ\t" + std::to_string(schedule.overdue()) + "\n";
+    out += "\n今後 " + std::to_string(ScheduleFigures::kForecastDays) + " 日間の復習 (期日のある日)\n日付\t問題数\n";
+    for (std::size_t i = 0; i < schedule.forecast().size(); ++i) {
+        if (schedule.forecast()[i] > 0) {
+            out += dayText(schedule.tomorrow() + static_cast<std::int32_t>(i)) + "\t" +
+                   std::to_string(schedule.forecast()[i]) + "\n";
+        }
+    }
+    out += "\n想起率の分布 (学習を始めた問題 " + std::to_string(schedule.started()) + ")\n";
+    for (std::size_t bin = 0; bin < schedule.recall().size(); ++bin) {
+        out += binName(bin) + "\t" + std::to_string(schedule.recall()[bin]) + "\n";
+    }
+    out += "\n実際の記憶率 (" + std::to_string(ScheduleFigures::kRetentionDays) + " 日間の復習)\t" +
+           (schedule.retention() ? percent(static_cast<std::uint64_t>(schedule.rightReviews()),
+                                           static_cast<std::uint64_t>(schedule.reviews()))
+                                 : "-") +
+           "\n復習の解答数\t" + std::to_string(schedule.reviews()) + "\n目標の記憶率\t" +
+           percent(static_cast<std::uint64_t>(std::lround(schedule.targetRetention() * 1000)), 1000) + "\n";
+    return out;
+}
+
 std::string statsText(const BookStatistics& statistics, EditBook& book)
 {
     const BookFigures& figures = statistics.figures;
@@ -55,6 +83,7 @@ std::string statsText(const BookStatistics& statistics, EditBook& book)
                 dayText(day.day) + "\t" + std::to_string(day.answers) + "\t" + percent(day.right, day.answers) + "\n";
         }
     }
+    out += scheduleText(*statistics.schedule);
     out += "\n苦手な問題 (2回以上出題した問題のうち正解率の低い " + std::to_string(BookFigures::kWeakest) +
            " 問)\n番号\t正解\t出題\t問題文\n";
     for (std::size_t i = 0; i < figures.weakest().size(); ++i) {
@@ -69,6 +98,35 @@ void count(JsonWriter& out, const char* name, std::uint64_t value)
 {
     out.key(name);
     out.value(static_cast<std::int64_t>(value));
+}
+
+void scheduleJson(JsonWriter& out, const ScheduleFigures& schedule)
+{
+    count(out, "dueToday", static_cast<std::uint64_t>(schedule.dueToday()));
+    count(out, "overdue", static_cast<std::uint64_t>(schedule.overdue()));
+    out.key("forecast");
+    out.beginArray();
+    for (std::size_t i = 0; i < schedule.forecast().size(); ++i) {
+        out.beginObject();
+        out.key("date");
+        out.value(dayText(schedule.tomorrow() + static_cast<std::int32_t>(i)));
+        count(out, "due", static_cast<std::uint64_t>(schedule.forecast()[i]));
+        out.endObject();
+    }
+    out.endArray();
+    count(out, "started", static_cast<std::uint64_t>(schedule.started()));
+    out.key("recall");
+    out.beginArray();
+    for (const std::int32_t questions : schedule.recall()) {
+        out.value(std::int64_t{questions});
+    }
+    out.endArray();
+    count(out, "reviews", static_cast<std::uint64_t>(schedule.reviews()));
+    count(out, "rightReviews", static_cast<std::uint64_t>(schedule.rightReviews()));
+    out.key("retention");
+    schedule.retention() ? out.decimal(*schedule.retention()) : out.null();
+    out.key("targetRetention");
+    out.decimal(schedule.targetRetention());
 }
 
 std::string statsJson(const BookStatistics& statistics)
@@ -101,6 +159,7 @@ std::string statsJson(const BookStatistics& statistics)
         out.endObject();
     }
     out.endArray();
+    scheduleJson(out, *statistics.schedule);
     out.key("weakest");
     out.beginArray();
     for (std::size_t i = 0; i < figures.weakest().size(); ++i) {
@@ -149,9 +208,12 @@ std::string answerJson(const RecordedAnswer& answer, std::int32_t number)
 int LearningCommands::stats(const Arguments& arguments)
 {
     arguments.expectPositional(1, 1);
+    Preferences preferences(HomeFolder::of(arguments).preferencesFile());
+    preferences.load();
     RecordedBook book(arguments);
     EditBook& edit = book.opened.book();
-    const BookStatistics statistics = BookStatistics::read(edit, book.record, book.key, today());
+    const BookStatistics statistics =
+        BookStatistics::read(edit, book.record, book.key, ReviewScheduler(preferences.retention() / 100.0), now());
     // The tool that cannot read the record fails, rather than print figures without it.
     if (statistics.recordError) {
         throw *statistics.recordError;

@@ -11,6 +11,8 @@
 #include "dialogs/SideFields.h"
 #include "dialogs/StatisticsLoader.h"
 #include "learning/LearningRecord.h"
+#include "learning/ReviewScheduler.h"
+#include "library/Preferences.h"
 #include "library/ProgramFolder.h"
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DialogUnits.h"
@@ -315,8 +317,11 @@ void QuestionEditor::showStatistics()
     }
     const ProgramFolder folder = ProgramFolder::holding(m_dataDirectory);
     LearningRecord record(folder.recordFile());
+    Preferences preferences(folder.preferencesFile());
+    preferences.load();
     const std::optional<std::int32_t> chosen =
-        StatisticsLoader::run(m_session.book(), record, folder.bookKey(m_session.path()), this);
+        StatisticsLoader::run(m_session.book(), record, folder.bookKey(m_session.path()),
+                              ReviewScheduler(preferences.retention() / 100.0), this);
     if (chosen) {
         openStored(*chosen);
     }

@@ -42,17 +42,18 @@ QString firstLine(const Question& question)
 // What the window shows of the open `book`. A record that cannot be read leaves the figures of the book's counts;
 // a book that cannot be read is a warning, and nothing is read.
 std::optional<StatisticsContent> contentOf(BookStore& book, LearningRecord& record, const std::string& key,
-                                           QWidget* parent)
+                                           const ReviewScheduler& scheduler, QWidget* parent)
 {
     try {
-        BookStatistics statistics = BookStatistics::read(book, record, key, today());
+        BookStatistics statistics = BookStatistics::read(book, record, key, scheduler, now());
         std::vector<QString> weakTexts;
         for (const Question& question : statistics.weakQuestions) {
             weakTexts.push_back(firstLine(question));
         }
         return StatisticsContent{std::move(statistics.figures), std::move(weakTexts),
                                  QFileInfo(QString::fromStdString(book.indexPath())).completeBaseName(),
-                                 QString::fromStdString(statistics.recordFault().value_or(std::string()))};
+                                 QString::fromStdString(statistics.recordFault().value_or(std::string())),
+                                 std::move(statistics.schedule)};
     } catch (const Book::Error& error) {
         MessageBox::warning(parent, error);
         return std::nullopt;
@@ -94,9 +95,9 @@ std::optional<std::int32_t> StatisticsLoader::show(StatisticsContent content, QW
 }
 
 std::optional<std::int32_t> StatisticsLoader::run(BookStore& book, LearningRecord& record, const std::string& key,
-                                                  QWidget* parent)
+                                                  const ReviewScheduler& scheduler, QWidget* parent)
 {
-    std::optional<StatisticsContent> content = contentOf(book, record, key, parent);
+    std::optional<StatisticsContent> content = contentOf(book, record, key, scheduler, parent);
     if (!content) {
         return std::nullopt;
     }

@@ -12,6 +12,7 @@ namespace sumire {
 
 class BookStore;
 class LearningRecord;
+class ReviewScheduler;
 
 // Opens the statistics window. The window draws with Qt Charts, which brings the OpenGL libraries with it, and
 // loading them would take a good part of the program's start; so the window lives in a module beside the
@@ -21,10 +22,10 @@ public:
     // Where the module stands; the program sets it at start, before any window opens.
     static void setModulePath(std::string path);
 
-    // Reads the figures of the open `book` and shows them; returns the question chosen in the window. A book that
-    // cannot be read, or a module that cannot be loaded, is a warning.
+    // Reads the figures of the open `book`, scheduled by `scheduler`, and shows them; returns the question chosen
+    // in the window. A book that cannot be read, or a module that cannot be loaded, is a warning.
     static std::optional<std::int32_t> run(BookStore& book, LearningRecord& record, const std::string& key,
-                                           QWidget* parent);
+                                           const ReviewScheduler& scheduler, QWidget* parent);
     static std::optional<std::int32_t> show(StatisticsContent content, QWidget* parent);
 
 private:

@@ -3,6 +3,8 @@
 #include "learning/BookFigures.h"
 #include "learning/LearningRecord.h"
 #include "learning/RecordMatcher.h"
+#include "learning/ReviewScheduler.h"
+#include "learning/ScheduleFigures.h"
 
 #include <cstdio>
 #include <string>
@@ -21,9 +23,13 @@ void readAsTheCommandsDo(LearningRecord& record, const std::string& key)
     } catch (const LearningRecord::Error&) {
     }
     const std::vector<IndexRecord> records(4);
+    RecordMatcher matcher(4, [](std::int32_t index) { return std::uint64_t(index); });
     try {
-        BookFigures::of(records, RecordMatcher(4, [](std::int32_t index) { return std::uint64_t(index); }), record, key,
-                        20000);
+        BookFigures::of(records, matcher, record, key, 20000);
+    } catch (const LearningRecord::Error&) {
+    }
+    try {
+        ScheduleFigures::read(matcher, record, key, ReviewScheduler(), std::int64_t{20000} * 86400);
     } catch (const LearningRecord::Error&) {
     }
 }

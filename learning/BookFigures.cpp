@@ -65,10 +65,11 @@ BookFigures::BookFigures(std::span<const IndexRecord> records, std::span<const D
 // answers of questions no longer in the book, which are few, rather than going through every answer.
 BookFigures BookFigures::of(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today)
 {
-    return of(book.records(), RecordMatcher::forBook(book), record, key, today);
+    RecordMatcher matcher = RecordMatcher::forBook(book);
+    return of(book.records(), matcher, record, key, today);
 }
 
-BookFigures BookFigures::of(std::span<const IndexRecord> records, RecordMatcher matcher, LearningRecord& record,
+BookFigures BookFigures::of(std::span<const IndexRecord> records, RecordMatcher& matcher, LearningRecord& record,
                             const std::string& key, std::int32_t today)
 {
     std::vector<DayFigure> days = record.days(key);

@@ -41,7 +41,7 @@ public:
     // The figures of an open book, with its record matched to its questions; raises the record's errors and
     // the book's errors from reading texts.
     static BookFigures of(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today);
-    static BookFigures of(std::span<const IndexRecord> records, RecordMatcher matcher, LearningRecord& record,
+    static BookFigures of(std::span<const IndexRecord> records, RecordMatcher& matcher, LearningRecord& record,
                           const std::string& key, std::int32_t today);
 
     std::int32_t questions() const { return m_questions; }

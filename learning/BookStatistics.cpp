@@ -1,28 +1,26 @@
 #include "learning/BookStatistics.h"
 
 #include "book/BookStore.h"
+#include "learning/LocalDay.h"
+#include "learning/RecordMatcher.h"
 
 namespace sumire {
 
-namespace {
-
-BookFigures figuresOf(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today,
-                      std::optional<LearningRecord::Error>& fault)
+// Both the figures and the schedule match the record to the book with one matcher, which reads each question's
+// texts once.
+BookStatistics BookStatistics::read(BookStore& book, LearningRecord& record, const std::string& key,
+                                    const ReviewScheduler& scheduler, std::int64_t time)
 {
+    const std::int32_t today = localDay(time);
+    RecordMatcher matcher = RecordMatcher::forBook(book);
+    BookStatistics statistics{BookFigures(book.records(), {}, today), std::nullopt, {}, std::nullopt};
     try {
-        return BookFigures::of(book, record, key, today);
+        statistics.figures = BookFigures::of(book.records(), matcher, record, key, today);
+        statistics.schedule = ScheduleFigures::read(matcher, record, key, scheduler, time);
     } catch (const LearningRecord::Error& error) {
-        fault = error;
-        return BookFigures(book.records(), {}, today);
+        statistics.figures = BookFigures(book.records(), {}, today);
+        statistics.recordError = error;
     }
-}
-
-} // namespace
-
-BookStatistics BookStatistics::read(BookStore& book, LearningRecord& record, const std::string& key, std::int32_t today)
-{
-    std::optional<LearningRecord::Error> fault;
-    BookStatistics statistics{figuresOf(book, record, key, today, fault), {}, std::move(fault)};
     for (const WeakQuestion& weak : statistics.figures.weakest()) {
         Question question;
         book.readTexts(weak.index, question);

@@ -9,6 +9,13 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 constexpr std::int32_t kMinutesOfDay = 1440;
 
+constexpr bool shorterThanADay(std::span<const std::int32_t> steps)
+{
+    return std::ranges::all_of(steps, [](std::int32_t minutes) { return minutes > 0 && minutes < kMinutesOfDay; });
+}
+// phaseAfter() leaves time out on this ground.
+static_assert(shorterThanADay(ReviewScheduler::kLearningSteps) && shorterThanADay(ReviewScheduler::kRelearningSteps));
+
 } // namespace
 
 std::int32_t ReviewScheduler::dayOf(std::int64_t wall)
@@ -35,6 +42,28 @@ std::optional<double> ReviewScheduler::retrievability(const ReviewCard& card, st
     return m_model.retrievability(elapsedDays(card, wall), card.memory.stability);
 }
 
+ReviewScheduler::Phase ReviewScheduler::phaseAfter(Phase phase, bool right)
+{
+    if (phase.state == ReviewState::Review) {
+        return right ? phase : Phase{ReviewState::Relearning, 0};
+    }
+    const bool relearning = phase.state == ReviewState::Relearning;
+    const std::span<const std::int32_t> steps =
+        relearning ? std::span<const std::int32_t>(kRelearningSteps) : std::span<const std::int32_t>(kLearningSteps);
+    const ReviewState inSteps = relearning ? ReviewState::Relearning : ReviewState::Learning;
+    const std::size_t step = static_cast<std::size_t>(std::max(phase.step, 0));
+    if (step >= steps.size()) {
+        return {ReviewState::Review, 0};
+    }
+    if (!right) {
+        return {inSteps, 0};
+    }
+    if (step + 1 < steps.size()) {
+        return {inSteps, static_cast<std::int32_t>(step + 1)};
+    }
+    return {ReviewState::Review, 0};
+}
+
 ReviewCard ReviewScheduler::answer(const ReviewCard& card, bool right, std::int64_t wall) const
 {
     if (card.state == ReviewState::Review) {
@@ -48,19 +77,11 @@ ReviewCard ReviewScheduler::answer(const ReviewCard& card, bool right, std::int6
     if (fresh) {
         next.firstAnswer = wall;
     }
-    const bool relearning = card.state == ReviewState::Relearning;
-    const std::span<const std::int32_t> steps =
-        relearning ? std::span<const std::int32_t>(kRelearningSteps) : std::span<const std::int32_t>(kLearningSteps);
-    const ReviewState inSteps = relearning ? ReviewState::Relearning : ReviewState::Learning;
-    const std::size_t step = static_cast<std::size_t>(std::max(card.step, 0));
-    if (step >= steps.size()) {
+    const Phase phase = phaseAfter({card.state, card.step}, right);
+    if (phase.state == ReviewState::Review) {
         scheduleReview(next, m_model.interval(next.memory.stability), wall);
-    } else if (!right) {
-        takeStep(next, steps[0], 0, inSteps, wall);
-    } else if (step + 1 < steps.size()) {
-        takeStep(next, steps[step + 1], static_cast<std::int32_t>(step + 1), inSteps, wall);
     } else {
-        scheduleReview(next, m_model.interval(next.memory.stability), wall);
+        takeStep(next, phase, wall);
     }
     return next;
 }
@@ -74,7 +95,7 @@ ReviewCard ReviewScheduler::reviewed(const ReviewCard& card, bool right, std::in
     next.lastAnswer = wall;
     if (!right) {
         next.memory = m_model.next(card.memory, elapsed, Rating::Again, recall);
-        takeStep(next, kRelearningSteps[0], 0, ReviewState::Relearning, wall);
+        takeStep(next, phaseAfter({card.state, card.step}, false), wall);
         ++next.lapses;
         return next;
     }
@@ -86,17 +107,15 @@ ReviewCard ReviewScheduler::reviewed(const ReviewCard& card, bool right, std::in
     return next;
 }
 
-void ReviewScheduler::takeStep(ReviewCard& card, std::int32_t minutes, std::int32_t step, ReviewState inSteps,
-                               std::int64_t wall) const
+void ReviewScheduler::takeStep(ReviewCard& card, Phase phase, std::int64_t wall)
 {
-    if (minutes <= 0 || minutes >= kMinutesOfDay) {
-        scheduleReview(card, m_model.interval(card.memory.stability), wall);
-        return;
-    }
-    card.state = inSteps;
-    card.step = step;
+    const std::span<const std::int32_t> steps = phase.state == ReviewState::Relearning
+                                                    ? std::span<const std::int32_t>(kRelearningSteps)
+                                                    : std::span<const std::int32_t>(kLearningSteps);
+    card.state = phase.state;
+    card.step = phase.step;
     card.interval = 0;
-    card.due = wall + std::int64_t{minutes} * 60;
+    card.due = wall + std::int64_t{steps[static_cast<std::size_t>(phase.step)]} * 60;
 }
 
 void ReviewScheduler::scheduleReview(ReviewCard& card, std::int32_t interval, std::int64_t wall) const

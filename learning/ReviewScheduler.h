@@ -22,6 +22,18 @@ public:
     // The day (since 1970-01-01) in which the wall-clock time `wall` falls, each starting at 4:00.
     static std::int32_t dayOf(std::int64_t wall);
 
+    // Where a card stands among its steps.
+    struct Phase {
+        ReviewState state = ReviewState::New;
+        std::int32_t step = 0;
+
+        bool operator==(const Phase&) const = default;
+    };
+    // The phase after a right or wrong answer to a card in `phase`. It follows from the marks alone, whenever they
+    // were given, since every step is shorter than a day: so the phase of every past answer can be found without
+    // the memory model.
+    static Phase phaseAfter(Phase phase, bool right);
+
     explicit ReviewScheduler(double retention = Fsrs::kDefaultRetention);
 
     const Fsrs& model() const { return m_model; }
@@ -33,9 +45,7 @@ public:
 
 private:
     ReviewCard reviewed(const ReviewCard& card, bool right, std::int64_t wall) const;
-    // Puts `card` into a step of `minutes`, or into review when the step is none or a day or longer.
-    void takeStep(ReviewCard& card, std::int32_t minutes, std::int32_t step, ReviewState inSteps,
-                  std::int64_t wall) const;
+    static void takeStep(ReviewCard& card, Phase phase, std::int64_t wall);
     void scheduleReview(ReviewCard& card, std::int32_t interval, std::int64_t wall) const;
 
     Fsrs m_model;

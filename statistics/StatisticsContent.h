@@ -1,10 +1,12 @@
 #pragma once
 
 #include "learning/BookFigures.h"
+#include "learning/ScheduleFigures.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -19,6 +21,8 @@ struct StatisticsContent {
     QString bookName;
     // Why the record could not be read, when it could not.
     QString recordFault;
+    // None when the record could not be read.
+    std::optional<ScheduleFigures> schedule;
 };
 
 // The statistics module's one entry, which the program finds by this name when it loads the module: shows the

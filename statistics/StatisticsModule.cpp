@@ -6,8 +6,7 @@ extern "C" __attribute__((visibility("default"))) bool
 sumire_run_statistics_window(sumire::StatisticsContent* content, QWidget* parent, std::int32_t* chosen)
 {
     static_assert(std::is_same_v<decltype(&sumire_run_statistics_window), sumire::StatisticsEntry>);
-    sumire::StatisticsWindow window(std::move(content->figures), std::move(content->weakTexts), content->bookName,
-                                    content->recordFault, parent);
+    sumire::StatisticsWindow window(std::move(*content), parent);
     window.exec();
     if (!window.chosen()) {
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/ScreenFit.h"
+#include "statistics/ForecastChart.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -138,33 +139,36 @@ QChartView* chartView(QChart* chart, int id)
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> weakTexts, const QString& bookName,
-                                   const QString& recordFault, QWidget* parent)
+StatisticsWindow::StatisticsWindow(StatisticsContent content, QWidget* parent)
     : QDialog(parent),
-      m_figures(std::move(figures))
+      m_figures(std::move(content.figures)),
+      m_schedule(std::move(content.schedule))
 {
-    setWindowTitle(QStringLiteral("学習の記録 - ") + bookName);
+    setWindowTitle(QStringLiteral("学習の記録 - ") + content.bookName);
     setFont(parent ? parent->font() : JapaneseFonts::pointFont(9));
 
     auto* top = new QHBoxLayout;
     top->addWidget(buildFigures());
     top->addWidget(buildHistogram(), 1);
 
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
-    if (!recordFault.isEmpty()) {
-        layout->addWidget(message(recordFault, RecordFaultId));
+    if (!content.recordFault.isEmpty()) {
+        layout->addWidget(message(content.recordFault, RecordFaultId));
+    }
+    if (m_schedule) {
+        layout->addWidget(buildSchedule(), 1);
     }
     layout->addWidget(buildDayChart(), 1);
-    layout->addWidget(buildWeakest(weakTexts), 1);
+    layout->addWidget(buildWeakest(content.weakTexts), 1);
     // On a small screen, or at a large scale, the charts and the list scroll rather than run off the screen, and
     // 閉じる stays in view below them; Tab scrolls to the control it reaches.
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
+    scroll->setWidget(page);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QString::number(CloseId));
@@ -175,13 +179,15 @@ StatisticsWindow::StatisticsWindow(BookFigures figures, std::vector<QString> wea
     outer->addWidget(buttons);
 
     // The window opens at its first control in reading order, as every dialog does, not at 閉じる.
-    QWidget* first = findChild<QComboBox*>(QString::number(SpanId));
-    if (!first->isEnabled()) {
-        first = findChild<QTreeWidget*>(QString::number(WeakestId));
+    for (const int id : {ForecastId, SpanId, WeakestId}) {
+        auto* control = findChild<QWidget*>(QString::number(id));
+        if (control != nullptr && control->isEnabled()) {
+            control->setFocus();
+            break;
+        }
     }
-    first->setFocus();
 
-    ScreenFit::resize(this, QSize(800, 760));
+    ScreenFit::resize(this, QSize(800, 980));
 }
 
 QWidget* StatisticsWindow::buildFigures()
@@ -274,15 +280,8 @@ void StatisticsWindow::showSpan(int row)
     applyFont(m_dayChart);
 }
 
-QWidget* StatisticsWindow::buildHistogram()
+QChartView* StatisticsWindow::binChart(const std::vector<std::uint32_t>& bins, const QString& title, int id) const
 {
-    auto* box = new QGroupBox(QStringLiteral("正解率ごとの問題数"));
-    auto* layout = new QVBoxLayout(box);
-    const auto& bins = m_figures.histogram();
-    if (std::ranges::all_of(bins, [](std::uint32_t n) { return n == 0; })) {
-        layout->addWidget(message(QStringLiteral("まだ出題した問題がありません。"), NothingAskedId));
-        return box;
-    }
     auto* set = new QBarSet(QStringLiteral("問題数"));
     QStringList names;
     const std::size_t step = 100 / bins.size();
@@ -299,15 +298,86 @@ QWidget* StatisticsWindow::buildHistogram()
     chart->legend()->hide();
     auto* rates = new QBarCategoryAxis;
     rates->append(names);
-    rates->setTitleText(QStringLiteral("正解率 (%、以上)"));
+    rates->setTitleText(title);
     QValueAxis* counts = countAxis(most);
     chart->addAxis(rates, Qt::AlignBottom);
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(rates);
     series->attachAxis(counts);
-    QChartView* view = chartView(chart, HistogramId);
+    QChartView* view = chartView(chart, id);
     applyFont(view);
-    layout->addWidget(view);
+    return view;
+}
+
+QWidget* StatisticsWindow::buildHistogram()
+{
+    auto* box = new QGroupBox(QStringLiteral("正解率ごとの問題数"));
+    auto* layout = new QVBoxLayout(box);
+    const auto& bins = m_figures.histogram();
+    if (std::ranges::all_of(bins, [](std::uint32_t n) { return n == 0; })) {
+        layout->addWidget(message(QStringLiteral("まだ出題した問題がありません。"), NothingAskedId));
+        return box;
+    }
+    layout->addWidget(binChart(std::vector<std::uint32_t>(bins.begin(), bins.end()), QStringLiteral("正解率 (%、以上)"),
+                               HistogramId));
+    return box;
+}
+
+// The schedule counts each question in each direction it was answered in, as the quiz schedules them.
+QWidget* StatisticsWindow::buildSchedule()
+{
+    const ScheduleFigures& schedule = *m_schedule;
+    auto* box = new QGroupBox(QStringLiteral("復習の予定と記憶率 (出題方向ごとに数えます)"));
+    auto* figures = new QFormLayout;
+    const auto add = [&](const QString& label, const QString& value, int id) {
+        auto* field = new QLabel(value);
+        field->setObjectName(QString::number(id));
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figures->addRow(label, field);
+    };
+    add(QStringLiteral("今日の復習"), QString::number(schedule.dueToday()), DueTodayId);
+    add(QStringLiteral("うち期限切れ"), QString::number(schedule.overdue()), OverdueId);
+    add(QStringLiteral("実際の記憶率 (%1日間)").arg(ScheduleFigures::kRetentionDays),
+        schedule.retention() ? percentText(static_cast<std::uint64_t>(schedule.rightReviews()),
+                                           static_cast<std::uint64_t>(schedule.reviews()))
+                             : QStringLiteral("-"),
+        RetentionId);
+    add(QStringLiteral("復習の解答数 (%1日間)").arg(ScheduleFigures::kRetentionDays),
+        QString::number(schedule.reviews()), ReviewsId);
+    add(QStringLiteral("目標の記憶率"),
+        QString::number(schedule.targetRetention() * 100, 'f', 0) + QStringLiteral(" %"), TargetRetentionId);
+
+    auto* recall = new QVBoxLayout;
+    recall->addWidget(new QLabel(QStringLiteral("いまの想起率ごとの問題数")));
+    if (schedule.started() == 0) {
+        recall->addWidget(message(QStringLiteral("まだ学習を始めた問題がありません。"), NothingStartedId), 1);
+    } else {
+        std::vector<std::uint32_t> bins;
+        for (const std::int32_t questions : schedule.recall()) {
+            bins.push_back(static_cast<std::uint32_t>(questions));
+        }
+        recall->addWidget(binChart(bins, QStringLiteral("想起率 (%、以上)"), RecallId), 1);
+    }
+    auto* top = new QHBoxLayout;
+    top->addLayout(figures);
+    top->addLayout(recall, 1);
+
+    auto* forecast = new ForecastChart;
+    forecast->setObjectName(QString::number(ForecastId));
+    const auto& days = schedule.forecast();
+    forecast->setCounts(schedule.tomorrow(), std::vector<std::int32_t>(days.begin(), days.end()));
+    auto* chosen = new QLabel(forecast->chosenText());
+    chosen->setObjectName(QString::number(ForecastDayId));
+    connect(forecast, &ForecastChart::chosenChanged, chosen, &QLabel::setText);
+    auto* title = new QLabel(
+        QStringLiteral("明日から%1日間に期日の来る問題数 (← → で日を選びます)").arg(ScheduleFigures::kForecastDays));
+    title->setBuddy(forecast);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(top, 1);
+    layout->addWidget(title);
+    layout->addWidget(forecast, 1);
+    layout->addWidget(chosen);
     return box;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "learning/BookFigures.h"
+#include "statistics/StatisticsContent.h"
 
 #include <QDialog>
 
@@ -15,10 +16,13 @@ class QTreeWidgetItem;
 
 namespace sumire {
 
+class ForecastChart;
+
 // The window 学習の記録 of one book: its figures, the answers and right rate per day, the histogram of its
-// questions' right rates and its weakest questions. Double-clicking a weak question closes the window with that
-// question chosen, for the caller to open in the editor. It draws with Qt Charts, and is built into a module of its
-// own that the program loads when the window first opens (StatisticsLoader).
+// questions' right rates, where its schedule stands (due today, the days ahead, the spread of recall and the
+// retention of the last days' reviews) and its weakest questions. Double-clicking a weak question closes the window
+// with that question chosen, for the caller to open in the editor. It draws with Qt Charts, and is built into a module
+// of its own that the program loads when the window first opens (StatisticsLoader).
 class StatisticsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -37,14 +41,20 @@ public:
         NothingAskedId = 1211,
         WeakestId = 1212,
         RecordFaultId = 1213,
+        DueTodayId = 1214,
+        OverdueId = 1215,
+        RetentionId = 1216,
+        ReviewsId = 1217,
+        TargetRetentionId = 1218,
+        RecallId = 1219,
+        NothingStartedId = 1220,
+        ForecastId = 1221,
+        ForecastDayId = 1222,
     };
     // The spans the per-day chart switches between, in the order of its list.
     static constexpr std::int32_t kSpans[] = {30, 90, BookFigures::kAllDays};
 
-    // `weakTexts` are the question texts of figures.weakest(), in its order; `recordFault` says why the record
-    // could not be read, when it could not.
-    StatisticsWindow(BookFigures figures, std::vector<QString> weakTexts, const QString& bookName,
-                     const QString& recordFault, QWidget* parent);
+    StatisticsWindow(StatisticsContent content, QWidget* parent);
 
     std::optional<std::int32_t> chosen() const { return m_chosen; }
 
@@ -52,6 +62,9 @@ private:
     QWidget* buildFigures();
     QWidget* buildDayChart();
     QWidget* buildHistogram();
+    QWidget* buildSchedule();
+    // A bar chart of `bins`, each 10 % wide, over the axis titled `title`.
+    QChartView* binChart(const std::vector<std::uint32_t>& bins, const QString& title, int id) const;
     QWidget* buildWeakest(const std::vector<QString>& weakTexts);
     void showSpan(int row);
     void choose(QTreeWidgetItem* item);
@@ -59,6 +72,7 @@ private:
     void applyFont(QChartView* view) const;
 
     BookFigures m_figures;
+    std::optional<ScheduleFigures> m_schedule;
     QChartView* m_dayChart = nullptr;
     std::optional<std::int32_t> m_chosen;
 };

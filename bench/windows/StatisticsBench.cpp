@@ -14,6 +14,7 @@
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
+#include "learning/ReviewScheduler.h"
 #include "library/Library.h"
 #include "library/ProgramFolder.h"
 
@@ -194,7 +195,7 @@ std::optional<double> openWindow(const std::string& bookPath, const std::string&
     LearningRecord record(recordPath);
     PaintWatch watch(Clock::now());
     qApp->installEventFilter(&watch);
-    StatisticsLoader::run(book, record, "big.IDX", nullptr);
+    StatisticsLoader::run(book, record, "big.IDX", ReviewScheduler(), nullptr);
     qApp->removeEventFilter(&watch);
     return watch.seconds();
 }

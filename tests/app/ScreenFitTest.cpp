@@ -11,6 +11,7 @@
 #include "dialogs/QuestionEditor.h"
 #include "dialogs/RangeDialog.h"
 #include "dialogs/SettingsSheet.h"
+#include "learning/ReviewStates.h"
 #include "library/Preferences.h"
 #include "library/Settings.h"
 #include "platform/qt/FontChooser.h"
@@ -121,12 +122,17 @@ TEST_F(ScreenFitTest, TheMainWindowAndEveryDialogOpenInsideTheScreenCentredOnThe
     book.open(data + "本.IDX");
     ManageDialog manage(book, frame.get());
     expectPlaced(manage, frame.get());
-    // With both charts and a list of weak questions, taller than a screen at a large scale.
+    // With all its charts and a list of weak questions, taller than a screen at a large scale.
     IndexRecord asked{};
     asked.askedCount = 2;
     const std::vector<IndexRecord> counts(3, asked);
     const std::vector<DayFigure> days = {{20000, 4, 3}};
-    StatisticsWindow statistics(BookFigures(counts, days, 20000), {}, QStringLiteral("本"), {}, frame.get());
+    StatisticsWindow statistics({BookFigures(counts, days, 20000),
+                                 {},
+                                 QStringLiteral("本"),
+                                 {},
+                                 ScheduleFigures(ReviewStates(3), ReviewScheduler(), 20000 * 86400)},
+                                frame.get());
     expectPlaced(statistics, frame.get());
 
     std::ofstream(dir.path() + "/sumire.html") << "<p>ヘルプ</p>";

@@ -79,8 +79,11 @@ TEST_F(LearningCommandsTest, HistoryListsTheBooksAnswersByTheirPresentNumbersAnd
         << json;
 }
 
-TEST_F(LearningCommandsTest, StatsGivesTheFiguresOfTheCountsAndOfTheRecord)
+TEST_F(LearningCommandsTest, StatsGivesTheFiguresOfTheCountsAndOfTheRecordAndWritesNothing)
 {
+    sumire::test::writeFile(m_home + "/SUMIRE.INI", "retention=85\n");
+    const std::string record = m_home + "/" + LearningRecord::kFileName;
+    const sumire::test::Bytes before = sumire::test::readFile(record);
     const std::string json = m_tool.ok({"stats", m_book, "--home", m_home, "--json"});
     EXPECT_NE(json.find("\"questions\": 4,"), std::string::npos) << json;
     EXPECT_NE(json.find("\"neverAsked\": 4,"), std::string::npos);
@@ -89,8 +92,18 @@ TEST_F(LearningCommandsTest, StatsGivesTheFiguresOfTheCountsAndOfTheRecord)
     EXPECT_NE(json.find("\"answersLast7Days\": 4,"), std::string::npos);
     EXPECT_NE(json.find("\"date\": \"" + dayText(today()) + "\",\n      \"answers\": 4,\n      \"right\": 2"),
               std::string::npos);
+    // Three questions started, in one direction or the other, and no review among the answers yet.
+    for (const char* figure : {"\"overdue\": 0,", "\"started\": 3,", "\"reviews\": 0,", "\"retention\": null,",
+                               "\"targetRetention\": 0.8500,"}) {
+        EXPECT_NE(json.find(figure), std::string::npos) << figure << json;
+    }
+    EXPECT_NE(json.find("\"forecast\": [\n    {\n      \"date\": \""), std::string::npos) << json;
     const std::string text = m_tool.ok({"stats", m_book, "--home", m_home});
-    EXPECT_NE(text.find("今日の解答数\t4\n"), std::string::npos) << text;
+    for (const char* line : {"今日の解答数\t4\n", "うち期限切れ\t0\n", "実際の記憶率 (30 日間の復習)\t-\n",
+                             "目標の記憶率\t85.0%\n", "90-100%\t3\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+    EXPECT_EQ(sumire::test::readFile(record), before);
 }
 
 TEST_F(LearningCommandsTest, AProgramFolderWithoutARecordHasNoAnswersAndGetsNoRecord)

@@ -6,9 +6,15 @@
 #include "dialogs/StatisticsLoader.h"
 #include "learning/LearningRecord.h"
 #include "learning/QuestionDigest.h"
+#include "learning/RecordMatcher.h"
+#include "learning/ReviewScheduler.h"
+#include "learning/ReviewStates.h"
 #include "library/ProgramFolder.h"
 #include "platform/qt/MessageBox.h"
+#include "statistics/ForecastChart.h"
 #include "support/IndexFile.h"
+#include "support/TempDir.h"
+#include "support/TimeZone.h"
 #include "windowsupport/Controls.h"
 #include "windowsupport/LibraryFixture.h"
 
@@ -28,6 +34,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 
 using namespace sumire;
 using namespace sumire::test;
@@ -44,6 +51,12 @@ BookFigures knownFigures()
     const std::vector<IndexRecord> records = {counts(1, 4), counts(0, 0), counts(3, 3), counts(1, 1)};
     const std::vector<DayFigure> days = {{kToday, 4, 1}, {kToday, 1, 1}, {kToday - 4, 2, 2}, {kToday - 60, 2, 1}};
     return BookFigures(records, days, kToday);
+}
+
+// What the window shows of `figures` without a schedule, the weakest questions' texts `weakTexts`.
+StatisticsContent contentOf(BookFigures figures, std::vector<QString> weakTexts = {})
+{
+    return {std::move(figures), std::move(weakTexts), QStringLiteral("基本"), {}, std::nullopt};
 }
 
 QString label(const QWidget* window, int id)
@@ -70,8 +83,7 @@ std::vector<std::pair<int, qreal>> byDay(const QList<QPointF>& list)
 
 TEST(StatisticsWindowTest, ShowsTheFiguresAndTheChartsOfAKnownRecord)
 {
-    StatisticsWindow window(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}, QStringLiteral("基本"), {},
-                            nullptr);
+    StatisticsWindow window(contentOf(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}), nullptr);
     window.show();
     EXPECT_EQ(label(&window, Id::QuestionsId), QStringLiteral("4"));
     EXPECT_EQ(label(&window, Id::NeverAskedId), QStringLiteral("1"));
@@ -118,7 +130,7 @@ TEST(StatisticsWindowTest, CountAxesTickOnWholeNumbers)
         const std::vector<IndexRecord> records(row.most, counts(0, 1));
         const std::vector<DayFigure> days = {{kToday, row.most, 0}};
         const BookFigures figures(records, days, kToday);
-        StatisticsWindow window(figures, {}, QStringLiteral("基本"), {}, nullptr);
+        StatisticsWindow window(contentOf(figures), nullptr);
         for (const int id : {Id::DayChartId, Id::HistogramId}) {
             const auto* axis =
                 static_cast<const QValueAxis*>(control<QChartView>(&window, id)->chart()->axes(Qt::Vertical).at(0));
@@ -142,7 +154,7 @@ TEST(StatisticsWindowTest, CountAxesTickOnWholeNumbers)
 // each end, so that today's points are drawn whole.
 TEST(StatisticsWindowTest, DatesTickEvenlyFromTodayWithTheEndPointsInside)
 {
-    StatisticsWindow window(knownFigures(), {}, QStringLiteral("基本"), {}, nullptr);
+    StatisticsWindow window(contentOf(knownFigures()), nullptr);
     auto* span = control<QComboBox>(&window, Id::SpanId);
     const struct {
         int days;
@@ -171,8 +183,7 @@ TEST(StatisticsWindowTest, DatesTickEvenlyFromTodayWithTheEndPointsInside)
 
 TEST(StatisticsWindowTest, ADoubleClickOnAWeakQuestionClosesTheWindowWithItChosen)
 {
-    StatisticsWindow window(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}, QStringLiteral("基本"), {},
-                            nullptr);
+    StatisticsWindow window(contentOf(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}), nullptr);
     window.show();
     auto* list = control<QTreeWidget>(&window, Id::WeakestId);
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -191,8 +202,7 @@ TEST(StatisticsWindowTest, ADoubleClickOnAWeakQuestionClosesTheWindowWithItChose
 // and Enter in the list opening the weakest question, which stands current with its focus drawn.
 TEST(StatisticsWindowTest, TheKeyboardWalksTheSpanTheWeakestAndCloseAndEnterOpensTheWeakest)
 {
-    StatisticsWindow window(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}, QStringLiteral("基本"), {},
-                            nullptr);
+    StatisticsWindow window(contentOf(knownFigures(), {QStringLiteral("犬"), QStringLiteral("鳥")}), nullptr);
     onNextModal([&](QWidget*) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         const auto tab = [] {
@@ -220,7 +230,7 @@ TEST(StatisticsWindowTest, NothingRecordedOrAskedYetIsAPlainMessageAndTheChartsF
     QFont font = owner.font();
     font.setPixelSize(23);
     owner.setFont(font);
-    StatisticsWindow empty(BookFigures(never, {}, kToday), {}, QStringLiteral("基本"), {}, &owner);
+    StatisticsWindow empty(contentOf(BookFigures(never, {}, kToday)), &owner);
     empty.show();
     EXPECT_TRUE(control<QLabel>(&empty, Id::NoRecordId)->isVisible());
     EXPECT_FALSE(control<QChartView>(&empty, Id::DayChartId)->isVisible());
@@ -228,7 +238,7 @@ TEST(StatisticsWindowTest, NothingRecordedOrAskedYetIsAPlainMessageAndTheChartsF
     EXPECT_TRUE(control<QLabel>(&empty, Id::NothingAskedId)->isVisible());
     EXPECT_EQ(empty.findChild<QChartView*>(QString::number(Id::HistogramId)), nullptr);
 
-    StatisticsWindow known(knownFigures(), {}, QStringLiteral("基本"), {}, &owner);
+    StatisticsWindow known(contentOf(knownFigures()), &owner);
     for (const int id : {Id::DayChartId, Id::HistogramId}) {
         for (const QAbstractAxis* axis : control<QChartView>(&known, id)->chart()->axes()) {
             EXPECT_EQ(axis->labelsFont().pixelSize(), 23);
@@ -270,9 +280,94 @@ TEST(StatisticsWindowTest, ARecordThatCannotBeReadLeavesTheFiguresOfTheBooksCoun
             EXPECT_TRUE(control<QLabel>(window, Id::NoRecordId)->isVisible());
             click(control(window, Id::CloseId));
         });
-        EXPECT_EQ(StatisticsLoader::run(book, record, "基本.IDX", nullptr), std::nullopt);
+        EXPECT_EQ(StatisticsLoader::run(book, record, "基本.IDX", ReviewScheduler(), nullptr), std::nullopt);
         EXPECT_EQ(readFile(recordPath), before);
     }
+}
+
+// A schedule read from a record made here, on a clock of UTC at 2026-05-10 12:00 (a Sunday): question 1 in
+// relearning since a lapse ten days ago, after one right review; question 2 due tomorrow, question 3 later today.
+ScheduleFigures knownSchedule(const std::string& folder)
+{
+    constexpr std::int64_t kNow = 1778414400;
+    constexpr std::int64_t kDay = 86400;
+    constexpr std::int64_t kSteps = 600;
+    const test::TimeZone utc("UTC");
+    LearningRecord record(folder + "/SUMIRE.DB");
+    const auto answer = [&](std::int32_t index, bool right, std::int64_t time) {
+        record.add(
+            {time, 0, "基本.IDX", index, 1000 + static_cast<std::uint64_t>(index), QuizDirection::Forward, right});
+    };
+    for (const auto& [index, right, time] : std::initializer_list<std::tuple<std::int32_t, bool, std::int64_t>>{
+             {0, true, kNow - 40 * kDay},
+             {0, true, kNow - 40 * kDay + kSteps},
+             {0, true, kNow - 20 * kDay},
+             {0, false, kNow - 10 * kDay},
+             {1, true, kNow - kDay},
+             {1, true, kNow - kDay + kSteps},
+             {2, true, kNow - 2 * kDay},
+             {2, true, kNow - 2 * kDay + kSteps},
+         }) {
+        answer(index, right, time);
+    }
+    RecordMatcher matcher(4, [](std::int32_t index) { return 1000 + static_cast<std::uint64_t>(index); });
+    return ScheduleFigures::read(matcher, record, "基本.IDX", ReviewScheduler(), kNow);
+}
+
+// The schedule's figures and charts by their ids, and the days of the forecast walked by the keyboard from the
+// window's first moment, where the forecast stands first in reading order, and chosen by a click.
+TEST(StatisticsWindowTest, ShowsTheScheduleAndTheKeyboardWalksTheForecastsDays)
+{
+    const test::TempDir dir;
+    StatisticsContent content = contentOf(knownFigures());
+    content.schedule = knownSchedule(dir.path());
+    StatisticsWindow window(std::move(content), nullptr);
+    EXPECT_EQ(label(&window, Id::DueTodayId), QStringLiteral("2"));
+    EXPECT_EQ(label(&window, Id::OverdueId), QStringLiteral("1"));
+    EXPECT_EQ(label(&window, Id::RetentionId), QStringLiteral("50.0 %"));
+    EXPECT_EQ(label(&window, Id::ReviewsId), QStringLiteral("2"));
+    EXPECT_EQ(label(&window, Id::TargetRetentionId), QStringLiteral("90 %"));
+    const QChart* recall = control<QChartView>(&window, Id::RecallId)->chart();
+    EXPECT_EQ(static_cast<QBarSeries*>(recall->series().at(0))->barSets().at(0)->sum(), 3);
+    auto* forecast = control<ForecastChart>(&window, Id::ForecastId);
+    std::vector<std::int32_t> days(30);
+    days[0] = 1;
+    EXPECT_EQ(forecast->counts(), days);
+    EXPECT_TRUE(forecast->accessibleDescription().startsWith(QStringLiteral("5月11日 (月) 1 問、5月12日 (火) 0 問、")))
+        << forecast->accessibleDescription().toStdString();
+
+    onNextModal([&](QWidget*) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), forecast);
+        EXPECT_EQ(label(&window, Id::ForecastDayId), QStringLiteral("5月11日 (月): 1 問"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(label(&window, Id::ForecastDayId), QStringLiteral("5月12日 (火): 0 問"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        EXPECT_EQ(label(&window, Id::ForecastDayId), QStringLiteral("6月9日 (火): 0 問"));
+        EXPECT_EQ(forecast->accessibleName(), label(&window, Id::ForecastDayId));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(forecast->chosen(), 29);
+        // A click on the first day's bar, near the left end.
+        QTest::mouseClick(forecast, Qt::LeftButton, {}, QPoint(forecast->width() / 20, forecast->height() / 2));
+        EXPECT_EQ(forecast->chosen(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control(&window, Id::SpanId));
+        window.reject();
+    });
+    window.exec();
+}
+
+TEST(StatisticsWindowTest, AScheduleWithNothingStartedSaysSo)
+{
+    StatisticsContent content = contentOf(knownFigures());
+    content.schedule = ScheduleFigures(ReviewStates(4), ReviewScheduler(0.8), 0);
+    StatisticsWindow window(std::move(content), nullptr);
+    window.show();
+    EXPECT_TRUE(control<QLabel>(&window, Id::NothingStartedId)->isVisible());
+    EXPECT_EQ(window.findChild<QChartView*>(QString::number(Id::RecallId)), nullptr);
+    EXPECT_EQ(label(&window, Id::RetentionId), QStringLiteral("-"));
+    EXPECT_EQ(label(&window, Id::TargetRetentionId), QStringLiteral("80 %"));
+    EXPECT_EQ(control<ForecastChart>(&window, Id::ForecastId)->counts(), std::vector<std::int32_t>(30));
 }
 
 } // namespace

@@ -369,6 +369,24 @@ TEST(ReviewSchedulerTest, RecallFallsToTheRetentionAtTheInterval)
     EXPECT_GT(Fsrs(0.7).interval(100), 400);
 }
 
+// The phase of every answer follows from the marks alone, as the card's does, whatever the hours between them.
+TEST(ReviewSchedulerTest, ThePhaseFollowsFromTheMarksAsTheCardsDoes)
+{
+    const ReviewScheduler scheduler;
+    for (std::uint32_t marks = 0; marks < (1u << 10); ++marks) {
+        ReviewCard card;
+        ReviewScheduler::Phase phase;
+        std::int64_t wall = 1778414400;
+        for (int i = 0; i < 10; ++i) {
+            const bool right = (marks >> i & 1u) != 0;
+            card = scheduler.answer(card, right, wall);
+            phase = ReviewScheduler::phaseAfter(phase, right);
+            ASSERT_EQ(phase, (ReviewScheduler::Phase{card.state, card.step})) << marks << " " << i;
+            wall += (marks >> i & 3u) == 0 ? 90 : 3 * 86400;
+        }
+    }
+}
+
 TEST(LocalTimeTest, ReadsTheClockOfTheTimeZone)
 {
     const test::TimeZone berlin("Europe/Berlin");
