@@ -159,6 +159,27 @@ TEST(AnkiBadInputTest, MediaListsNamingWhatIsNotThereAreWarnedOf)
     EXPECT_EQ(package.missingMedia().items(), (std::vector<std::string>{"gone.mp3", "../up.jpg"}));
 }
 
+TEST(AnkiBadInputTest, AMediaFileIsReadUpToItsLimitAndNoFurther)
+{
+    TempDir dir;
+    for (const Layout layout : {Layout::Legacy, Layout::Latest}) {
+        AnkiDeck deck = smallDeck(layout);
+        deck.addMedia("a.mp3", test::noise(300000));
+        deck.addMedia("empty.mp3", "");
+        deck.write(dir.file("deck.apkg"));
+        AnkiPackage package(dir.file("deck.apkg"));
+        std::string bytes = "left from before";
+
+        EXPECT_EQ(package.readMedia("a.mp3", 300000, bytes), AnkiPackage::MediaRead::Read);
+        EXPECT_EQ(bytes, test::noise(300000));
+        EXPECT_EQ(package.readMedia("a.mp3", 299999, bytes), AnkiPackage::MediaRead::TooLarge);
+        EXPECT_EQ(bytes, "");
+        EXPECT_EQ(package.readMedia("empty.mp3", 300000, bytes), AnkiPackage::MediaRead::Read);
+        EXPECT_EQ(bytes, "");
+        EXPECT_EQ(package.readMedia("b.mp3", 300000, bytes), AnkiPackage::MediaRead::Missing);
+    }
+}
+
 TEST(AnkiBadInputTest, HtmlNestedDeepImportsTheTextBeforeTheBound)
 {
     TempDir dir;

@@ -296,6 +296,25 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
                                         "音声「pear.mp3」は、デッキの中にないため取り込んでいません。"}));
 }
 
+TEST_P(AnkiImportTest, AnEmptyMediaFileIsLeftOutAsUnreadable)
+{
+    AnkiDeck deck(GetParam());
+    const auto basic = deck.addNoteType("Basic", false, {"Front", "Back"}, {{"{{Front}}", "{{Back}}"}});
+    deck.addNote(basic, deck.addDeck({"Empty"}), {"<img src=\"empty.png\">front", "[sound:empty.mp3]back"});
+    deck.addMedia("empty.png", "");
+    deck.addMedia("empty.mp3", "");
+
+    const AnkiImport::Result result = importDeck(deck);
+
+    ASSERT_EQ(result.books.size(), 1u);
+    EXPECT_EQ(result.books[0].questions, 1);
+    EXPECT_EQ(result.books[0].pictures, 0);
+    EXPECT_EQ(result.books[0].sounds, 0);
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{"画像「empty.png」は、すみれ舎で読めない形式のため取り込んでいません。",
+                                        "音声「empty.mp3」は、すみれ舎で読めない形式のため取り込んでいません。"}));
+}
+
 TEST_P(AnkiImportTest, TheReviewLogBecomesTheCountsAndTheRecordedAnswers)
 {
     AnkiDeck deck(GetParam());

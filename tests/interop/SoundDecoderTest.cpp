@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -18,18 +19,18 @@ namespace {
 using test::AnkiDeck;
 using test::TempDir;
 
-// Half a second of a 440 Hz tone at 48 kHz, mono, written by libsndfile in `format`.
-std::string toneIn(int format, const std::string& path)
+// A 440 Hz tone, mono, half a second at 48 kHz unless told otherwise, written by libsndfile in `format`.
+std::string toneIn(int format, const std::string& path, int rate = 48000, double seconds = 0.5)
 {
     SF_INFO info{};
-    info.samplerate = 48000;
+    info.samplerate = rate;
     info.channels = 1;
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(24000);
+    std::vector<short> samples(static_cast<std::size_t>(rate * seconds));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<short>(8000 * std::sin(static_cast<double>(i) * 2 * M_PI * 440 / 48000));
+        samples[i] = static_cast<short>(8000 * std::sin(static_cast<double>(i) * 2 * M_PI * 440 / rate));
     }
     sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(file);
@@ -64,6 +65,54 @@ TEST(SoundDecoderTest, EachFormatBecomesA16BitWaveAndALargeOneIsLeftOut)
     SoundDecoder::Outcome outcome = SoundDecoder::Outcome::Decoded;
     EXPECT_EQ(SoundDecoder::decode("not a sound at all", outcome), nullptr);
     EXPECT_EQ(outcome, SoundDecoder::Outcome::NotSound);
+}
+
+// The FLAC with the count of samples in its STREAMINFO cleared, as an encoder writing to a pipe leaves it.
+std::string withoutLength(std::string flac)
+{
+    // "fLaC", the block header, 10 bytes of block and frame sizes, then 28 bits of rate, channels and bits per
+    // sample before the 36 bits of the count.
+    flac[21] = static_cast<char>(flac[21] & 0xF0);
+    for (std::size_t at = 22; at < 26; ++at) {
+        flac[at] = 0;
+    }
+    return flac;
+}
+
+std::uint32_t le32(const std::uint8_t* at)
+{
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+}
+
+TEST(SoundDecoderTest, ASoundThatTellsItsLengthWrongIsDecodedToWhatItHolds)
+{
+    TempDir dir;
+    const std::string mp3 = toneIn(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, dir.file("a.mp3"), 22050, 3);
+    const std::string flac = toneIn(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, dir.file("a.flac"), 22050, 10);
+    SoundDecoder::Outcome outcome = SoundDecoder::Outcome::NotSound;
+    const std::unique_ptr<Sound> whole = SoundDecoder::decode(flac, outcome);
+    ASSERT_NE(whole, nullptr);
+
+    // Its length unknown, ten seconds outgrow the first room; the WAV is the same as when the length is told.
+    const std::unique_ptr<Sound> unknown = SoundDecoder::decode(withoutLength(flac), outcome);
+    ASSERT_NE(unknown, nullptr);
+    ASSERT_EQ(unknown->size(), whole->size());
+    EXPECT_TRUE(std::equal(whole->buffer(), whole->buffer() + whole->size(), unknown->buffer()));
+    EXPECT_EQ(SoundDecoder::decode(withoutLength(flac), outcome, whole->size() - 1), nullptr);
+    EXPECT_EQ(outcome, SoundDecoder::Outcome::TooLarge);
+
+    // An MP3 cut short in the middle of a frame still claims its whole length in its header: the WAV holds what was
+    // there, and its header says so.
+    const std::unique_ptr<Sound> half = SoundDecoder::decode(std::string_view(mp3).substr(0, mp3.size() / 2), outcome);
+    ASSERT_NE(half, nullptr);
+    EXPECT_LT(half->size(), 2 * 22050 * 2) << "two of the three seconds";
+    EXPECT_EQ(le32(half->buffer() + 4), half->size() - 8);
+    EXPECT_EQ(le32(half->buffer() + 40), half->size() - 44);
+
+    for (const std::string_view cut : {std::string_view(), std::string_view(mp3).substr(0, 4)}) {
+        EXPECT_EQ(SoundDecoder::decode(cut, outcome), nullptr) << cut.size();
+        EXPECT_EQ(outcome, SoundDecoder::Outcome::NotSound);
+    }
 }
 
 class Quiet : public AnkiImport::Listener {
