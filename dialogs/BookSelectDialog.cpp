@@ -23,8 +23,7 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, s
       m_listing(std::move(listing)),
       m_tree(new LibraryTree(this)),
       m_ok(new PictureButton(QStringLiteral("OK"), QStringLiteral(":/images/OKU.png"),
-                             QStringLiteral(":/images/OKD.png"), QStringLiteral(":/images/OKX.png"), this)),
-      m_search(new SearchDialog(this))
+                             QStringLiteral(":/images/OKD.png"), QStringLiteral(":/images/OKX.png"), this))
 {
     setObjectName(QString::number(DialogId));
     setWindowTitle(QStringLiteral("問題集選択"));
@@ -65,8 +64,6 @@ BookSelectDialog::BookSelectDialog(std::string dataDirectory, QWidget* parent, s
     connect(createGroup, &QAction::triggered, this, [this] { createEntry(false); });
     connect(remove, &QAction::triggered, this, &BookSelectDialog::deleteSelection);
     connect(find, &QAction::triggered, this, &BookSelectDialog::openSearch);
-    // Queued, as a posted message would be: the search runs after the search dialog's handler has returned.
-    connect(m_search, &SearchDialog::searchRequested, this, &BookSelectDialog::search, Qt::QueuedConnection);
     connect(m_ok, &QAbstractButton::clicked, this, &BookSelectDialog::choose);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
@@ -196,6 +193,12 @@ void BookSelectDialog::deleteAll()
 
 void BookSelectDialog::openSearch()
 {
+    // Made when first asked for, as most choices of a book never search; it lives as long as this dialog.
+    if (m_search == nullptr) {
+        m_search = new SearchDialog(this);
+        // Queued, as a posted message would be: the search runs after the search dialog's handler has returned.
+        connect(m_search, &SearchDialog::searchRequested, this, &BookSelectDialog::search, Qt::QueuedConnection);
+    }
     m_searchFresh = true;
     m_search->restart();
 }

@@ -81,7 +81,7 @@ private:
     bool m_choosesGroup = false;
     LibraryTree* m_tree;
     PictureButton* m_ok;
-    SearchDialog* m_search;
+    SearchDialog* m_search = nullptr;
 };
 
 } // namespace sumire
