@@ -31,19 +31,21 @@ using namespace sumire;
 
 namespace {
 
-class Quiet : public AnkiImport::Listener {
+// Prints what the import tells, as it tells it.
+class PrintingListener : public AnkiImport::Listener {
 public:
     void progress(std::uint64_t, std::uint64_t) override {}
     bool cancelled() override { return false; }
+    void tell(const Notice& notice) override { std::printf("%s\n", notice.text.c_str()); }
 };
 
-// The child: imports `deck` into `data` and prints the books' count of questions, pictures and sounds, and its
-// warnings.
+// The child: imports `deck` into `data`, printing what the import tells, then the books' count of questions,
+// pictures and sounds.
 int importOnly(const std::string& deck, const std::string& data)
 {
     const Library library(data);
-    Quiet quiet;
-    const AnkiImport::Result result = AnkiImport(library).run(deck, library.dataDirectory(), quiet);
+    PrintingListener listener;
+    const AnkiImport::Result result = AnkiImport(library).run(deck, library.dataDirectory(), listener);
     std::int64_t questions = 0;
     std::int64_t pictures = 0;
     std::int64_t sounds = 0;
@@ -54,9 +56,6 @@ int importOnly(const std::string& deck, const std::string& data)
     }
     std::printf("%zu books, %lld questions, %lld pictures, %lld sounds\n", result.books.size(),
                 static_cast<long long>(questions), static_cast<long long>(pictures), static_cast<long long>(sounds));
-    for (const std::string& warning : result.warnings) {
-        std::printf("%s\n", warning.c_str());
-    }
     return 0;
 }
 

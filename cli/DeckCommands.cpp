@@ -27,9 +27,11 @@ std::optional<std::string> folderPath(const std::string& path)
     return folder.back() == '/' ? folder : folder + "/";
 }
 
-// The progress line, made once the cards are counted.
+// The progress line, made once the cards are counted, and what the import tells, after the deck's name.
 class ToolListener : public AnkiImport::Listener {
 public:
+    explicit ToolListener(std::string deck) : m_deck(std::move(deck)) {}
+
     void progress(std::uint64_t done, std::uint64_t total) override
     {
         if (!m_line) {
@@ -38,8 +40,10 @@ public:
         m_line->step(static_cast<std::size_t>(done));
     }
     bool cancelled() override { return false; }
+    void tell(const Notice& notice) override { Report::warning(m_deck + ": " + notice.text); }
 
 private:
+    std::string m_deck;
     std::unique_ptr<ProgressLine> m_line;
 };
 
@@ -66,15 +70,12 @@ int DeckCommands::importAnki(const Arguments& arguments)
     const AnkiImport importer(library);
     AnkiImport::Result result;
     try {
-        ToolListener listener;
+        ToolListener listener(deck);
         result = importer.run(deck, library.dataDirectory() + group->substr(data->size()), listener);
     } catch (const DeckError& error) {
         throw ToolError::in(deck, error);
     } catch (const Library::Error& error) {
         throw ToolError::in(groupArgument, error);
-    }
-    for (const std::string& warning : result.warnings) {
-        Report::warning(deck + ": " + warning);
     }
     for (const AnkiImport::MadeBook& book : result.books) {
         Report::done(importer.bookLine(book));

@@ -15,7 +15,8 @@ namespace sumire {
 
 namespace {
 
-// The progress dialog as the import's listener: its bar follows the cards, its cancel button stops the work.
+// The progress dialog as the import's listener: its bar follows the cards, its cancel button stops the work; what
+// the import tells is kept for the message of its outcome.
 class ProgressListener : public AnkiImport::Listener {
 public:
     explicit ProgressListener(QProgressDialog& dialog) : m_dialog(dialog) {}
@@ -28,9 +29,12 @@ public:
         m_dialog.setValue(static_cast<int>(large ? done * 1000 / total : done));
     }
     bool cancelled() override { return m_dialog.wasCanceled(); }
+    void tell(const Notice& notice) override { m_told << QString::fromStdString(notice.text); }
+    const QStringList& told() const { return m_told; }
 
 private:
     QProgressDialog& m_dialog;
+    QStringList m_told;
 };
 
 } // namespace
@@ -62,8 +66,8 @@ void AnkiDeckImport::run(const std::string& deckPath)
     // Shown at once: reading the deck takes its time before the first card counts.
     progress.setMinimumDuration(0);
     AnkiImport::Result result;
+    ProgressListener listener(progress);
     try {
-        ProgressListener listener(progress);
         result = importer.run(deckPath, selection.chosenPath(), listener);
     } catch (const DeckError& error) {
         progress.close();
@@ -85,12 +89,8 @@ void AnkiDeckImport::run(const std::string& deckPath)
     const QString text = books.isEmpty() ? QStringLiteral("問題にできるカードがないため、問題集を作っていません。")
                                          : QStringLiteral("問題集を %1 冊作りました。\n").arg(books.size()) +
                                                books.join(QLatin1Char('\n'));
-    QStringList warnings;
-    for (const std::string& warning : result.warnings) {
-        warnings << QString::fromStdString(warning);
-    }
     MessageBox::show(m_parent, text, books.isEmpty() ? QMessageBox::Warning : QMessageBox::Information, QMessageBox::Ok,
-                     QMessageBox::NoButton, MessageBox::caption(), warnings.join(QLatin1Char('\n')));
+                     QMessageBox::NoButton, MessageBox::caption(), listener.told().join(QLatin1Char('\n')));
 }
 
 } // namespace sumire

@@ -255,7 +255,7 @@ private:
 // The answers of the books made, in the learning record under their books' keys. A record that cannot be
 // written is told, and the books stand without their history.
 void record(const Library& library, std::vector<AnkiImport::MadeBook>& books,
-            std::vector<std::vector<BookInProgress::Answer>>& answers, std::vector<std::string>& warnings)
+            std::vector<std::vector<BookInProgress::Answer>>& answers, NoticeSink& notices)
 {
     std::size_t all = 0;
     for (const auto& bookAnswers : answers) {
@@ -278,8 +278,9 @@ void record(const Library& library, std::vector<AnkiImport::MadeBook>& books,
             books[i].records = static_cast<std::int64_t>(learning.addAll(recorded));
         }
     } catch (const LearningRecord::Error& error) {
-        warnings.push_back(std::string("学習の記録 (") + ProgramFolder::kRecordFile +
-                           ") に書き込めないため、デッキの復習の記録は取り込んでいません: " + describe(error));
+        notices.tell({Notice::Kind::Caution,
+                      std::string("学習の記録 (") + ProgramFolder::kRecordFile +
+                          ") に書き込めないため、デッキの復習の記録は取り込んでいません: " + describe(error)});
     }
 }
 
@@ -510,8 +511,10 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
     for (std::size_t i = 0; i < paths.size(); ++i) {
         made[i].path = paths[i];
     }
-    result.warnings = warnings.sentences(package);
-    record(m_library, made, answers, result.warnings);
+    for (std::string& sentence : warnings.sentences(package)) {
+        listener.tell({Notice::Kind::Caution, std::move(sentence)});
+    }
+    record(m_library, made, answers, listener);
     result.books = std::move(made);
     return result;
 }

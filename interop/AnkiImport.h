@@ -2,6 +2,7 @@
 
 #include "interop/ByteBudget.h"
 #include "library/Library.h"
+#include "storage/NoticeSink.h"
 
 #include <cstdint>
 #include <string>
@@ -18,10 +19,10 @@ namespace sumire {
 // windows both import through here.
 class AnkiImport {
 public:
-    // Told how the work goes, and asked whether to go on.
-    class Listener {
+    // Told how the work goes, asked whether to go on, and told what was left out or changed, each one sentence in a
+    // Caution notice, once the books are made.
+    class Listener : public NoticeSink {
     public:
-        virtual ~Listener() = default;
         // `done` of the `total` cards read.
         virtual void progress(std::uint64_t done, std::uint64_t total) = 0;
         // True stops the import, which then makes no book.
@@ -41,8 +42,6 @@ public:
     struct Result {
         // In the order made, each deck's parts together.
         std::vector<MadeBook> books;
-        // What was left out or changed, each one sentence.
-        std::vector<std::string> warnings;
         bool cancelled = false;
     };
 

@@ -22,6 +22,7 @@ class QuietListener : public AnkiImport::Listener {
 public:
     void progress(std::uint64_t, std::uint64_t) override {}
     bool cancelled() override { return false; }
+    void tell(const Notice&) override {}
 };
 
 AnkiDeck smallDeck(Layout layout)

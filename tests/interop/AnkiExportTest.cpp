@@ -297,6 +297,7 @@ TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
     struct Listener : AnkiImport::Listener {
         void progress(std::uint64_t, std::uint64_t) override {}
         bool cancelled() override { return false; }
+        void tell(const Notice&) override {}
     } listener;
     const std::string group = library.createGroup(data, "戻り");
     const AnkiImport::Result result = AnkiImport(library).run(out, group, listener);

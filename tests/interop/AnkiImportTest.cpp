@@ -28,7 +28,7 @@ using test::AnkiDeck;
 using test::TempDir;
 using Layout = AnkiDeck::Layout;
 
-// Records the progress and cancels after a number of reports, when told to.
+// Records the progress and what the import told, and cancels after a number of reports, when told to.
 class RecordingListener : public AnkiImport::Listener {
 public:
     void progress(std::uint64_t done, std::uint64_t total) override
@@ -38,7 +38,13 @@ public:
         this->total = total;
     }
     bool cancelled() override { return cancelAfter >= 0 && reports > cancelAfter; }
+    void tell(const Notice& notice) override
+    {
+        EXPECT_EQ(notice.kind, Notice::Kind::Caution);
+        warnings.push_back(notice.text);
+    }
 
+    std::vector<std::string> warnings;
     int reports = 0;
     int cancelAfter = -1;
     std::uint64_t last = 0;
@@ -80,6 +86,7 @@ protected:
     AnkiImport::Result importDeck(const AnkiDeck& deck, const UnpackLimits& limits = {})
     {
         deck.write(deckPath);
+        listener.warnings.clear();
         return AnkiImport(library, limits).run(deckPath, group(), listener);
     }
 
@@ -148,7 +155,7 @@ TEST_P(AnkiImportTest, BasicReversedAndClozeNotesBecomeQuestions)
         {"日本[にほん]", "Japan"},
     };
     EXPECT_EQ(questionsOf(result.books[0].path), expected);
-    EXPECT_EQ(result.warnings,
+    EXPECT_EQ(listener.warnings,
               std::vector<std::string>{"音声「nihon.mp3」は、デッキの中にないため取り込んでいません。"});
     EXPECT_EQ(listener.last, 6u);
     EXPECT_EQ(listener.total, 6u);
@@ -193,10 +200,11 @@ TEST_P(AnkiImportTest, CharactersCp932CannotHoldAreChangedAndNamed)
 
     ASSERT_EQ(result.books.size(), 1u);
     EXPECT_EQ(questionsOf(result.books[0].path)[0], (std::pair<std::string, std::string>{"cafe", "コーヒー 〓"}));
-    ASSERT_EQ(result.warnings.size(), 21u);
-    EXPECT_EQ(result.warnings[0], "デッキ「French」のノート「café」: 「é」(U+00E9) を「e」に、「😀」(U+1F600) を「〓」に"
-                                  "置き換えました (cp932 で表せない文字です)。");
-    EXPECT_EQ(result.warnings[20], "ほか 6 枚のカードでも、cp932 で表せない文字を置き換えました。");
+    ASSERT_EQ(listener.warnings.size(), 21u);
+    EXPECT_EQ(listener.warnings[0],
+              "デッキ「French」のノート「café」: 「é」(U+00E9) を「e」に、「😀」(U+1F600) を「〓」に"
+              "置き換えました (cp932 で表せない文字です)。");
+    EXPECT_EQ(listener.warnings[20], "ほか 6 枚のカードでも、cp932 で表せない文字を置き換えました。");
 }
 
 TEST_P(AnkiImportTest, CardsWithoutQuestionOrTemplateAreLeftOutAndCounted)
@@ -211,7 +219,7 @@ TEST_P(AnkiImportTest, CardsWithoutQuestionOrTemplateAreLeftOutAndCounted)
 
     ASSERT_EQ(result.books.size(), 1u);
     EXPECT_EQ(result.books[0].questions, 1);
-    EXPECT_EQ(result.warnings, (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。"}));
+    EXPECT_EQ(listener.warnings, (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。"}));
 }
 
 TEST_P(AnkiImportTest, CancelLeavesNoBook)
@@ -289,7 +297,7 @@ TEST_P(AnkiImportTest, TheFirstPictureOfASideIsItsPicture)
     ASSERT_NE(fig.answerSide.image, nullptr);
     EXPECT_EQ(fig.answerSide.image->width(), 20);
     EXPECT_EQ(fig.answerSide.image->height(), 10);
-    EXPECT_EQ(result.warnings,
+    EXPECT_EQ(listener.warnings,
               (std::vector<std::string>{"1 枚のカードは、表面が空になるため取り込んでいません。",
                                         "画像「gone.jpg」、「gone.jpg」は、デッキの中にないため取り込んでいません。",
                                         "画像「pear.webp」は、すみれ舎で読めない形式のため取り込んでいません。",
@@ -310,7 +318,7 @@ TEST_P(AnkiImportTest, AnEmptyMediaFileIsLeftOutAsUnreadable)
     EXPECT_EQ(result.books[0].questions, 1);
     EXPECT_EQ(result.books[0].pictures, 0);
     EXPECT_EQ(result.books[0].sounds, 0);
-    EXPECT_EQ(result.warnings,
+    EXPECT_EQ(listener.warnings,
               (std::vector<std::string>{"画像「empty.png」は、すみれ舎で読めない形式のため取り込んでいません。",
                                         "音声「empty.mp3」は、すみれ舎で読めない形式のため取り込んでいません。"}));
 }

@@ -115,10 +115,14 @@ TEST(SoundDecoderTest, ASoundThatTellsItsLengthWrongIsDecodedToWhatItHolds)
     }
 }
 
+// Keeps what the import tells.
 class Quiet : public AnkiImport::Listener {
 public:
     void progress(std::uint64_t, std::uint64_t) override {}
     bool cancelled() override { return false; }
+    void tell(const Notice& notice) override { warnings.push_back(notice.text); }
+
+    std::vector<std::string> warnings;
 };
 
 TEST(SoundDecoderTest, TheFirstSoundOfASideIsItsSound)
@@ -143,7 +147,7 @@ TEST(SoundDecoderTest, TheFirstSoundOfASideIsItsSound)
     EXPECT_EQ(result.books[0].questions, 2);
     EXPECT_EQ(result.books[0].sounds, 2);
     EXPECT_EQ(AnkiImport(library).bookLine(result.books[0]), "DATA/Sounds.IDX: 2 問 (音声 2)");
-    EXPECT_EQ(result.warnings,
+    EXPECT_EQ(quiet.warnings,
               std::vector<std::string>{"音声「b.mp3」は、すみれ舎で読めない形式のため取り込んでいません。"});
     EditBook book{NoticeSink::unheard()};
     book.openForReading(result.books[0].path);
