@@ -182,9 +182,8 @@ static_assert(Text::kMaxSize == 1048576, "the warning names the longest text");
 // The book being filled: one edit over all its questions, committed when the deck or the book's room ends.
 class BookInProgress {
 public:
-    // A book made here has nothing of its own to tell: it has no journal to keep aside, the appender leaves no
-    // counts for closing to write back, and a fault in its layout raises the error that ends the import.
-    explicit BookInProgress(const std::string& path) : m_book(NoticeSink::unheard())
+    // What the book has to tell goes to the import's listener.
+    BookInProgress(const std::string& path, NoticeSink& notices) : m_book(notices)
     {
         m_book.open(path);
         m_appender = std::make_unique<QuestionAppender>(m_book);
@@ -496,7 +495,7 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
             for (const std::string& level : levels) {
                 components.push_back(componentOf(level));
             }
-            book.emplace(scratch.newBook(std::move(components)));
+            book.emplace(scratch.newBook(std::move(components)), listener);
         }
         book->add(*texts, question, AnkiCollection::reviewsOf(card.log));
         return true;
