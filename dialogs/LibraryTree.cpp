@@ -325,7 +325,8 @@ void LibraryTree::mousePressEvent(QMouseEvent* event)
 // Esc lets the selection go, so that a command may act on the whole library; with nothing selected it passes
 // on to the dialog, which closes. An item then stands current without being selected: Enter takes it as it
 // is shown and passes on to the dialog, which chooses a book; ↑ or ↓ take it where they cannot move on, as in
-// a library of one book. Without this both would do nothing at all.
+// a library of one book. Without this both would do nothing at all. Enter also opens a group that ← closed,
+// as → does, where it would otherwise do nothing.
 void LibraryTree::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -338,9 +339,14 @@ void LibraryTree::keyPressEvent(QKeyEvent* event)
         stepAcrossGroups(current, key == Qt::Key_Right);
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current != nullptr && selectedItem() == nullptr) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && current != nullptr && selectedItem() == nullptr) {
         select(current);
         event->ignore();
+        return;
+    }
+    if (enter && current != nullptr && isGroup(current) && !current->isExpanded()) {
+        current->setExpanded(true);
         return;
     }
     QTreeWidget::keyPressEvent(event);

@@ -281,6 +281,10 @@ TEST_F(BookSelectDialogTest, TheKeyboardWalksTheTreeFromTheFirstMomentAndEnterCh
         key(Qt::Key_Left); // closes the open group
         EXPECT_FALSE(item(&dialog, QStringLiteral("H"))->isExpanded());
         EXPECT_EQ(current(&dialog), QStringLiteral("H"));
+        key(Qt::Key_Return); // opens it again and chooses nothing
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
+        key(Qt::Key_Left);
         key(Qt::Key_Right); // opens it, then steps in
         EXPECT_TRUE(item(&dialog, QStringLiteral("H"))->isExpanded());
         key(Qt::Key_Right);
