@@ -116,15 +116,15 @@ int main()
         const std::string path = makeBook(directory, 1000);
         EditBook book{NoticeSink::unheard()};
         book.open(path);
-        BookSpeech::Result result;
-        const double seconds =
-            millisecondsOf([&] {
-                result = BookSpeech::speak(book, speaker, BookSpeech::Sides::Both, false, [](std::size_t) {});
-            }) /
-            1000;
+        std::size_t spoken = 0;
+        const double seconds = millisecondsOf([&] {
+                                   spoken = BookSpeech::speak(book, speaker, BookSpeech::Sides::Both, false,
+                                                              NoticeSink::unheard(), [](std::size_t) {});
+                               }) /
+                               1000;
         book.close();
         std::filesystem::remove_all(directory);
-        std::printf("(%zu sides spoken)\n", result.spoken);
+        std::printf("(%zu sides spoken)\n", spoken);
         report("speak over 1,000 questions, both sides", seconds, 60, "s");
     } catch (const Error& error) {
         std::fprintf(stderr, "SpeechBench: %s\n", error.message);

@@ -23,10 +23,10 @@ const char* messageOf(BookSpeech::Code code)
     return messageIn(kMessages, code);
 }
 
-BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sides sides, bool all,
-                                     const Progress& progress, std::size_t limit)
+std::size_t BookSpeech::speak(EditBook& book, const Speaker& speaker, Sides sides, bool all, NoticeSink& notices,
+                              const Progress& progress, std::size_t limit)
 {
-    Result result;
+    std::size_t unspeakable = 0;
     std::size_t bytes = 0;
     // Each new sound in a side of its own, which the change stores.
     std::vector<std::unique_ptr<QuestionSide>> spoken;
@@ -46,7 +46,7 @@ BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sid
                 if (error.kind() != Speaker::NothingToSay) {
                     throw;
                 }
-                ++result.unspeakable;
+                ++unspeakable;
                 continue;
             }
             bytes += made->sound->size();
@@ -59,8 +59,11 @@ BookSpeech::Result BookSpeech::speak(EditBook& book, const Speaker& speaker, Sid
         progress(static_cast<std::size_t>(i) + 1);
     }
     book.changeSides(DataFile::Sounds, std::move(changes));
-    result.spoken = spoken.size();
-    return result;
+    if (unspeakable > 0) {
+        notices.tell({Notice::Kind::Caution,
+                      std::to_string(unspeakable) + " 面は読み上げる文字がないため、音声を付けませんでした。"});
+    }
+    return spoken.size();
 }
 
 } // namespace sumire

@@ -22,20 +22,15 @@ public:
     // The most speech one run holds in memory until it is stored, some hours of it.
     static constexpr std::size_t kMaxSpokenBytes = std::size_t{512} << 20;
 
-    struct Result {
-        std::size_t spoken = 0;
-        // Sides whose text is nothing but spaces and signs.
-        std::size_t unspeakable = 0;
-    };
-
     // Told how many of the book's questions have been spoken so far.
     using Progress = std::function<void(std::size_t done)>;
 
-    // Raises the book's errors (reading, or ChangeFailed when storing fails, and the book is as before), and
-    // before anything is stored Speaker::Error when the voices cannot be had and TooMuchSpeech when the speech
-    // made comes to more than `limit` bytes.
-    static Result speak(EditBook& book, const Speaker& speaker, Sides sides, bool all, const Progress& progress,
-                        std::size_t limit = kMaxSpokenBytes);
+    // Returns the number of sides that got their speech; the sides whose text is nothing but spaces and signs are
+    // counted in a Caution notice to `notices` once the sounds are stored. Raises the book's errors (reading, or
+    // ChangeFailed when storing fails, and the book is as before), and before anything is stored Speaker::Error when
+    // the voices cannot be had and TooMuchSpeech when the speech made comes to more than `limit` bytes.
+    static std::size_t speak(EditBook& book, const Speaker& speaker, Sides sides, bool all, NoticeSink& notices,
+                             const Progress& progress, std::size_t limit = kMaxSpokenBytes);
 };
 
 } // namespace sumire

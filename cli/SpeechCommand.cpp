@@ -33,17 +33,14 @@ int SpeechCommand::speak(const Arguments& arguments)
     const std::string& path = BookPath::checked(arguments.positional()[0]);
     const BookSpeech::Sides sides = sidesNamed(arguments.value("--side"));
     OpenedBook opened(path);
-    BookSpeech::Result result;
+    std::size_t spoken = 0;
     {
         ProgressLine progress("読み上げ中", static_cast<std::size_t>(opened.book().count()));
-        result = BookSpeech::speak(opened.book(), Speaker(), sides, arguments.has("--all"),
+        spoken = BookSpeech::speak(opened.book(), Speaker(), sides, arguments.has("--all"), opened,
                                    [&](std::size_t done) { progress.step(done); });
     }
     opened.close();
-    if (result.unspeakable > 0) {
-        Report::warning(std::to_string(result.unspeakable) + " 面は読み上げる文字がないため、音声を付けませんでした。");
-    }
-    Report::done(std::to_string(result.spoken) + " 面に読み上げの音声を付けました。");
+    Report::done(std::to_string(spoken) + " 面に読み上げの音声を付けました。");
     return 0;
 }
 

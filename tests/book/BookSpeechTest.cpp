@@ -1,6 +1,7 @@
 #include "book/BookSpeech.h"
 #include "BookFiles.h"
 #include "book/EditBook.h"
+#include "storage/NoticeLog.h"
 #include "support/Contents.h"
 #include "support/TempDir.h"
 #include "support/ToneSpeech.h"
@@ -63,14 +64,15 @@ protected:
         return Bytes(sound.buffer(), sound.buffer() + sound.size());
     }
 
-    BookSpeech::Result speak(Sides sides, bool all)
+    std::size_t speak(Sides sides, bool all)
     {
-        return BookSpeech::speak(m_book, m_speaker, sides, all, [](std::size_t) {});
+        return BookSpeech::speak(m_book, m_speaker, sides, all, m_told, [](std::size_t) {});
     }
 
     test::BookFiles m_files;
     const std::string m_path = m_files.index();
     EditBook m_book{NoticeSink::unheard()};
+    NoticeLog m_told;
     test::ToneSpeech m_voices;
     const Speaker m_speaker{Speaker::kNormalSpeed, std::nullopt};
 };
@@ -78,9 +80,9 @@ protected:
 TEST_F(BookSpeechTest, EverySideWithATextAndNoRecordingGetsItsSpeech)
 {
     const Bytes recorded = soundOf(kRecorded, Side::Answer);
-    const BookSpeech::Result result = speak(Sides::Both, false);
-    EXPECT_EQ(result.spoken, 8u);
-    EXPECT_EQ(result.unspeakable, 1u);
+    EXPECT_EQ(speak(Sides::Both, false), 8u);
+    EXPECT_EQ(m_told.take(), (std::vector<Notice>{
+                                 {Notice::Kind::Caution, "1 面は読み上げる文字がないため、音声を付けませんでした。"}}));
     for (std::int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(soundOf(i, Side::Question), i == 2 ? Bytes{} : spoken(kTexts[i][0]));
@@ -99,7 +101,7 @@ TEST_F(BookSpeechTest, OneSideOrEveryRecordingToo)
         EXPECT_EQ(soundOf(i, Side::Question), Bytes{});
         EXPECT_EQ(soundOf(i, Side::Answer), spoken(kTexts[i][1]));
     }
-    EXPECT_EQ(speak(Sides::Question, false).spoken, 4u);
+    EXPECT_EQ(speak(Sides::Question, false), 4u);
     EXPECT_EQ(soundOf(4, Side::Question), spoken(kTexts[4][0]));
 }
 
@@ -118,7 +120,7 @@ TEST_F(BookSpeechTest, MoreSpeechThanOneRunHoldsIsRefusedBeforeTheBookIsTouched)
     const std::size_t oneWord = Speaker(Speaker::kNormalSpeed, std::nullopt).speak("apple").size();
     try {
         BookSpeech::speak(
-            m_book, m_speaker, Sides::Both, false, [](std::size_t) {}, 3 * oneWord);
+            m_book, m_speaker, Sides::Both, false, m_told, [](std::size_t) {}, 3 * oneWord);
         ADD_FAILURE();
     } catch (const BookSpeech::Error& error) {
         EXPECT_EQ(error.kind(), BookSpeech::TooMuchSpeech);
