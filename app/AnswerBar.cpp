@@ -3,8 +3,7 @@
 #include "app/FaceButton.h"
 #include "content/SoundPlayer.h"
 #include "library/Settings.h"
-
-#include <QIcon>
+#include "platform/qt/ResourcePicture.h"
 
 namespace sumire {
 
@@ -13,7 +12,7 @@ namespace {
 // The face with its drawing for a screen of twice the pixels, "face111@2x.png", found beside it.
 QIcon face(int number)
 {
-    return QIcon(QStringLiteral(":/images/face%1.png").arg(number));
+    return ResourcePicture::icon(QStringLiteral(":/images/face%1.png").arg(number));
 }
 
 CueSound cueOf(AnswerBar::ControlId id)

@@ -21,6 +21,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ResourcePicture.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QFileInfo>
@@ -56,7 +57,7 @@ MainFrame::MainFrame(Settings& settings, std::string dataDirectory, QString prog
     // The 48-point picture only (with its drawing for twice the pixels): every top-level window sends its
     // icon's pixels to the display when it is made, and the larger picture cost the start 8 ms. Docks and
     // switchers that want it larger take sumire.png from the desktop entry.
-    setWindowIcon(QIcon(QStringLiteral(":/images/sumire-48.png")));
+    setWindowIcon(ResourcePicture::icon(QStringLiteral(":/images/sumire-48.png")));
     setCentralWidget(m_screen);
     new QuizKeys(this, &answerBar(),
                  {[this] { return m_screen->panelOf(m_session.lastShownSide()); },

@@ -5,6 +5,7 @@
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/ProgramStyle.h"
 #include "platform/qt/QtTranslations.h"
 #include "speech/DeferredSpeechEngine.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     const sumire::QtTranslations translations;
+    sumire::ProgramStyle::install();
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
     const sumire::DialogPlacement placement;

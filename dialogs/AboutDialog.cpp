@@ -1,9 +1,9 @@
 #include "dialogs/AboutDialog.h"
 
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/ResourcePicture.h"
 
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,7 +16,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     setFont(JapaneseFonts::pointFont(9));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(QIcon(QStringLiteral(":/images/sumire-48.png")).pixmap(QSize(48, 48), devicePixelRatioF()));
+    picture->setPixmap(ResourcePicture::pixmap(QStringLiteral(":/images/sumire-48.png"), devicePixelRatioF()));
     auto* name = new QLabel(QStringLiteral("すみれ舎 バージョン 1.0"), this);
     auto* copyright = new QLabel(QStringLiteral("Copyright © 2026 すみれ舎の開発者"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

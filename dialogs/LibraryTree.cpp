@@ -2,6 +2,7 @@
 
 #include "dialogs/TypedText.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/ResourcePicture.h"
 
 #include <QBitmap>
 #include <QKeyEvent>
@@ -26,8 +27,8 @@ constexpr int kIndent = 32;
 // Without the pictures the items simply show no icon.
 std::array<QPixmap, 2> treeIcons()
 {
-    std::array<QPixmap, 2> strips{QPixmap(QStringLiteral(":/images/tree103.png")),
-                                  QPixmap(QStringLiteral(":/images/tree103@2x.png"))};
+    const QString strip = QStringLiteral(":/images/tree103.png");
+    std::array<QPixmap, 2> strips{ResourcePicture::pixmap(strip, 1), ResourcePicture::pixmap(strip, 2)};
     for (QPixmap& strip : strips) {
         if (!strip.isNull()) {
             strip.setMask(strip.createMaskFromColor(Qt::white));

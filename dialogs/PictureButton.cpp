@@ -1,7 +1,7 @@
 #include "dialogs/PictureButton.h"
 
-#include <QFile>
-#include <QImageReader>
+#include "platform/qt/ResourcePicture.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -17,7 +17,7 @@ constexpr int kHeight = 32;
 // The icon also takes "NAME@2x.png" beside the file, when there is one.
 QIcon loadPicture(const QString& name)
 {
-    return name.isEmpty() || !QFile::exists(name) ? QIcon() : QIcon(name);
+    return name.isEmpty() ? QIcon() : ResourcePicture::icon(name);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ PictureButton::PictureButton(const QString& text, const QString& up, const QStri
       m_up(loadPicture(up)),
       m_pressed(loadPicture(pressed)),
       m_disabled(loadPicture(disabled)),
-      m_size(m_up.isNull() ? QSize(kWidth, kHeight) : QImageReader(up).size())
+      m_size(m_up.isNull() ? QSize(kWidth, kHeight) : m_up.availableSizes().constFirst())
 {
     setText(text);
     setFocusPolicy(Qt::StrongFocus);

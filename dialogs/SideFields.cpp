@@ -7,11 +7,11 @@
 #include "platform/qt/Cp932Text.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/NamedControl.h"
+#include "platform/qt/ResourcePicture.h"
 #include "widgets/ImageView.h"
 
 #include <QDir>
 #include <QGridLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,12 +20,6 @@
 #include <QVBoxLayout>
 
 namespace sumire {
-
-namespace {
-
-constexpr int kPictureSize = 16;
-
-} // namespace
 
 SideFields::SideFields(const QString& title, const Ids& ids, QWidget* parent) : QGroupBox(title, parent)
 {
@@ -99,7 +93,7 @@ void SideFields::layOut(QWidget* frame)
         auto* pair = new QHBoxLayout;
         pair->addStretch();
         auto* shown = new QLabel(this);
-        shown->setPixmap(QIcon(picture).pixmap(QSize(kPictureSize, kPictureSize), devicePixelRatioF()));
+        shown->setPixmap(ResourcePicture::pixmap(picture, devicePixelRatioF()));
         pair->addWidget(shown);
         pair->addWidget(label(text));
         return pair;

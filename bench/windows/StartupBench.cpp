@@ -19,6 +19,7 @@
 #include "library/Library.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
+#include "platform/qt/ProgramStyle.h"
 
 #include <QAbstractButton>
 #include <QTreeWidget>
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication qt(argc, argv);
+    sumire::ProgramStyle::install();
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
     const sumire::DialogPlacement placement;

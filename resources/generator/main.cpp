@@ -2,6 +2,7 @@
 // pictures are committed, so the program never needs this generator to build.
 #include "AnswerFaces.h"
 #include "EditorIcons.h"
+#include "MessageIcons.h"
 #include "PictureButtons.h"
 #include "ProgramIcon.h"
 #include "TreeIcons.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     for (const int scale : {1, 2}) {
         const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
         for (const Pictures& part : {drawAnswerFaces(scale), drawTreeIcons(scale), drawPictureButtons(scale),
-                                     drawProgramIcon(scale), drawEditorIcons(scale)}) {
+                                     drawProgramIcon(scale), drawEditorIcons(scale), drawMessageIcons(scale)}) {
             for (const Picture& picture : part) {
                 QString name = picture.fileName;
                 name.replace(QStringLiteral(".png"), suffix);

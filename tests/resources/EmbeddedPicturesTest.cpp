@@ -13,12 +13,26 @@ struct Embedded {
 
 // Every picture the windows load, at the size they lay it out for.
 const Embedded pictures[] = {
-    {":/images/face111.png", 214, 36},  {":/images/face112.png", 214, 36}, {":/images/face113.png", 214, 36},
-    {":/images/face114.png", 214, 36},  {":/images/face115.png", 214, 36}, {":/images/face116.png", 214, 36},
-    {":/images/tree103.png", 96, 16},   {":/images/OKU.png", 128, 32},     {":/images/OKD.png", 128, 32},
-    {":/images/OKX.png", 128, 32},      {":/images/CANCELU.png", 128, 32}, {":/images/CANCELD.png", 128, 32},
-    {":/images/KEYU.png", 27, 27},      {":/images/KEYD.png", 27, 27},     {":/images/KEYX.png", 27, 27},
+    {":/images/face111.png", 214, 36},
+    {":/images/face112.png", 214, 36},
+    {":/images/face113.png", 214, 36},
+    {":/images/face114.png", 214, 36},
+    {":/images/face115.png", 214, 36},
+    {":/images/face116.png", 214, 36},
+    {":/images/tree103.png", 96, 16},
+    {":/images/OKU.png", 128, 32},
+    {":/images/OKD.png", 128, 32},
+    {":/images/OKX.png", 128, 32},
+    {":/images/CANCELU.png", 128, 32},
+    {":/images/CANCELD.png", 128, 32},
+    {":/images/KEYU.png", 27, 27},
+    {":/images/KEYD.png", 27, 27},
+    {":/images/KEYX.png", 27, 27},
     {":/images/sumire-48.png", 48, 48},
+    {":/images/message-information.png", 32, 32},
+    {":/images/message-question.png", 32, 32},
+    {":/images/message-warning.png", 32, 32},
+    {":/images/message-critical.png", 32, 32},
 };
 
 QImage load(const char* path)

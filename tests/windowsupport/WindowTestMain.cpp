@@ -1,9 +1,10 @@
-// The main of every window test: a QApplication on the offscreen platform, the program's fonts and dialog
+// The main of every window test: a QApplication on the offscreen platform, the program's style, fonts and dialog
 // placement, message boxes that answer without being shown, and the statistics window's module from the build.
 #include "dialogs/StatisticsLoader.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/ProgramStyle.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LANG", "C.UTF-8", 0);
     QApplication application(argc, argv);
+    sumire::ProgramStyle::install();
     sumire::JapaneseFonts::installSubstitutions();
     const sumire::DialogPlacement placement;
     sumire::MessageBox::setTestMode(true);
