@@ -17,7 +17,8 @@ namespace sumire {
 //
 // The directories met while one listing of the library goes on, by what tells them apart on disk: a link to one
 // of them is not followed, which ends every loop of links and shows a directory that many links lead to through
-// one of them at most. Which of those links it is depends on the order in which the groups are listed.
+// one of them at most. Groups are listed as they are opened, so which link that is, and whether a directory
+// shown through a link also shows where it stands itself, depends on the order in which they are opened.
 using MetDirectories = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
 class Library {
