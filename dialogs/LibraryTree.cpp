@@ -96,7 +96,6 @@ LibraryTree::LibraryTree(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Groups open by being selected, one branch at a time, so the tree shows no expand buttons of its own.
     setItemsExpandable(false);
-    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
 
     connect(this, &QTreeWidget::itemSelectionChanged, this, &LibraryTree::openSelectedBranch);
     connect(this, &QTreeWidget::itemExpanded, this, &LibraryTree::showChildren);
@@ -313,6 +312,10 @@ void LibraryTree::showGroupIcon(QTreeWidgetItem* item)
         item->setIcon(0, item->isExpanded() ? m_expandedIcon : m_collapsedIcon);
     }
 }
+
+// Nothing beside the items: the expand buttons would open groups the selection does not, and a style sheet
+// that hid them would cost the dialog's first showing more than the tree itself.
+void LibraryTree::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}
 
 void LibraryTree::mousePressEvent(QMouseEvent* event)
 {

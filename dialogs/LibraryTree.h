@@ -45,6 +45,7 @@ public:
     static LibraryEntry entryOf(const QTreeWidgetItem* item);
 
 protected:
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
