@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "content/DeferredSoundPlayer.h"
 #include "dialogs/StatisticsLoader.h"
+#include "interop/DeferredDeckPorter.h"
 #include "platform/posix/ProgramDirectory.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogPlacement.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     sumire::SoundPlayer::install(&player);
     sumire::DeferredSpeechEngine speech(sumire::programDirectory() + "/" + sumire::DeferredSpeechEngine::kModuleName);
     sumire::SpeechEngine::install(&speech);
+    sumire::DeferredDeckPorter decks(sumire::programDirectory() + "/" + sumire::DeferredDeckPorter::kModuleName);
+    sumire::DeckPorter::install(&decks);
     sumire::StatisticsLoader::setModulePath(sumire::programDirectory() + "/sumire-statistics.so");
     sumire::DesktopUrlOpener opener;
 
@@ -32,6 +35,7 @@ int main(int argc, char** argv)
         QApplication::exec();
     }
     const int code = application.exitInstance();
+    sumire::DeckPorter::install(nullptr);
     sumire::SpeechEngine::install(nullptr);
     sumire::SoundPlayer::install(nullptr);
     return code;

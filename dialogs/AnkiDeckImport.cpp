@@ -3,8 +3,8 @@
 #include "book/Book.h"
 #include "content/AsciiCase.h"
 #include "dialogs/BookSelectDialog.h"
-#include "interop/AnkiImport.h"
 #include "interop/DeckError.h"
+#include "interop/DeckPorter.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QProgressDialog>
@@ -58,7 +58,6 @@ void AnkiDeckImport::run(const std::string& deckPath)
         return;
     }
     const Library library(m_dataDirectory);
-    const AnkiImport importer(library);
     QProgressDialog progress(QStringLiteral("Anki のデッキを取り込んでいます。"), QStringLiteral("キャンセル"), 0, 0,
                              m_parent);
     progress.setWindowTitle(MessageBox::caption());
@@ -68,7 +67,7 @@ void AnkiDeckImport::run(const std::string& deckPath)
     AnkiImport::Result result;
     ProgressListener listener(progress);
     try {
-        result = importer.run(deckPath, selection.chosenPath(), listener);
+        result = DeckPorter::installed().importDeck(library, deckPath, selection.chosenPath(), listener);
     } catch (const DeckError& error) {
         progress.close();
         MessageBox::warning(m_parent, QString::fromStdString(deckPath) + QLatin1Char('\n') + MessageBox::textOf(error));
@@ -84,7 +83,7 @@ void AnkiDeckImport::run(const std::string& deckPath)
     }
     QStringList books;
     for (const AnkiImport::MadeBook& book : result.books) {
-        books << QString::fromStdString(importer.bookLine(book));
+        books << QString::fromStdString(DeckPorter::installed().bookLine(library, book));
     }
     const QString text = books.isEmpty() ? QStringLiteral("問題にできるカードがないため、問題集を作っていません。")
                                          : QStringLiteral("問題集を %1 冊作りました。\n").arg(books.size()) +

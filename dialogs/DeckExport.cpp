@@ -2,7 +2,7 @@
 
 #include "book/EditBook.h"
 #include "dialogs/BookSelectDialog.h"
-#include "interop/AnkiExport.h"
+#include "interop/DeckPorter.h"
 #include "learning/LearningRecord.h"
 #include "library/ProgramFolder.h"
 #include "platform/qt/FileDialog.h"
@@ -58,23 +58,34 @@ void DeckExport::run()
     LearningRecord record(folder.recordFile());
     // The questions left out are told below the outcome, in its one message.
     NoticeLog leftOut;
-    AnkiExport exporter(book, deckName.toStdString(), &record, folder.bookKey(bookPath), leftOut);
     QProgressDialog progress(QStringLiteral("Anki のデッキを書き出しています。"), QStringLiteral("キャンセル"), 0, 100,
                              m_parent);
     progress.setWindowTitle(MessageBox::caption());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    exporter.setProgress([&progress](std::size_t done, std::size_t total) {
-        progress.setValue(total == 0 ? 100 : static_cast<int>(done * 100 / total));
-        return !progress.wasCanceled();
-    });
+    const DeckPorter::Export job{book,
+                                 deckName.toStdString(),
+                                 &record,
+                                 folder.bookKey(bookPath),
+                                 leftOut,
+                                 [&progress](std::size_t done, std::size_t total) {
+                                     progress.setValue(total == 0 ? 100 : static_cast<int>(done * 100 / total));
+                                     return !progress.wasCanceled();
+                                 }};
     const std::string out = QFile::encodeName(file).toStdString();
     AnkiExport::Summary summary;
+    std::string sentence;
     try {
-        if (!exporter.run(out, summary)) {
+        DeckPorter& porter = DeckPorter::installed();
+        if (!porter.exportDeck(job, out, summary)) {
             return;
         }
+        sentence = porter.sentence(summary, out);
     } catch (const AnkiExport::Error& error) {
+        progress.reset();
+        MessageBox::warning(m_parent, error);
+        return;
+    } catch (const DeckPorter::Error& error) {
         progress.reset();
         MessageBox::warning(m_parent, error);
         return;
@@ -85,9 +96,9 @@ void DeckExport::run()
         warnings << text(notice.text);
     }
     if (warnings.isEmpty()) {
-        MessageBox::information(m_parent, text(summary.sentence(out)));
+        MessageBox::information(m_parent, text(sentence));
     } else {
-        MessageBox::warning(m_parent, text(summary.sentence(out)), warnings.join(QLatin1Char('\n')));
+        MessageBox::warning(m_parent, text(sentence), warnings.join(QLatin1Char('\n')));
     }
 }
 

@@ -1,6 +1,7 @@
 // The main of every window test: a QApplication on the offscreen platform, the program's style, fonts and dialog
 // placement, message boxes that answer without being shown, and the statistics window's module from the build.
 #include "dialogs/StatisticsLoader.h"
+#include "interop/DeferredDeckPorter.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
     const sumire::DialogPlacement placement;
     sumire::MessageBox::setTestMode(true);
     sumire::StatisticsLoader::setModulePath(SUMIRE_STATISTICS_MODULE);
+    sumire::DeferredDeckPorter decks(SUMIRE_DECKS_MODULE);
+    sumire::DeckPorter::install(&decks);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    sumire::DeckPorter::install(nullptr);
+    return failed;
 }
