@@ -590,6 +590,32 @@ void LearningRecord::forEachAnswer(const std::string& book, const std::function<
            });
 }
 
+// The index of the answers by time holds their row ids but not in time order: SQLite would sort every answer to
+// order those of the same second by it, so only each run of one second is sorted here.
+void LearningRecord::forEachMark(const std::string& book, const std::function<void(const Mark&)>& visit)
+{
+    std::vector<std::pair<std::int64_t, Mark>> second;
+    const auto visitSecond = [&] {
+        std::ranges::sort(second, {}, &std::pair<std::int64_t, Mark>::first);
+        for (const auto& [row, mark] : second) {
+            visit(mark);
+        }
+        second.clear();
+    };
+    select("SELECT time, question, digest, reverse, right, rowid FROM answers WHERE book = ? ORDER BY time", book, {},
+           [&](sqlite3_stmt* row) {
+               const Mark mark{sqlite3_column_int64(row, 0),
+                               {int32At(row, 1), digestAt(row, 2)},
+                               sqlite3_column_int(row, 3) != 0 ? QuizDirection::Reverse : QuizDirection::Forward,
+                               sqlite3_column_int(row, 4) != 0};
+               if (!second.empty() && second.front().second.time != mark.time) {
+                   visitSecond();
+               }
+               second.emplace_back(sqlite3_column_int64(row, 5), mark);
+           });
+    visitSecond();
+}
+
 std::vector<DayFigure> LearningRecord::days(const std::string& book)
 {
     std::vector<DayFigure> days;

@@ -81,6 +81,15 @@ public:
     // Calls `visit` with each answer of `book` in time order, those of the same time in the order they were
     // recorded, holding no more than one.
     void forEachAnswer(const std::string& book, const std::function<void(const RecordedAnswer&)>& visit);
+    // One answer as a schedule replays it.
+    struct Mark {
+        std::int64_t time = 0;
+        RecordedQuestion question;
+        QuizDirection direction = QuizDirection::Forward;
+        bool right = false;
+    };
+    // Calls `visit` with each answer of `book` in the order of forEachAnswer, read from the index alone.
+    void forEachMark(const std::string& book, const std::function<void(const Mark&)>& visit);
     // The answers of `book` summed per day, oldest first.
     std::vector<DayFigure> days(const std::string& book);
     // The answers of one of `book`'s recorded questions summed per day, oldest first.

@@ -39,11 +39,11 @@ ReviewCard& ReviewStates::at(std::int32_t index, QuizDirection direction)
 }
 
 ReviewStates ReviewStates::load(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
-                                const ReviewScheduler& scheduler)
+                                const ReviewScheduler& scheduler, const Watch& watch)
 {
     const LearningRecord::ReviewCache cache = record.reviewCache(key, scheduler.model().retention());
     if (!cache.current) {
-        return replay(matcher, record, key, scheduler);
+        return replay(matcher, record, key, scheduler, std::nullopt, watch);
     }
     ReviewStates states(matcher.count());
     states.m_cached = true;
@@ -63,20 +63,24 @@ ReviewStates ReviewStates::load(RecordMatcher& matcher, LearningRecord& record, 
 
 // The record gives the answers in time order, those of the same time in the order they were recorded.
 ReviewStates ReviewStates::replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
-                                  const ReviewScheduler& scheduler, std::optional<std::int64_t> until)
+                                  const ReviewScheduler& scheduler, std::optional<std::int64_t> until,
+                                  const Watch& watch)
 {
     std::vector<Replayed> answers;
-    record.forEachAnswer(key, [&](const RecordedAnswer& answer) {
-        if (until && answer.time > *until) {
+    record.forEachMark(key, [&](const LearningRecord::Mark& mark) {
+        if (until && mark.time > *until) {
             return;
         }
-        if (const std::optional<std::int32_t> index = matcher.match(answer.index, answer.digest)) {
-            answers.push_back({answer.time, *index, answer.direction, answer.right});
+        if (const std::optional<std::int32_t> index = matcher.match(mark.question.index, mark.question.digest)) {
+            answers.push_back({mark.time, *index, mark.direction, mark.right});
         }
     });
     ReviewStates states(matcher.count());
     for (const Replayed& answer : answers) {
         ReviewCard& card = states.at(answer.index, answer.direction);
+        if (watch) {
+            watch(card, answer.right, answer.time);
+        }
         card = scheduler.answer(card, answer.right, wallTime(answer.time));
     }
     return states;

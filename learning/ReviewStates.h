@@ -5,6 +5,7 @@
 #include "learning/ReviewCard.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,14 +22,19 @@ public:
     // `count` questions, all new.
     explicit ReviewStates(std::int32_t count);
 
+    // Told of each answer replayed: the card before it, the mark and its time (seconds since the epoch).
+    using Watch = std::function<void(const ReviewCard& before, bool right, std::int64_t time)>;
+
     // The states of the book `key` whose questions `matcher` knows: the quiz's cache of them when it follows from
     // every answer, else each question's answers replayed in time order (those of the same time in the order they
-    // were recorded). Writes nothing. Raises the record's errors and those of reading the book's texts.
+    // were recorded), each told to `watch`. Writes nothing. Raises the record's errors and those of reading the
+    // book's texts.
     static ReviewStates load(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
-                             const ReviewScheduler& scheduler);
+                             const ReviewScheduler& scheduler, const Watch& watch = {});
     // The answers replayed, those up to `until` (seconds since the epoch) when it is given.
     static ReviewStates replay(RecordMatcher& matcher, LearningRecord& record, const std::string& key,
-                               const ReviewScheduler& scheduler, std::optional<std::int64_t> until = std::nullopt);
+                               const ReviewScheduler& scheduler, std::optional<std::int64_t> until = std::nullopt,
+                               const Watch& watch = {});
 
     std::int32_t count() const { return m_count; }
     const ReviewCard& at(std::int32_t index, QuizDirection direction) const;

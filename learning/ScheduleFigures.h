@@ -44,29 +44,34 @@ public:
 
     // The answers of today and the kRetentionDays - 1 days before it given to questions in review, the steps of
     // minutes and the first answers left out, and how many of them were right.
-    std::int64_t reviews() const { return m_reviews; }
-    std::int64_t rightReviews() const { return m_rightReviews; }
+    std::int64_t reviews() const { return m_reviews.answers; }
+    std::int64_t rightReviews() const { return m_reviews.right; }
     // Right reviews per review; none before the first review.
     std::optional<double> retention() const;
     // The retention the schedule aims for, in (0, 1).
     double targetRetention() const { return m_targetRetention; }
 
 private:
-    // Counts an answer given at `time` (seconds since the epoch) to a question in `phase`.
-    void countAnswer(ReviewScheduler::Phase phase, bool right, std::int64_t time);
+    // The reviews from the wall-clock time `first` up to `last`, as they are counted.
+    struct Reviews {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        std::int64_t answers = 0;
+        std::int64_t right = 0;
 
-    std::int64_t m_wall;
+        // Counts an answer given at `time` (seconds since the epoch) to a question in `phase`.
+        void count(ReviewScheduler::Phase phase, bool mark, std::int64_t time);
+    };
+    static Reviews reviewsUntil(std::int64_t wall);
+
     std::int32_t m_today;
-    // The wall-clock start of the first day whose reviews count.
-    std::int64_t m_firstCounted;
     double m_targetRetention;
     std::int32_t m_started = 0;
     std::int32_t m_dueToday = 0;
     std::int32_t m_overdue = 0;
     std::array<std::int32_t, kForecastDays> m_forecast{};
     std::array<std::int32_t, kRecallBins> m_recall{};
-    std::int64_t m_reviews = 0;
-    std::int64_t m_rightReviews = 0;
+    Reviews m_reviews;
 };
 
 } // namespace sumire

@@ -1,6 +1,7 @@
 // The learning record at its largest: a book of 32,766 questions and 1,000,000 recorded answers. Times the
 // recording of one answer (goal: at most 1 ms at the 95th percentile) and the statistics window of that book,
-// from reading its figures to the window painted (goal: at most 0.3 s). Both goals are absolute, as the
+// from reading its figures to the window painted (goal: at most 0.3 s), first with the schedules replayed from
+// every answer, then with them kept by the quiz, as a learner who reviews has them. Both goals are absolute, as the
 // recording of an answer and the opening of a window are waited for by a person, not weighed against other
 // work. Build in Release and run on a quiet machine:
 //   StatisticsBench [DIR]        the book and the record are made in DIR (default $TMPDIR), then removed
@@ -14,7 +15,9 @@
 #include "learning/LearningRecord.h"
 #include "learning/LocalDay.h"
 #include "learning/QuestionDigest.h"
+#include "learning/RecordMatcher.h"
 #include "learning/ReviewScheduler.h"
+#include "learning/ReviewStates.h"
 #include "library/Library.h"
 #include "library/ProgramFolder.h"
 
@@ -202,7 +205,7 @@ std::optional<double> openWindow(const std::string& bookPath, const std::string&
 
 // The first opening loads the module with Qt Charts; the learner waits for it as for the others. A window that
 // never painted is opened again, up to a limit.
-void timeWindow(const std::string& bookPath, const std::string& recordPath)
+void timeWindow(const std::string& bookPath, const std::string& recordPath, const char* schedules)
 {
     const std::optional<double> first = openWindow(bookPath, recordPath);
     std::vector<double> seconds;
@@ -219,14 +222,31 @@ void timeWindow(const std::string& bookPath, const std::string& recordPath)
         return;
     }
     const double median = percentile(seconds, 0.5);
-    std::printf("statistics window of %d questions and %d answers, from reading the figures to painted: first "
-                "(loading its module) %.3f s, then %.3f to %.3f s, median %.3f s over %zu openings (goal <= 0.3 s): "
-                "%s\n",
-                kQuestions, kAnswers, *first, *std::ranges::min_element(seconds), *std::ranges::max_element(seconds),
-                median, seconds.size(), std::max(*first, median) <= 0.3 ? "met" : "NOT met");
+    std::printf("statistics window of %d questions and %d answers, the schedules %s, from reading the figures to "
+                "painted: first (the module loaded when it is not yet) %.3f s, then %.3f to %.3f s, median %.3f s over "
+                "%zu openings (goal <= 0.3 s): %s\n",
+                kQuestions, kAnswers, schedules, *first, *std::ranges::min_element(seconds),
+                *std::ranges::max_element(seconds), median, seconds.size(),
+                std::max(*first, median) <= 0.3 ? "met" : "NOT met");
     if (unpainted > 0) {
         std::printf("(%d openings never painted and were left out)\n", unpainted);
     }
+}
+
+// Keeps the schedules of every question with one more answer, as the quiz under review does.
+void keepSchedules(const std::string& bookPath, const std::string& recordPath)
+{
+    EditBook book{NoticeSink::unheard()};
+    book.open(bookPath);
+    LearningRecord record(recordPath);
+    RecordMatcher matcher = RecordMatcher::forBook(book);
+    const ReviewScheduler scheduler;
+    ReviewStates states = ReviewStates::replay(matcher, record, "big.IDX", scheduler);
+    const RecordedAnswer answer{
+        now(), today(), "big.IDX", 0, QuestionDigest::of(questionText(0), "answer"), QuizDirection::Forward, true};
+    ReviewCard& card = states.at(0, QuizDirection::Forward);
+    card = scheduler.answer(card, true, wallTime(answer.time));
+    record.add(answer, states.stored(matcher), true, scheduler.model().retention());
 }
 
 // The part of the window's time that goes to the figures: the record's sums read, then matched to the book.
@@ -273,7 +293,9 @@ int main(int argc, char** argv)
     const std::string recordPath = ProgramFolder(folder).recordFile();
     fillRecord(recordPath);
     timeRecording(recordPath);
-    timeWindow(bookPath, recordPath);
+    timeWindow(bookPath, recordPath, "replayed");
+    keepSchedules(bookPath, recordPath);
+    timeWindow(bookPath, recordPath, "kept");
     timeFigures(bookPath, recordPath);
     std::filesystem::remove_all(folder);
     return 0;

@@ -105,6 +105,33 @@ TEST_F(LearningRecordTest, KeepsEachBooksAnswersInTheirOrderAndSumsThemPerDayAnd
     expectSums(reopened);
 }
 
+// The answers of one second in the order they were recorded, which the index by time does not keep: a right answer
+// before a wrong one, a later question before an earlier one, and the same again a second later.
+TEST_F(LearningRecordTest, TheMarksOfOneSecondComeInTheOrderTheyWereRecorded)
+{
+    LearningRecord record(m_path);
+    const std::int64_t second = 1700000000;
+    const std::vector<RecordedAnswer> recorded = {
+        answer("本.IDX", 4, true, second),      answer("本.IDX", 4, false, second),
+        answer("本.IDX", 2, true, second),      answer("本.IDX", 4, true, second),
+        answer("本.IDX", 3, false, second - 5), answer("本.IDX", 2, false, second + 1),
+        answer("本.IDX", 0, true, second + 1),
+    };
+    for (const RecordedAnswer& a : recorded) {
+        record.add(a);
+    }
+    const std::vector<RecordedAnswer> answers = answersOf(record, "本.IDX");
+    std::vector<RecordedAnswer> marks;
+    record.forEachMark("本.IDX", [&](const LearningRecord::Mark& mark) {
+        marks.push_back({mark.time, answers[marks.size()].day, "本.IDX", mark.question.index, mark.question.digest,
+                         mark.direction, mark.right});
+    });
+    EXPECT_EQ(marks, answers);
+    const std::vector<RecordedAnswer> expected = {recorded[4], recorded[0], recorded[1], recorded[2],
+                                                  recorded[3], recorded[5], recorded[6]};
+    EXPECT_EQ(answers, expected);
+}
+
 // A record kept by the program before it summed the answers per day: the sums are made from the answers it holds
 // when it is first opened, and kept from then on.
 TEST_F(LearningRecordTest, ARecordOfTheFirstFormatIsSummedWhenOpened)

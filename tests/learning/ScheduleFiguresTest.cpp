@@ -104,9 +104,14 @@ protected:
                       direction, right});
     }
 
-    ScheduleFigures read(std::int32_t count = 5)
+    static RecordMatcher matcherOf(std::int32_t count)
     {
-        RecordMatcher matcher(count, [](std::int32_t index) { return 1000 + static_cast<std::uint64_t>(index); });
+        return RecordMatcher(count, [](std::int32_t index) { return 1000 + static_cast<std::uint64_t>(index); });
+    }
+
+    ScheduleFigures read()
+    {
+        RecordMatcher matcher = matcherOf(5);
         return ScheduleFigures::read(matcher, m_record, kBook, ReviewScheduler(), kNow);
     }
 
@@ -152,6 +157,19 @@ TEST_F(ScheduleFiguresRecordTest, TheRetentionCountsTheReviewsOfTheLast30DaysAlo
     EXPECT_EQ(figures.rightReviews(), 4);
     EXPECT_EQ(figures.retention(), 0.8);
     EXPECT_EQ(figures.started(), 5);
+
+    // The same from the schedules the quiz keeps, stored with one more first answer as the quiz stores them.
+    RecordMatcher matcher = matcherOf(5);
+    const ReviewScheduler scheduler;
+    ReviewStates states = ReviewStates::replay(matcher, m_record, kBook, scheduler);
+    const RecordedAnswer first{kNow - kHour, localDay(kNow - kHour), kBook, 3, 1003, QuizDirection::Reverse, true};
+    states.at(3, QuizDirection::Reverse) = scheduler.answer({}, true, first.time);
+    m_record.add(first, states.stored(matcher), true, scheduler.model().retention());
+    ASSERT_TRUE(m_record.reviewCache(kBook, scheduler.model().retention()).current);
+    const ScheduleFigures cached = read();
+    EXPECT_EQ(cached.reviews(), 5);
+    EXPECT_EQ(cached.rightReviews(), 4);
+    EXPECT_EQ(cached.started(), 6);
 }
 
 TEST_F(ScheduleFiguresRecordTest, NoAnswersOrOnlyStepsLeaveNoRetention)
