@@ -1,7 +1,6 @@
 #include "cli/ContentLoader.h"
 
 #include "cli/Report.h"
-#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "cli/UrlCheck.h"
 #include "content/ContentFile.h"
@@ -19,10 +18,8 @@ template <typename Load> auto loaded(const std::string& path, Load&& load) -> de
     }
     try {
         return load(path);
-    } catch (const ContentFile::Error& error) {
-        throw ToolError{path + ": " + (error.reason != 0 ? SystemMessage::reading(error.reason) : error.message)};
     } catch (const sumire::Error& error) {
-        throw ToolError{path + ": " + error.message};
+        throw ToolError::in(path, error);
     }
 }
 

@@ -18,7 +18,7 @@ template <typename Make> void forOption(const std::string& option, Make make)
     try {
         make();
     } catch (const ToolError& error) {
-        throw ToolError{option + ": " + error.message};
+        throw error.within(option);
     }
 }
 

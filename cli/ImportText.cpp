@@ -2,7 +2,6 @@
 
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
-#include "cli/SystemMessage.h"
 #include "cli/ToolError.h"
 #include "content/AsciiCase.h"
 
@@ -10,24 +9,16 @@ namespace sumire::cli {
 
 namespace {
 
-// "FILE:LINE: SIDE-FILE: reason", as a compiler names a fault.
-ToolError failure(const std::string& name, const ImportFile::Error& error)
+// Each row that cannot be imported at its line, as a compiler names a fault, before the refusal itself.
+void reportRows(const std::string& name, const ImportJob::Refusal& refusal)
 {
-    std::string message = error.file.empty() ? "" : error.file + ": ";
-    message += error.reason != 0 ? SystemMessage::reading(error.reason) : ImportJob::reasonOf(error);
-    return error.line == 0 ? ToolError{name + ": " + message} : ToolError::atLine(name, error.line, message);
-}
-
-ToolError refusal(const std::string& name, const ImportJob::Error& error)
-{
-    for (const WordList::Error& fault : error.refused.items()) {
-        Report::error(name + ":" + std::to_string(fault.line) + ": " + ImportJob::reasonOf(fault));
+    const ImportJob::RefusedRows told = ImportJob::refusedRows(refusal);
+    for (const ImportJob::RefusedRows::Row& row : told.rows) {
+        Report::error(ToolError::atLine(name, row.line, row.sentence).message);
     }
-    std::string summary = name + ": ";
-    if (error.refused.rest() > 0) {
-        summary += "ほか " + std::to_string(error.refused.rest()) + " 行。";
+    if (!told.rest.empty()) {
+        Report::error(name + ": " + told.rest + "。");
     }
-    return ToolError{summary + ImportJob::sentenceOf(error)};
 }
 
 } // namespace
@@ -41,10 +32,13 @@ std::string ImportText::run(EditBook& book, const std::string& path, TextDecoder
     m_name = ImportJob::fileNameOf(path);
     try {
         return ImportJob(*this).run(book, path, encoding).message;
-    } catch (const ImportFile::Error& error) {
-        throw failure(m_name, error);
+    } catch (const ImportJob::Refusal& refusal) {
+        reportRows(m_name, refusal);
+        throw ToolError::in(m_name, refusal);
     } catch (const ImportJob::Error& error) {
-        throw refusal(m_name, error);
+        throw ToolError::in(m_name, error);
+    } catch (const ImportFile::Error& error) {
+        throw ToolError::in(m_name, error);
     }
 }
 

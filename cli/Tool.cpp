@@ -25,17 +25,6 @@ namespace {
 
 constexpr const char* kProgram = "sumire-book";
 
-// The core's sentence for `error`, after the input file it is in, with its line as a compiler names a fault.
-std::string told(const std::string& input, const sumire::Error& error)
-{
-    const std::string sentence = describe(error);
-    if (input.empty()) {
-        return sentence;
-    }
-    const std::size_t line = error.cause.line;
-    return line == 0 ? input + ": " + sentence : ToolError::atLine(input, line, sentence).message;
-}
-
 } // namespace
 
 int Tool::run(std::span<const std::string> args)
@@ -85,17 +74,15 @@ int Tool::runCommand(const Command& command, std::span<const std::string> args)
         }
         return status;
     } catch (const ToolError& error) {
-        if (error.failure) {
-            Report::error(told(error.input, *error.failure));
-        } else if (!error.message.empty()) {
-            Report::error(error.message);
+        if (const std::string told = error.told(); !told.empty()) {
+            Report::error(told);
         }
         if (error.status == ToolError::kUsage) {
             std::fprintf(stderr, "使い方は %s %s --help で表示されます。\n", kProgram, command.name);
         }
         return error.status;
     } catch (const sumire::Error& error) {
-        Report::error(told({}, error));
+        Report::error(ToolError::in({}, error).told());
         return ToolError::kFailed;
     } catch (const std::bad_alloc&) {
         // The work stops, and the book closes as its owner unwinds.

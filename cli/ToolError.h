@@ -35,6 +35,17 @@ struct ToolError {
     {
         return ToolError{{}, kFailed, std::move(file), error};
     }
+    // What the tool's report says: the message, or the core's sentence for the failure after its input, at the line
+    // its cause names as a compiler names a fault.
+    std::string told() const;
+    // The same failure, told after `what` it concerns (an option): "WHAT: message".
+    ToolError within(const std::string& what) const
+    {
+        ToolError told = *this;
+        std::string& named = failure ? told.input : told.message;
+        named = what + (named.empty() ? "" : ": " + named);
+        return told;
+    }
 };
 
 } // namespace sumire::cli

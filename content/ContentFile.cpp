@@ -15,11 +15,9 @@ static_assert(Sound::kMaxSize == 128 * 1024 * 1024, "the message names the large
 
 } // namespace
 
-ContentFile::Error::Error(std::int32_t code, std::string file, int reason)
-    : sumire::Error(fromTable(code, kMessages)),
-      file(std::move(file)),
-      reason(reason)
+const char* messageOf(ContentFile::Code code)
 {
+    return messageIn(kMessages, code);
 }
 
 std::uint64_t ContentFile::readableLength(const std::string& path)
@@ -27,7 +25,7 @@ std::uint64_t ContentFile::readableLength(const std::string& path)
     try {
         return File(path, File::Mode::Read).length();
     } catch (const File::Failure& failure) {
-        throw Error(Unreadable, path, failure.error);
+        throw Error(Unreadable, ErrorCause{.reason = failure.error});
     }
 }
 
@@ -41,7 +39,7 @@ std::unique_ptr<Image> ContentFile::image(const std::string& path)
         image->Load(ImageFormatFromContent(reader), reader);
     } catch (const Image::Error& error) {
         if (error.kind() == Image::UnknownFormat) {
-            throw Error(NotImage, path);
+            throw Error(NotImage);
         }
         throw;
     }
@@ -51,7 +49,7 @@ std::unique_ptr<Image> ContentFile::image(const std::string& path)
 std::unique_ptr<Sound> ContentFile::sound(const std::string& path)
 {
     if (readableLength(path) > Sound::kMaxSize) {
-        throw Error(SoundTooLarge, path);
+        throw Error(SoundTooLarge);
     }
     FileReader reader;
     reader.Open(path);

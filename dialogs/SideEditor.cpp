@@ -21,7 +21,7 @@ namespace {
 // always has; the tool and the import give the file's name and the system's reason instead.
 Error loadError(const ContentFile::Error& error)
 {
-    switch (error.code) {
+    switch (error.kind()) {
     case ContentFile::NotImage:
         return Image::Error(Image::UnknownFormat);
     case ContentFile::SoundTooLarge:

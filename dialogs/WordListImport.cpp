@@ -5,7 +5,6 @@
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/EncodingDialog.h"
 #include "platform/qt/FileDialog.h"
-#include "platform/qt/FileReason.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NoticeBox.h"
 
@@ -74,14 +73,17 @@ void WordListImport::import(EditBook& book, const std::string& path)
             MessageBox::information(m_parent,
                                     (QStringList{utf8(outcome.message)} + m_warnings).join(QLatin1Char('\n')));
         }
+    } catch (const ImportJob::Refusal& refusal) {
+        showRefusal(refusal);
     } catch (const ImportJob::Error& error) {
-        showRefusal(error);
-    } catch (const ImportFile::Error& error) {
-        showFailure(error);
+        // Choosing no encoding was the user's own answer: nothing to tell.
+        if (error.kind() != ImportJob::EncodingNotChosen) {
+            showFailure(error);
+        }
     } catch (const Book::Error& error) {
         MessageBox::warning(m_parent, error);
     } catch (const Error& error) {
-        MessageBox::warning(m_parent, utf8(error.message));
+        showFailure(error);
     }
 }
 
@@ -113,40 +115,29 @@ void WordListImport::warn(const ImportWarning& warning)
     m_warnings << utf8(warning.message);
 }
 
-void WordListImport::showRefusal(const ImportJob::Error& error)
+void WordListImport::showRefusal(const ImportJob::Refusal& refusal)
 {
-    // Choosing no encoding was the user's own answer: nothing to tell.
-    if (error.code == ImportJob::EncodingNotChosen) {
-        return;
-    }
+    const ImportJob::RefusedRows told = ImportJob::refusedRows(refusal);
     QStringList rows;
-    for (const WordList::Error& fault : error.refused.items()) {
-        rows << QStringLiteral("%1行目: %2").arg(fault.line).arg(utf8(ImportJob::reasonOf(fault)));
+    for (const ImportJob::RefusedRows::Row& row : told.rows) {
+        rows << QStringLiteral("%1行目: %2").arg(row.line).arg(utf8(row.sentence));
     }
-    if (error.refused.rest() > 0) {
-        rows << QStringLiteral("ほか %1 行").arg(error.refused.rest());
+    if (!told.rest.empty()) {
+        rows << utf8(told.rest);
     }
-    MessageBox::warning(m_parent, m_file + QLatin1Char('\n') + utf8(ImportJob::sentenceOf(error)),
+    MessageBox::warning(m_parent, m_file + QLatin1Char('\n') + MessageBox::textOf(refusal),
                         rows.join(QLatin1Char('\n')));
 }
 
-// The file, the line and the reason, and the file the system refused with its reason: the import file itself,
-// named once then, or a picture or sound beside it.
-void WordListImport::showFailure(const ImportFile::Error& error)
+// The file, the line, and the core's sentence, which names the file beside it (a picture, a sound) with the reason
+// the system refused it.
+void WordListImport::showFailure(const Error& error)
 {
-    QString message = utf8(ImportJob::reasonOf(error));
-    if (error.line != 0) {
-        message = QStringLiteral("%1行目を取り込めません。問題は追加していません。\n%2").arg(error.line).arg(message);
+    QString message = m_file + QLatin1Char('\n');
+    if (error.cause.line != 0) {
+        message += QStringLiteral("%1行目を取り込めません。問題は追加していません。\n").arg(error.cause.line);
     }
-    if (error.file.empty() && error.reason != 0) {
-        MessageBox::warning(m_parent, message + QLatin1Char('\n') +
-                                          FileReason::of(QFile::encodeName(m_file).toStdString(), error.reason));
-        return;
-    }
-    if (!error.file.empty()) {
-        message += QLatin1Char('\n') + FileReason::of(error.file, error.reason);
-    }
-    MessageBox::warning(m_parent, m_file + QLatin1Char('\n') + message);
+    MessageBox::warning(m_parent, message + MessageBox::textOf(error));
 }
 
 } // namespace sumire

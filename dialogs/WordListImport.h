@@ -37,8 +37,8 @@ public:
 private:
     // Runs the job on the file at `path` and tells its outcome.
     void import(EditBook& book, const std::string& path);
-    void showRefusal(const ImportJob::Error& error);
-    void showFailure(const ImportFile::Error& error);
+    void showRefusal(const ImportJob::Refusal& refusal);
+    void showFailure(const Error& error);
 
     std::string m_dataDirectory;
     QWidget* m_parent;

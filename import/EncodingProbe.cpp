@@ -92,10 +92,10 @@ TextDecoder::Error failureOf(const TextDecoder::Error& furthest, const std::opti
     if (utf16) {
         return *utf16;
     }
-    if (furthest.code == TextDecoder::HasNul) {
+    if (furthest.kind() == TextDecoder::HasNul) {
         return furthest;
     }
-    return TextDecoder::Error(TextDecoder::NeitherUtf8NorCp932, furthest.line);
+    return TextDecoder::Error(TextDecoder::NeitherUtf8NorCp932, {.line = furthest.cause.line});
 }
 
 bool holds(const std::vector<EncodingQuestion::Reading>& readings, Encoding encoding)
@@ -150,7 +150,7 @@ EncodingProbe::Result EncodingProbe::run(ImportSource& source)
             if (encoding == Encoding::Utf16) {
                 utf16Fault = tried.error;
             }
-            if (!furthest || tried.error->line > furthest->line) {
+            if (!furthest || tried.error->cause.line > furthest->cause.line) {
                 furthest = std::move(tried.error);
             }
         }

@@ -63,7 +63,10 @@ const char* const kMessages[] = {
 
 } // namespace
 
-ExportFile::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(fromTable(code, kMessages)), line(line) {}
+const char* messageOf(ExportFile::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 ExportFile::SideFiles::SideFiles(const std::string& exportPath)
 {
@@ -97,10 +100,7 @@ std::string ExportFile::SideFiles::find(const std::string& path) const
             throw File::Failure{EISDIR};
         }
     } catch (const File::Failure& failure) {
-        Error unreadable(SideFileUnreadable, 0);
-        unreadable.file = found;
-        unreadable.systemError = failure.error;
-        throw unreadable;
+        throw Error(SideFileUnreadable, ErrorCause{.file = found, .reason = failure.error});
     }
     return found;
 }
@@ -118,14 +118,14 @@ std::vector<ImportedQuestion> ExportFile::parse(std::string_view text, const std
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto number = separatorNumber(lines[i])) {
             if (!numbers.empty() && *number <= numbers.back()) {
-                throw Error(NumberNotRising, lines[i].number);
+                throw Error(NumberNotRising, {.line = lines[i].number});
             }
             separators.push_back(i);
             numbers.push_back(*number);
         }
     }
     if (separators.empty() || separators.front() != 0) {
-        throw Error(NotExportFile, 1);
+        throw Error(NotExportFile, {.line = 1});
     }
     const SideFiles sideFiles(path);
     std::vector<ImportedQuestion> questions;
@@ -164,7 +164,7 @@ std::optional<int> ExportFile::separatorNumber(const Line& line)
                             text.substr(digits) == separatorSuffix();
     const int number = wellFormed ? std::stoi(std::string(text.substr(0, digits))) : 0;
     if (number < 1) {
-        throw Error(BadSeparatorNumber, line.number);
+        throw Error(BadSeparatorNumber, {.line = line.number});
     }
     return number;
 }
@@ -174,7 +174,7 @@ ImportedQuestion ExportFile::parseQuestion(const Lines& lines, std::size_t begin
 {
     // The section: separator, "【問題】", blank, question block, "【答え】", blank, answer block.
     if (end - begin < 3 || lines[begin + 1].text != questionHeading() || !lines[begin + 2].text.empty()) {
-        throw Error(NoQuestionHeading, lines[begin].number);
+        throw Error(NoQuestionHeading, {.line = lines[begin].number});
     }
     std::vector<std::size_t> headings;
     for (std::size_t i = begin + 4; i + 1 < end; ++i) {
@@ -183,10 +183,10 @@ ImportedQuestion ExportFile::parseQuestion(const Lines& lines, std::size_t begin
         }
     }
     if (headings.empty()) {
-        throw Error(NoAnswerHeading, lines[begin].number);
+        throw Error(NoAnswerHeading, {.line = lines[begin].number});
     }
     if (headings.size() > 1) {
-        throw Error(TwoAnswerHeadings, lines[headings[1]].number);
+        throw Error(TwoAnswerHeadings, {.line = lines[headings[1]].number});
     }
     ImportedQuestion question;
     question.line = lines[begin].number;
@@ -197,7 +197,7 @@ ImportedQuestion ExportFile::parseQuestion(const Lines& lines, std::size_t begin
             content->imagePath = sideFiles.find(sideFilePath(path, number, side, ".JPG"));
             content->soundPath = sideFiles.find(sideFilePath(path, number, side, ".WAV"));
         } catch (Error& error) {
-            error.line = lines[begin].number;
+            error.cause.line = lines[begin].number;
             throw;
         }
     }
@@ -212,7 +212,7 @@ ImportedSide ExportFile::parseSide(const Lines& lines, std::size_t begin, std::s
     if (end > begin && lines[end - 1].text.empty()) {
         --end;
     } else if (!lastBlock || end == begin) {
-        throw Error(NoBlankLine, lines[end - 1].number);
+        throw Error(NoBlankLine, {.line = lines[end - 1].number});
     }
     ImportedSide side;
     // "[URL]" follows a blank line after a text that is never empty (no text is written as "（問題文なし）").
@@ -223,9 +223,9 @@ ImportedSide ExportFile::parseSide(const Lines& lines, std::size_t begin, std::s
             case UrlRule::Fault::None:
                 break;
             case UrlRule::Fault::TooLong:
-                throw Error(UrlTooLong, lines[end - 1].number);
+                throw Error(UrlTooLong, {.line = lines[end - 1].number});
             case UrlRule::Fault::ControlCharacter:
-                throw Error(UrlControlCharacter, lines[end - 1].number);
+                throw Error(UrlControlCharacter, {.line = lines[end - 1].number});
             }
             side.url = *url;
             end -= 2;

@@ -19,16 +19,7 @@ namespace sumire {
 // or a heading cannot be told from the structure: such input is refused, never guessed at.
 class ExportFile {
 public:
-    struct Error : sumire::Error {
-        Error(std::int32_t code, std::size_t line);
-        // The line of the export file where the fault is, from 1.
-        std::size_t line = 0;
-        // For SideFileUnreadable: the side file and the system's errno value.
-        std::string file;
-        int systemError = 0;
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NotExportFile = 0,
         BadSeparatorNumber = 1,
         NumberNotRising = 2,
@@ -39,7 +30,13 @@ public:
         UrlTooLong = 7,
         UrlControlCharacter = 8,
         SideFileUnreadable = 9,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // Its cause names the line of the export file where the fault is, from 1, and for SideFileUnreadable the side
+    // file and the system's reason.
+    using Error = ErrorOf<Code>;
 
     // Whether `text` (in cp932) starts like an export file.
     static bool recognizes(std::string_view text);

@@ -25,20 +25,15 @@ const char* const kMessages[] = {
 static_assert(ImportFile::kMaxBytes == 256 * 1024 * 1024, "the message names the largest file");
 static_assert(Text::kMaxSize == 1048576, "the message names the longest text");
 
-// A content of a question side loaded from the file `path`, the failure becoming the import's own.
+// A content of a question side loaded from the file `path`, the failure becoming the import's own, naming the file.
 template <typename Load> auto loaded(const std::string& path, Load&& load) -> decltype(load(path))
 {
     try {
         return load(path);
-    } catch (const ContentFile::Error& error) {
-        ImportFile::Error failed(
-            error.code == ContentFile::Unreadable ? ImportFile::Unreadable : ImportFile::ContentRefused, error, 0);
-        failed.file = error.file;
-        failed.reason = error.reason;
-        throw failed;
     } catch (const Error& error) {
-        ImportFile::Error failed(ImportFile::ContentRefused, error, 0);
-        failed.file = path;
+        const bool unreadable = error.is(ContentFile::Code::Unreadable);
+        ImportFile::Error failed(unreadable ? ImportFile::Code::Unreadable : ImportFile::Code::ContentRefused, error);
+        failed.cause.file = path;
         throw failed;
     }
 }
@@ -67,12 +62,9 @@ void fill(QuestionSide& side, const ImportedSide& imported)
 
 } // namespace
 
-ImportFile::Error::Error(std::int32_t code, int reason) : sumire::Error(fromTable(code, kMessages)), reason(reason) {}
-
-ImportFile::Error::Error(std::int32_t code, const sumire::Error& cause, std::size_t line)
-    : sumire::Error{code, cause.message},
-      line(line)
+const char* messageOf(ImportFile::Code code)
 {
+    return messageIn(kMessages, code);
 }
 
 ImportFile::Result ImportFile::read(const std::string& path, TextDecoder::Encoding encoding, std::size_t capacity)
@@ -87,18 +79,9 @@ ImportFile::Result ImportFile::read(ImportSource& source, const std::string& pat
     try {
         return readText(source, path, encoding, capacity);
     } catch (const TextDecoder::Error& error) {
-        Error failed(Undecodable, error, error.line);
-        failed.character = error.character;
-        failed.codePoint = error.codePoint;
-        throw failed;
+        throw Error(Undecodable, error);
     } catch (const ExportFile::Error& error) {
-        if (error.code != ExportFile::SideFileUnreadable) {
-            throw Error(NotExportForm, error, error.line);
-        }
-        Error failed(Unreadable, error, error.line);
-        failed.file = error.file;
-        failed.reason = error.systemError;
-        throw failed;
+        throw Error(error.kind() == ExportFile::SideFileUnreadable ? Unreadable : NotExportForm, error);
     }
 }
 
@@ -138,9 +121,7 @@ void ImportFile::readExportFile(TextDecoder& decoder, const std::string& path, s
             throw TextDecoder::refusal(line);
         }
         if (line.tooLong) {
-            Error tooLong(TextTooLong);
-            tooLong.line = line.number;
-            throw tooLong;
+            throw Error(TextTooLong, {.line = line.number});
         }
         text += line.cp932;
     }
@@ -162,14 +143,16 @@ bool ImportFile::add(EditBook& book, const std::vector<ImportedQuestion>& questi
             fill(question.answerSide, imported.answer);
             appender.add(question);
         } catch (Error& error) {
-            error.line = imported.line;
+            error.cause.line = imported.line;
             throw;
         } catch (const Book::Error&) {
             // The book's own failure (a full book, a full disk) is no fault of the line: it goes out as the
             // book's, with the file and the reason, as one at the commit does.
             throw;
         } catch (const sumire::Error& error) {
-            throw Error(ContentRefused, error, imported.line);
+            Error refused(ContentRefused, error);
+            refused.cause.line = imported.line;
+            throw refused;
         }
         if (!progress(++added)) {
             return false;

@@ -27,25 +27,8 @@ public:
     // The path that names standard input.
     static constexpr const char* kStandardInput = "-";
 
-    // What stopped an import. For the codes that stand for an error of a reader below (Undecodable,
-    // NotExportForm, ContentRefused, and Unreadable for a file beside the import file), the message is that
-    // error's own.
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code, int reason = 0);
-        Error(std::int32_t code, const sumire::Error& cause, std::size_t line);
-        // The line of the import file where the fault is, from 1; 0 for the file as a whole.
-        std::size_t line = 0;
-        // The file beside the import file that the fault is in (a side file, a picture, a sound); empty for
-        // the import file itself.
-        std::string file;
-        // For Unreadable: the system's error number.
-        int reason = 0;
-        // For Undecodable: the character (UTF-8) that cp932 cannot hold, and its value.
-        std::string character;
-        char32_t codePoint = 0;
-    };
-
-    enum Code : std::int32_t {
+    // What stopped an import.
+    enum class Code : std::int32_t {
         // An exported file read from standard input: its side files cannot be found.
         ExportFileWithoutPath = 0,
         Unreadable = 1,
@@ -57,7 +40,16 @@ public:
         // A question's content refused it (the content's error).
         ContentRefused = 5,
         TextTooLong = 6,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // For the codes that stand for an error of a reader below (Undecodable, NotExportForm, ContentRefused, and
+    // Unreadable for a file beside the import file), the message and the cause are that error's own. Its cause
+    // names the line of the import file where the fault is, from 1 (none for the file as a whole); the file beside
+    // it that the fault is in (a side file, a picture, a sound), none for the import file itself; the system's
+    // reason; and the character that cp932 cannot hold.
+    using Error = ErrorOf<Code>;
 
     using Result = WordList::Result;
 

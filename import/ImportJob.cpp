@@ -20,7 +20,16 @@ const char* const kMessages[] = {
 
 } // namespace
 
-ImportJob::Error::Error(std::int32_t code) : sumire::Error(fromTable(code, kMessages)) {}
+const char* messageOf(ImportJob::Code code)
+{
+    return messageIn(kMessages, code);
+}
+
+ImportJob::Refusal::Refusal(FirstFew<WordList::Error> rows)
+    : ImportJob::Error(RowsRefused, ErrorCause{.detail = std::to_string(rows.count()) + " 行"}),
+      rows(std::move(rows))
+{
+}
 
 ImportJob::ImportJob(ImportListener& listener) : m_listener(listener) {}
 
@@ -32,14 +41,10 @@ ImportJob::Outcome ImportJob::run(EditBook& book, const std::string& path, TextD
     const auto room = static_cast<std::size_t>(Book::kMaxQuestions - book.count());
     const ImportFile::Result result = ImportFile::read(source, path, outcome.encoding, room);
     if (!result.refused.empty()) {
-        Error refused(RowsRefused);
-        refused.refused = result.refused;
-        throw refused;
+        throw Refusal(result.refused);
     }
     if (result.overCapacity) {
-        Error tooMany(TooManyQuestions);
-        tooMany.room = room;
-        throw tooMany;
+        throw Error(TooManyQuestions, ErrorCause{.detail = "追加できるのはあと " + std::to_string(room) + " 問まで"});
     }
     if (result.questions.empty()) {
         throw Error(NothingToImport);
@@ -71,7 +76,7 @@ TextDecoder::Encoding ImportJob::chooseEncoding(ImportSource& source, const std:
         }
         return *chosen;
     } catch (const TextDecoder::Error& error) {
-        throw ImportFile::Error(ImportFile::Undecodable, error, error.line);
+        throw ImportFile::Error(ImportFile::Undecodable, error);
     }
 }
 
@@ -96,17 +101,16 @@ void ImportJob::warn(const ImportFile::Result& result)
     }
 }
 
-std::string ImportJob::sentenceOf(const Error& error)
+ImportJob::RefusedRows ImportJob::refusedRows(const Refusal& refusal)
 {
-    switch (error.code) {
-    case RowsRefused:
-        return "取り込めない行が " + std::to_string(error.refused.count()) + " 行あるため、何も取り込んでいません。";
-    case TooManyQuestions:
-        return "問題集に追加できるのはあと " + std::to_string(error.room) +
-               " 問までで、それより多くの問題があるため、何も取り込んでいません。";
-    default:
-        return error.message;
+    RefusedRows told;
+    for (const WordList::Error& row : refusal.rows.items()) {
+        told.rows.push_back({row.cause.line, describe(row)});
     }
+    if (refusal.rows.rest() > 0) {
+        told.rest = "ほか " + std::to_string(refusal.rows.rest()) + " 行";
+    }
+    return told;
 }
 
 std::string ImportJob::linesOf(const FirstFew<std::size_t>& lines)
@@ -132,11 +136,6 @@ std::string ImportJob::bookNameOf(const std::string& indexPath)
 std::string ImportJob::fileNameOf(const std::string& path)
 {
     return path == ImportFile::kStandardInput ? "標準入力" : path;
-}
-
-std::string ImportJob::characterReason(const std::string& character, char32_t codePoint, const char* message)
-{
-    return characterName(character, codePoint) + " は" + message;
 }
 
 } // namespace sumire

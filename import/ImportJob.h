@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sumire {
 
@@ -20,21 +21,37 @@ class EditBook;
 // listener, and adds every question as one edit, telling the listener how far it has got.
 class ImportJob {
 public:
-    struct Error : sumire::Error {
-        explicit Error(std::int32_t code);
-        // For RowsRefused: the rows, by line.
-        FirstFew<WordList::Error> refused;
-        // For TooManyQuestions: how many questions the book has room for.
-        std::size_t room = 0;
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NothingToImport = 0,
         RowsRefused = 1,
         TooManyQuestions = 2,
         // The listener chose no encoding.
         EncodingNotChosen = 3,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // Its cause tells, for RowsRefused, how many rows cannot be imported, and for TooManyQuestions how many
+    // questions the book has room for.
+    using Error = ErrorOf<Code>;
+    // RowsRefused, with the rows.
+    struct Refusal : Error {
+        explicit Refusal(FirstFew<WordList::Error> rows);
+        FirstFew<WordList::Error> rows;
+    };
+
+    // The rows a refusal names, as the window's list and the tool's lines both tell them: each row's line and
+    // why it cannot be imported ("「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。"), then
+    // "ほか 10 行" for those past the ones kept, or nothing.
+    struct RefusedRows {
+        struct Row {
+            std::size_t line = 0;
+            std::string sentence;
+        };
+        std::vector<Row> rows;
+        std::string rest;
+    };
+    static RefusedRows refusedRows(const Refusal& refusal);
 
     struct Outcome {
         std::size_t added = 0;
@@ -50,19 +67,10 @@ public:
     explicit ImportJob(ImportListener& listener);
 
     // Imports the file at `path` (ImportFile::kStandardInput for standard input) into `book`, read in
-    // `encoding`, or in the one its bytes call for with Detect. Raises Error, ImportFile::Error (the line and the
-    // file beside it where there is one) and the book's Book::Error.
+    // `encoding`, or in the one its bytes call for with Detect. Raises Error (Refusal for RowsRefused),
+    // ImportFile::Error (the line and the file beside it where there is one) and the book's Book::Error.
     Outcome run(EditBook& book, const std::string& path, TextDecoder::Encoding encoding);
 
-    // The sentence for `error`, the file's name left to the teller.
-    static std::string sentenceOf(const Error& error);
-    // The reason a row or line cannot be imported, the character named when cp932 cannot hold one:
-    // "「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。".
-    template <typename Fault> static std::string reasonOf(const Fault& fault)
-    {
-        return fault.character.empty() ? std::string(fault.message)
-                                       : characterReason(fault.character, fault.codePoint, fault.message);
-    }
     // "2、3 行目", "2、3 行目 ほか 5 行".
     static std::string linesOf(const FirstFew<std::size_t>& lines);
     // The name a book goes by in messages: its index file's name without ".IDX".
@@ -73,7 +81,6 @@ public:
 private:
     TextDecoder::Encoding chooseEncoding(ImportSource& source, const std::string& path);
     void warn(const ImportFile::Result& result);
-    static std::string characterReason(const std::string& character, char32_t codePoint, const char* message);
 
     ImportListener& m_listener;
 };

@@ -14,7 +14,7 @@ template <typename Call> auto inputCall(Call&& call) -> decltype(call())
     try {
         return call();
     } catch (const File::Failure& failure) {
-        throw ImportFile::Error(ImportFile::Unreadable, failure.error);
+        throw ImportFile::Error(ImportFile::Code::Unreadable, ErrorCause{.reason = failure.error});
     }
 }
 

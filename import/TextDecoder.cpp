@@ -112,8 +112,9 @@ std::optional<std::string> utf8FromEucJp(std::string_view line)
 
 } // namespace
 
-TextDecoder::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(fromTable(code, kMessages)), line(line)
+const char* messageOf(TextDecoder::Code code)
 {
+    return messageIn(kMessages, code);
 }
 
 TextDecoder::TextDecoder(Source source, Encoding encoding, Rewind rewind)
@@ -138,7 +139,7 @@ bool TextDecoder::fill()
     if (got == 0) {
         m_ended = true;
         if (!m_utf16Carry.empty()) {
-            throw Error(NotUtf16, m_lineNumber + 1 + lineBreaks(std::string_view(m_text).substr(m_position)));
+            throw Error(NotUtf16, {.line = m_lineNumber + 1 + lineBreaks(std::string_view(m_text).substr(m_position))});
         }
         return false;
     }
@@ -162,7 +163,7 @@ void TextDecoder::appendUtf16(std::string_view bytes)
         return static_cast<char32_t>(m_bigEndian ? (first << 8) | second : (second << 8) | first);
     };
     const auto fault = [&] {
-        return Error(NotUtf16, m_lineNumber + 1 + lineBreaks(std::string_view(m_text).substr(m_position)));
+        return Error(NotUtf16, {.line = m_lineNumber + 1 + lineBreaks(std::string_view(m_text).substr(m_position))});
     };
     std::size_t i = 0;
     for (; i + 1 < units.size(); i += 2) {
@@ -294,7 +295,7 @@ bool TextDecoder::next(Line& line)
 std::string TextDecoder::decodeLine(std::string_view bytes, Line& line)
 {
     if (hasNul(bytes)) {
-        throw Error(HasNul, line.number);
+        throw Error(HasNul, {.line = line.number});
     }
     if (m_detecting) {
         return detectLine(bytes, line);
@@ -310,7 +311,7 @@ std::string TextDecoder::decodeLine(std::string_view bytes, Line& line)
         break;
     }
     if (!Cp932::isCp932(bytes)) {
-        throw Error(NotCp932, line.number);
+        throw Error(NotCp932, {.line = line.number});
     }
     return std::string(bytes);
 }
@@ -325,7 +326,8 @@ std::string TextDecoder::detectLine(std::string_view bytes, Line& line)
             return std::string(bytes);
         }
         // Each line reads in one of the two, but the lines disagree.
-        throw Utf8::isValid(bytes) ? Error(NotUtf8, m_firstNotUtf8) : Error(NeitherUtf8NorCp932, line.number);
+        throw Utf8::isValid(bytes) ? Error(NotUtf8, {.line = m_firstNotUtf8})
+                                   : Error(NeitherUtf8NorCp932, {.line = line.number});
     }
     if (Utf8::isValid(bytes)) {
         m_encoding = Encoding::Utf8;
@@ -333,7 +335,7 @@ std::string TextDecoder::detectLine(std::string_view bytes, Line& line)
         return fromUtf8(bytes, line);
     }
     if (!Cp932::isCp932(bytes)) {
-        throw Error(NeitherUtf8NorCp932, line.number);
+        throw Error(NeitherUtf8NorCp932, {.line = line.number});
     }
     m_encoding = Encoding::Cp932;
     m_firstNotUtf8 = line.number;
@@ -363,7 +365,7 @@ std::string TextDecoder::fromUtf8(std::string_view bytes, Line& line) const
     try {
         return Cp932::fromUtf8(bytes, line.refused);
     } catch (const Cp932::Unencodable&) {
-        throw Error(NotUtf8, line.number);
+        throw Error(NotUtf8, {.line = line.number});
     }
 }
 
@@ -373,7 +375,7 @@ std::string TextDecoder::fromEucJp(std::string_view bytes, Line& line) const
     // ICU passes the bytes 0x80 to 0x9F through as C1 controls, which no EUC-JP text holds: cp932's lead bytes
     // would otherwise make many a cp932 file read as EUC-JP as well.
     if (!utf8 || hasC1Control(*utf8)) {
-        throw Error(NotEucJp, line.number);
+        throw Error(NotEucJp, {.line = line.number});
     }
     return fromUtf8(*utf8, line);
 }
@@ -391,12 +393,12 @@ void TextDecoder::compact()
 
 TextDecoder::Error TextDecoder::refusal(const Line& line)
 {
-    Error error(Unencodable, line.number);
+    ErrorCause cause{.line = line.number};
     if (line.refused) {
-        error.character = line.refused->character;
-        error.codePoint = line.refused->codePoint;
+        cause.character = line.refused->character;
+        cause.codePoint = line.refused->codePoint;
     }
-    return error;
+    return Error(Unencodable, std::move(cause));
 }
 
 TextDecoder::Result TextDecoder::decode(std::string_view bytes, Encoding encoding)

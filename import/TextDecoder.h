@@ -27,16 +27,7 @@ class TextDecoder {
 public:
     enum class Encoding { Detect, Utf8, Utf16, Cp932, EucJp };
 
-    struct Error : sumire::Error {
-        Error(std::int32_t code, std::size_t line);
-        // The line of the file where the fault is, from 1.
-        std::size_t line = 0;
-        // For Unencodable: the character (UTF-8) that cp932 cannot hold, and its value.
-        std::string character;
-        char32_t codePoint = 0;
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         HasNul = 0,
         NotUtf8 = 1,
         NotCp932 = 2,
@@ -44,7 +35,13 @@ public:
         NotEucJp = 4,
         Unencodable = 5,
         NeitherUtf8NorCp932 = 6,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // Its cause names the line of the file where the fault is, from 1, and for Unencodable the character (UTF-8)
+    // that cp932 cannot hold.
+    using Error = ErrorOf<Code>;
 
     // Thrown by next() when the decoder has gone back to the start of the input to read it in another
     // encoding: every line given so far is void, and the next call gives line 1 again.

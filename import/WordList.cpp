@@ -49,7 +49,10 @@ WordList::Separator separatorOf(std::string_view line)
 
 } // namespace
 
-WordList::Error::Error(std::int32_t code, std::size_t line) : sumire::Error(fromTable(code, kMessages)), line(line) {}
+const char* messageOf(WordList::Code code)
+{
+    return messageIn(kMessages, code);
+}
 
 WordList::Separator WordList::detect(std::string_view cp932)
 {
@@ -303,29 +306,29 @@ std::optional<WordList::Error> WordList::faultOf(Row& row)
         return row.refused;
     }
     if (row.tooLong) {
-        return Error(TextTooLong, row.line);
+        return Error(TextTooLong, {.line = row.line});
     }
     if (row.unclosed) {
-        return Error(UnclosedQuote, row.line);
+        return Error(UnclosedQuote, {.line = row.line});
     }
     if (row.fields < 2) {
-        return Error(NoSeparator, row.line);
+        return Error(NoSeparator, {.line = row.line});
     }
     if (row.extraColumn) {
-        return Error(ExtraColumn, row.line);
+        return Error(ExtraColumn, {.line = row.line});
     }
     if (isBlank(row.question) && isBlank(row.answer)) {
-        return Error(EmptyRow, row.line);
+        return Error(EmptyRow, {.line = row.line});
     }
     // A question with one side empty is one the editor would not save either.
     if (isBlank(row.question)) {
-        return Error(EmptyQuestion, row.line);
+        return Error(EmptyQuestion, {.line = row.line});
     }
     if (isBlank(row.answer)) {
-        return Error(EmptyAnswer, row.line);
+        return Error(EmptyAnswer, {.line = row.line});
     }
     if (row.question.size() >= Text::kMaxSize || row.answer.size() >= Text::kMaxSize) {
-        return Error(TextTooLong, row.line);
+        return Error(TextTooLong, {.line = row.line});
     }
     return std::nullopt;
 }
@@ -339,9 +342,9 @@ void WordList::releaseReadLines(Row& row)
     while (!m_refusedLines.empty() && m_refusedLines.front().first < m_firstLine) {
         if (!row.refused) {
             const auto& [number, character] = m_refusedLines.front();
-            row.refused.emplace(Unencodable, number);
-            row.refused->character = character.character;
-            row.refused->codePoint = character.codePoint;
+            row.refused.emplace(
+                Unencodable,
+                ErrorCause{.line = number, .character = character.character, .codePoint = character.codePoint});
         }
         m_refusedLines.pop_front();
     }

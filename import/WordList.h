@@ -33,16 +33,7 @@ class WordList {
 public:
     enum class Separator { Detect, Comma, Tab };
 
-    struct Error : sumire::Error {
-        Error(std::int32_t code, std::size_t line);
-        // The line of the file where the row starts, from 1; for Unencodable, the line of the character.
-        std::size_t line = 0;
-        // For Unencodable: the character (UTF-8) that cp932 cannot hold, and its value.
-        std::string character;
-        char32_t codePoint = 0;
-    };
-
-    enum Code : std::int32_t {
+    enum class Code : std::int32_t {
         NoSeparator = 0,
         ExtraColumn = 1,
         EmptyRow = 2,
@@ -51,7 +42,13 @@ public:
         TextTooLong = 5,
         EmptyQuestion = 6,
         EmptyAnswer = 7,
+        Count
     };
+    using enum Code;
+    friend const char* messageOf(Code code);
+    // A row that cannot become a question. Its cause names the line of the file where the row starts, from 1; for
+    // Unencodable, the line of the character (UTF-8) that cp932 cannot hold, and the character.
+    using Error = ErrorOf<Code>;
 
     struct Result {
         // Every row as a question (texts in cp932 with CR LF line breaks), in order; empty as soon as a row is

@@ -43,13 +43,6 @@ struct Error {
     {
         return domain == &kErrorDomain<Code> && code == static_cast<std::int32_t>(expected);
     }
-
-    // Until every domain is an ErrorOf: builds the error at `code` of `table`.
-    template <std::size_t N> static Error fromTable(std::int32_t code, const char* const (&table)[N])
-    {
-        const bool known = code >= 0 && static_cast<std::size_t>(code) < N;
-        return Error{code, known ? table[code] : "", {}, nullptr};
-    }
 };
 
 // The one sentence the user is told for `error`: its message first, the character it refused named before it,

@@ -103,7 +103,7 @@ TEST(EditTest, ImagesComeInEveryFormatTheProgramReadsPlugInsIncluded)
         runTool({"add", book, "--question", "q", "--answer", "a", "--answer-image", fixture.path("notes.png")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "sumire-book: --answer-image: " + fixture.path("notes.png") + ": " +
-                               ContentFile::Error(ContentFile::NotImage, {}).message + "\n");
+                               ContentFile::Error(ContentFile::NotImage).message + "\n");
     // The first bytes tell the format, not the name: a PNG named .jpg loads.
     const std::string png = fixture.path("photo.jpg");
     std::filesystem::copy_file(fixture.writePng("p.png", 3, 2), png);

@@ -15,7 +15,7 @@ std::string errorOf(const std::function<void()>& action)
     try {
         action();
     } catch (const ToolError& error) {
-        return error.message;
+        return error.told();
     }
     return "(no error)";
 }
@@ -30,7 +30,7 @@ TEST(ImportTextTest, NamesTheLineOfWhatCannotBeRead)
     book.open(dir.file("B.IDX"));
     const std::string path = dir.file("words.tsv");
     const std::pair<std::string, std::string> cases[] = {
-        {"a\tb\nc\td\n𠮷\te\n", path + ": 取り込めない行が 1 行あるため"},
+        {"a\tb\nc\td\n𠮷\te\n", path + ": 取り込めない行があるため"},
         {"a\tb\n\x82\xE8\t\xFF\n", path + ":2: UTF-8、cp932 (Shift_JIS)、EUC-JP のどれとしても読めない"},
         {"a\tb\n\xA4\xA4\t\xA4\xCC\n", path + " は cp932、EUC-JP のどれとしても読めるため"},
         {std::string("a\tb\r\n\r\nc\t\0", 10), path + ":3: NUL"},

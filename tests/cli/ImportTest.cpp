@@ -46,7 +46,9 @@ TEST(ImportTest, AFaultyFileImportsNothing)
     writeFile(fixture.path("out/E2A.JPG"), "not a picture");
     const ToolResult broken = runTool({"import", book, fixture.path("out/E.TXT")});
     EXPECT_EQ(broken.status, 1);
-    EXPECT_NE(broken.err.find(fixture.path("out/E.TXT") + ":10: " + fixture.path("out/E2A.JPG")), std::string::npos)
+    EXPECT_NE(broken.err.find(fixture.path("out/E.TXT") + ":10: 画像として読めません (" + fixture.path("out/E2A.JPG") +
+                              ")。"),
+              std::string::npos)
         << broken.err;
 
     const ToolResult missing = runTool({"import", book, fixture.path("none.tsv")});
@@ -121,10 +123,10 @@ TEST(ImportTest, NamesEveryRowThatCannotBeImported)
     const std::string name = "sumire-book: " + fixture.path("words.tsv");
     const ToolResult refused = runTool({"import", book, fixture.path("words.tsv")});
     EXPECT_EQ(refused.status, 1);
-    const auto reason = [](WordList::Code code) { return std::string(WordList::Error(code, 0).message); };
+    const auto reason = [](WordList::Code code) { return std::string(WordList::Error(code).message); };
     EXPECT_EQ(refused.err, name + ":7: 「𠮷」(U+20BB7) は" + reason(WordList::Unencodable) + "\n" + name + ":500: " +
                                reason(WordList::EmptyRow) + "\n" + name + ":998: " + reason(WordList::ExtraColumn) +
-                               "\n" + name + ": 取り込めない行が 3 行あるため、何も取り込んでいません。\n");
+                               "\n" + name + ": 取り込めない行があるため、何も取り込んでいません (3 行)。\n");
     EXPECT_EQ(fixture.bookFiles(book), before);
 
     std::string many;
@@ -135,7 +137,9 @@ TEST(ImportTest, NamesEveryRowThatCannotBeImported)
     const ToolResult counted = runTool({"import", book, fixture.path("many.tsv")});
     EXPECT_NE(counted.err.find("many.tsv:20: "), std::string::npos) << counted.err;
     EXPECT_EQ(counted.err.find("many.tsv:21: "), std::string::npos) << counted.err;
-    EXPECT_NE(counted.err.find("many.tsv: ほか 10 行。取り込めない行が 30 行あるため"), std::string::npos)
+    EXPECT_NE(counted.err.find("many.tsv: ほか 10 行。\n"), std::string::npos) << counted.err;
+    EXPECT_NE(counted.err.find("many.tsv: 取り込めない行があるため、何も取り込んでいません (30 行)。"),
+              std::string::npos)
         << counted.err;
 }
 
@@ -153,7 +157,7 @@ TEST(ImportTest, TheToolRefusesWhatTheImportJobRefuses)
         {"empty.csv", "\r\n \n", ": 取り込む問題がありません。\n"},
         {"sided.csv", ",答えだけ\n問題だけ,\n",
          ":1: 問題文が空です。1列目に問題文を書いてください。\n@:2: 答えが空です。2列目に答えを書いてください。\n@: "
-         "取り込めない行が 2 行あるため、何も取り込んでいません。\n"},
+         "取り込めない行があるため、何も取り込んでいません (2 行)。\n"},
     };
     for (const auto& row : cases) {
         writeFile(fixture.path(row.name), row.bytes);
@@ -192,7 +196,10 @@ TEST(ImportTest, AListLongerThanTheBookCanTakeIsRefused)
     writeFile(fixture.path("long.csv"), list);
     const ToolResult refused = runTool({"import", book, fixture.path("long.csv")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("long.csv: 問題集に追加できるのはあと 32766 問まで"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(
+                  "long.csv: 問題集に入りきらないため、何も取り込んでいません (追加できるのはあと 32766 問まで)。"),
+              std::string::npos)
+        << refused.err;
     EXPECT_EQ(fixture.ok({"list", book}), kListHeader);
 }
 
@@ -239,8 +246,8 @@ TEST(ImportTest, AnExportWhoseSidePictureCannotBeReadImportsNothing)
     std::filesystem::create_symlink(fixture.path("gone.jpg"), fixture.path("out/E2Q.JPG"));
     const ToolResult broken = runTool({"import", book, fixture.path("out/E.TXT")});
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err, "sumire-book: " + fixture.path("out/E.TXT") + ":10: " + fixture.path("out/E2Q.JPG") +
-                              ": 読み込めません (ファイルがありません)。\n");
+    EXPECT_EQ(broken.err, "sumire-book: " + fixture.path("out/E.TXT") + ":10: 画像か音声のファイルを読み込めません (" +
+                              fixture.path("out/E2Q.JPG") + ": ファイルがありません)。\n");
     EXPECT_EQ(fixture.bookFiles(book), before);
 
     std::filesystem::remove(fixture.path("out/E2Q.JPG"));
@@ -278,8 +285,9 @@ TEST(ImportTest, OnlyRegularFilesAreTakenAsInputs)
     for (const auto& run : cases) {
         const ToolResult result = runTool(run.args);
         EXPECT_EQ(result.status, 1) << run.args[2];
-        EXPECT_NE(result.err.find(run.refused + ": 読み込めません (通常のファイルではありません)。"), std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find(run.refused), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("読み込めません ("), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("通常のファイルではありません)。"), std::string::npos) << result.err;
         EXPECT_EQ(fixture.bookFiles(book), before);
     }
 }
@@ -300,7 +308,7 @@ TEST(ImportTest, AContentOverItsLimitIsRefusedWithTheLimit)
     std::filesystem::resize_file(wav, std::uintmax_t{129} << 20);
     const ToolResult largeSound = runTool({"add", book, "--question", "q", "--answer", "a", "--answer-sound", wav});
     EXPECT_EQ(largeSound.status, 1);
-    EXPECT_NE(largeSound.err.find(wav + ": " + ContentFile::Error(ContentFile::SoundTooLarge, {}).message),
+    EXPECT_NE(largeSound.err.find(wav + ": " + ContentFile::Error(ContentFile::SoundTooLarge).message),
               std::string::npos)
         << largeSound.err;
     EXPECT_EQ(fixture.bookFiles(book), before);

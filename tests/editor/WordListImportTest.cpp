@@ -81,11 +81,11 @@ TEST_F(WordListImportTest, EveryRowThatCannotBeImportedIsNamedAndNothingIsAdded)
     ASSERT_EQ(MessageBox::history().size(), 1u);
     const MessageBox::Shown& shown = MessageBox::history()[0];
     EXPECT_EQ(shown.text, QString::fromStdString(list) +
-                              QStringLiteral("\n取り込めない行が 32 行あるため、何も取り込んでいません。"));
+                              QStringLiteral("\n取り込めない行があるため、何も取り込んでいません (32 行)。"));
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
     const QStringList lines = shown.details.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 21);
-    const auto reason = [](WordList::Code code) { return QString::fromUtf8(WordList::Error(code, 0).message); };
+    const auto reason = [](WordList::Code code) { return QString::fromUtf8(WordList::Error(code).message); };
     EXPECT_EQ(lines[0], QStringLiteral("2行目: ") + reason(WordList::ExtraColumn));
     EXPECT_EQ(lines[1], QStringLiteral("3行目: 「𠮷」(U+20BB7) は") + reason(WordList::Unencodable));
     EXPECT_EQ(lines[19], QStringLiteral("21行目: ") + reason(WordList::NoSeparator));
@@ -155,9 +155,8 @@ TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
     makeBook("本", 1);
     const std::string list = dir.file("gone.txt");
     import(QStringLiteral("本"), list);
-    EXPECT_EQ(shownTexts(),
-              QStringList{QString::fromUtf8(ImportFile::Error(ImportFile::Unreadable).message) +
-                          QStringLiteral("\n%1 (ファイルがありません)").arg(QString::fromStdString(list))});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString(list) +
+                                        QStringLiteral("\nファイルを読み込めません (ファイルがありません)。")});
 }
 
 // The book's own message says only that its index was not found: the window names the file and why.

@@ -33,7 +33,7 @@ template <typename Parse> ExportFile::Error errorOf(Parse parse)
         return error;
     }
     ADD_FAILURE() << "no error";
-    return ExportFile::Error(-1, 0);
+    return ExportFile::Error(ExportFile::Code::Count);
 }
 
 TEST(ExportFileTest, ReadsTextsUrlsAndSideFiles)
@@ -72,7 +72,7 @@ TEST(ExportFileTest, ForgivesAMissingLastBlankLine)
 TEST(ExportFileTest, RefusesWhatItCannotTellApart)
 {
     const std::string answerHeading = cp("【答え】");
-    const std::tuple<std::string, std::int32_t, std::size_t> cases[] = {
+    const std::tuple<std::string, ExportFile::Code, std::size_t> cases[] = {
         // A text holding the answer heading between blank lines.
         {section(1, "q\r\n\r\n", "a\r\n\r\n" + answerHeading + "\r\n\r\nb\r\n\r\n"), ExportFile::TwoAnswerHeadings, 10},
         // A text holding a separator line: the numbers no longer rise.
@@ -88,8 +88,8 @@ TEST(ExportFileTest, RefusesWhatItCannotTellApart)
     };
     for (const auto& [text, code, line] : cases) {
         const ExportFile::Error error = errorOf([&] { ExportFile::parse(text, "x.txt"); });
-        EXPECT_EQ(error.code, code) << text;
-        EXPECT_EQ(error.line, line) << text;
+        EXPECT_EQ(error.kind(), code) << text;
+        EXPECT_EQ(error.cause.line, line) << text;
     }
 }
 

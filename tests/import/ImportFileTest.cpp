@@ -29,7 +29,7 @@ template <typename Call> ImportFile::Error errorOf(Call&& call)
         return error;
     }
     ADD_FAILURE() << "no error";
-    return ImportFile::Error(-1);
+    return ImportFile::Error(ImportFile::Code::Count);
 }
 
 // The separator line of question `number` in an export file, in UTF-8 as the tests write it.
@@ -78,7 +78,7 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
     std::filesystem::resize_file(dir.file("large.tsv"), ImportFile::kMaxBytes + 1);
     const struct {
         std::string path;
-        std::int32_t code;
+        ImportFile::Code code;
         std::size_t line;
         int reason;
     } cases[] = {
@@ -92,14 +92,14 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
     };
     for (const auto& row : cases) {
         const ImportFile::Error error = errorOf([&] { ImportFile::read(row.path, kDetect, SIZE_MAX); });
-        EXPECT_EQ(error.code, row.code) << row.path;
-        EXPECT_EQ(error.line, row.line) << row.path;
-        EXPECT_EQ(error.reason, row.reason) << row.path;
-        EXPECT_EQ(error.file, "") << row.path;
+        EXPECT_EQ(error.kind(), row.code) << row.path;
+        EXPECT_EQ(error.cause.line, row.line) << row.path;
+        EXPECT_EQ(error.cause.reason, row.reason) << row.path;
+        EXPECT_EQ(error.cause.file, "") << row.path;
     }
     const ImportFile::Error unencodable = errorOf([&] { ImportFile::read(dir.file("E.TXT"), kDetect, SIZE_MAX); });
-    EXPECT_EQ(unencodable.character, "𠮷");
-    EXPECT_EQ(unencodable.codePoint, U'\U00020BB7');
+    EXPECT_EQ(unencodable.cause.character, "𠮷");
+    EXPECT_EQ(unencodable.cause.codePoint, U'\U00020BB7');
 }
 
 class ImportAddTest : public testing::Test {
@@ -150,7 +150,7 @@ TEST_F(ImportAddTest, AQuestionThatCannotBeAddedNamesItsLineAndFileAndAddsNothin
     writeFile(dir.file("text.wav"), "not a sound");
     const struct {
         ImportedQuestion faulty;
-        std::int32_t code;
+        ImportFile::Code code;
         std::string file;
         int reason;
     } cases[] = {
@@ -162,10 +162,10 @@ TEST_F(ImportAddTest, AQuestionThatCannotBeAddedNamesItsLineAndFileAndAddsNothin
         const ImportFile::Error error = errorOf([&] {
             ImportFile::add(book, {question(1, "first"), row.faulty}, keepGoing);
         });
-        EXPECT_EQ(error.code, row.code) << row.file;
-        EXPECT_EQ(error.line, 7u) << row.file;
-        EXPECT_EQ(error.file, row.file);
-        EXPECT_EQ(error.reason, row.reason) << row.file;
+        EXPECT_EQ(error.kind(), row.code) << row.file;
+        EXPECT_EQ(error.cause.line, 7u) << row.file;
+        EXPECT_EQ(error.cause.file, row.file);
+        EXPECT_EQ(error.cause.reason, row.reason) << row.file;
         EXPECT_EQ(book.count(), 0);
     }
     EXPECT_FALSE(ImportFile::add(book, {question(1, "a"), question(2, "b")}, [](std::size_t) { return false; }));

@@ -152,7 +152,7 @@ TEST_F(ImportJobTest, AFileThatReadsInSeveralIsAskedAboutWithEachReadingsFirstLi
         ImportJob(listener).run(book, dir.file("kana.csv"), Encoding::Detect);
         ADD_FAILURE() << "imported without an encoding";
     } catch (const ImportJob::Error& error) {
-        EXPECT_EQ(error.code, ImportJob::EncodingNotChosen);
+        EXPECT_EQ(error.kind(), ImportJob::EncodingNotChosen);
     }
     EXPECT_EQ(book.count(), before);
     // An encoding named beforehand is never asked about.
@@ -161,15 +161,24 @@ TEST_F(ImportJobTest, AFileThatReadsInSeveralIsAskedAboutWithEachReadingsFirstLi
     EXPECT_TRUE(listener.questions.empty());
 }
 
-ImportJob::Error jobErrorOf(ImportJob& job, EditBook& book, const std::string& path)
+// What the job tells of a file it refuses: the sentence, and each refused row's line and sentence.
+struct Refused {
+    ImportJob::Code code = ImportJob::Code::Count;
+    std::string sentence;
+    ImportJob::RefusedRows rows;
+};
+
+Refused refusalOf(ImportJob& job, EditBook& book, const std::string& path)
 {
     try {
         job.run(book, path, Encoding::Detect);
+    } catch (const ImportJob::Refusal& refusal) {
+        return {refusal.kind(), describe(refusal), ImportJob::refusedRows(refusal)};
     } catch (const ImportJob::Error& error) {
-        return error;
+        return {error.kind(), describe(error), {}};
     }
     ADD_FAILURE() << path << " was imported";
-    return ImportJob::Error(-1);
+    return {};
 }
 
 TEST_F(ImportJobTest, AFileItRefusesAddsNothing)
@@ -186,31 +195,32 @@ TEST_F(ImportJobTest, AFileItRefusesAddsNothing)
          "q,a\n,答えだけ\n問題だけ,\n \t,x\n",
          ImportJob::RowsRefused,
          {2, 3, 4},
-         "取り込めない行が 3 行あるため、何も取り込んでいません。"},
+         "取り込めない行があるため、何も取り込んでいません (3 行)。"},
         {"three.tsv",
          "q\ta\tthird\n",
          ImportJob::RowsRefused,
          {1},
-         "取り込めない行が 1 行あるため、何も取り込んでいません。"},
+         "取り込めない行があるため、何も取り込んでいません (1 行)。"},
     };
     ImportJob job(listener);
     for (const auto& row : cases) {
         writeFile(dir.file(row.name), row.bytes);
-        const ImportJob::Error error = jobErrorOf(job, book, dir.file(row.name));
-        EXPECT_EQ(error.code, row.code) << row.name;
+        const Refused refused = refusalOf(job, book, dir.file(row.name));
+        EXPECT_EQ(refused.code, row.code) << row.name;
         std::vector<std::size_t> lines;
-        for (const WordList::Error& fault : error.refused.items()) {
-            lines.push_back(fault.line);
+        for (const ImportJob::RefusedRows::Row& told : refused.rows.rows) {
+            lines.push_back(told.line);
         }
         EXPECT_EQ(lines, row.lines) << row.name;
-        EXPECT_EQ(ImportJob::sentenceOf(error), row.sentence) << row.name;
+        EXPECT_EQ(refused.sentence, row.sentence) << row.name;
     }
     EXPECT_EQ(book.count(), 0);
     writeFile(dir.file("sided.csv"), ",答えだけ\n問題だけ,\n");
-    const ImportJob::Error sided = jobErrorOf(job, book, dir.file("sided.csv"));
-    ASSERT_EQ(sided.refused.count(), 2u);
-    EXPECT_EQ(ImportJob::reasonOf(sided.refused.items()[0]), "問題文が空です。1列目に問題文を書いてください。");
-    EXPECT_EQ(ImportJob::reasonOf(sided.refused.items()[1]), "答えが空です。2列目に答えを書いてください。");
+    const ImportJob::RefusedRows sided = refusalOf(job, book, dir.file("sided.csv")).rows;
+    ASSERT_EQ(sided.rows.size(), 2u);
+    EXPECT_EQ(sided.rows[0].sentence, "問題文が空です。1列目に問題文を書いてください。");
+    EXPECT_EQ(sided.rows[1].sentence, "答えが空です。2列目に答えを書いてください。");
+    EXPECT_EQ(sided.rest, "");
 }
 
 TEST_F(ImportJobTest, TheRoomLeftInTheBookBoundsTheList)
@@ -223,11 +233,9 @@ TEST_F(ImportJobTest, TheRoomLeftInTheBookBoundsTheList)
     writeFile(dir.file("one.csv"), "q,a\n");
     ImportJob job(listener);
     EXPECT_EQ(job.run(book, dir.file("one.csv"), Encoding::Detect).added, 1u);
-    const ImportJob::Error error = jobErrorOf(job, book, dir.file("full.csv"));
-    EXPECT_EQ(error.code, ImportJob::TooManyQuestions);
-    EXPECT_EQ(error.room, static_cast<std::size_t>(Book::kMaxQuestions - 1));
-    EXPECT_EQ(ImportJob::sentenceOf(error), "問題集に追加できるのはあと 32765 問までで、それより多くの問題があるため、"
-                                            "何も取り込んでいません。");
+    const Refused full = refusalOf(job, book, dir.file("full.csv"));
+    EXPECT_EQ(full.code, ImportJob::TooManyQuestions);
+    EXPECT_EQ(full.sentence, "問題集に入りきらないため、何も取り込んでいません (追加できるのはあと 32765 問まで)。");
     EXPECT_EQ(book.count(), 1);
 }
 

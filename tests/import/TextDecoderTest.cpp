@@ -28,7 +28,7 @@ TextDecoder::Error errorOf(std::string_view bytes, Encoding encoding = Encoding:
         return error;
     }
     ADD_FAILURE() << "no error";
-    return TextDecoder::Error(-1, 0);
+    return TextDecoder::Error(TextDecoder::Code::Count);
 }
 
 TEST(TextDecoderTest, DetectsEachEncodingAndKeepsTheLineEnds)
@@ -51,7 +51,7 @@ TEST(TextDecoderTest, DetectsEachEncodingAndKeepsTheLineEnds)
 
 TEST(TextDecoderTest, NamesTheLineOfTheFirstFault)
 {
-    const std::tuple<std::string, Encoding, std::int32_t, std::size_t> cases[] = {
+    const std::tuple<std::string, Encoding, TextDecoder::Code, std::size_t> cases[] = {
         {"a\nb\r\n𠮷\n", Encoding::Detect, TextDecoder::Unencodable, 3},
         {"a\rb\r\x82\xE8\xFF\n", Encoding::Detect, TextDecoder::NeitherUtf8NorCp932, 3},
         {std::string("a\nb\0c\n", 6), Encoding::Detect, TextDecoder::HasNul, 2},
@@ -66,12 +66,12 @@ TEST(TextDecoderTest, NamesTheLineOfTheFirstFault)
     };
     for (const auto& [bytes, encoding, code, line] : cases) {
         const TextDecoder::Error error = errorOf(bytes, encoding);
-        EXPECT_EQ(error.code, code) << bytes;
-        EXPECT_EQ(error.line, line) << bytes;
+        EXPECT_EQ(error.kind(), code) << bytes;
+        EXPECT_EQ(error.cause.line, line) << bytes;
     }
     const TextDecoder::Error unencodable = errorOf("x\n吉と𠮷");
-    EXPECT_EQ(unencodable.character, "𠮷");
-    EXPECT_EQ(unencodable.codePoint, U'\U00020BB7');
+    EXPECT_EQ(unencodable.cause.character, "𠮷");
+    EXPECT_EQ(unencodable.cause.codePoint, U'\U00020BB7');
 }
 
 // Lines, line ends, UTF-16 units and surrogate pairs cut by the reads come out whole.

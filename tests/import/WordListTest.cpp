@@ -113,13 +113,13 @@ TEST(WordListTest, ReadsALoneQuoteInATsvAsTextAndNotesItsLine)
     // CSV keeps RFC 4180: the same lone quote opens a field that never closes.
     const WordList::Result csv = readList("a,b\n\",x\nc,d\n", Separator::Comma);
     ASSERT_EQ(csv.refused.count(), 1u);
-    EXPECT_EQ(csv.refused.items()[0].code, WordList::UnclosedQuote);
-    EXPECT_EQ(csv.refused.items()[0].line, 2u);
+    EXPECT_EQ(csv.refused.items()[0].kind(), WordList::UnclosedQuote);
+    EXPECT_EQ(csv.refused.items()[0].cause.line, 2u);
 }
 
 TEST(WordListTest, NamesEveryRowThatCannotBeImportedAndKeepsNothing)
 {
-    const std::tuple<std::string, Separator, std::int32_t, std::size_t> cases[] = {
+    const std::tuple<std::string, Separator, WordList::Code, std::size_t> cases[] = {
         {"a\tb\nno tab\n", Separator::Tab, WordList::NoSeparator, 2},
         {"a,b\n\n\"x\ny\"\n", Separator::Comma, WordList::NoSeparator, 3},
         {"a\tb\tc\n", Separator::Tab, WordList::ExtraColumn, 1},
@@ -142,16 +142,16 @@ TEST(WordListTest, NamesEveryRowThatCannotBeImportedAndKeepsNothing)
     for (const auto& [text, separator, code, line] : cases) {
         const WordList::Result result = readList(text, separator);
         ASSERT_EQ(result.refused.count(), 1u) << text.substr(0, 40);
-        EXPECT_EQ(result.refused.items()[0].code, code) << text.substr(0, 40);
-        EXPECT_EQ(result.refused.items()[0].line, line) << text.substr(0, 40);
+        EXPECT_EQ(result.refused.items()[0].kind(), code) << text.substr(0, 40);
+        EXPECT_EQ(result.refused.items()[0].cause.line, line) << text.substr(0, 40);
         EXPECT_TRUE(result.questions.empty());
     }
     // The longest text a book holds still goes in.
     EXPECT_EQ(rows("a," + std::string(Text::kMaxSize - 1, 'x') + "\n", Separator::Comma).size(), 1u);
 
     const WordList::Result named = readList("a,𠮷\n");
-    EXPECT_EQ(named.refused.items()[0].character, "𠮷");
-    EXPECT_EQ(named.refused.items()[0].codePoint, U'\U00020BB7');
+    EXPECT_EQ(named.refused.items()[0].cause.character, "𠮷");
+    EXPECT_EQ(named.refused.items()[0].cause.codePoint, U'\U00020BB7');
 }
 
 // Three bad rows in a list of a thousand: each is named with its line, and nothing is kept.
@@ -163,11 +163,11 @@ TEST(WordListTest, NamesTheBadRowsOfALongList)
     }
     const WordList::Result result = readList(text);
     ASSERT_EQ(result.refused.count(), 3u);
-    const std::pair<std::size_t, std::int32_t> expected[] = {
+    const std::pair<std::size_t, WordList::Code> expected[] = {
         {120, WordList::Unencodable}, {480, WordList::EmptyRow}, {999, WordList::ExtraColumn}};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(result.refused.items()[i].line, expected[i].first);
-        EXPECT_EQ(result.refused.items()[i].code, expected[i].second);
+        EXPECT_EQ(result.refused.items()[i].cause.line, expected[i].first);
+        EXPECT_EQ(result.refused.items()[i].kind(), expected[i].second);
     }
     EXPECT_TRUE(result.questions.empty());
 
@@ -178,7 +178,7 @@ TEST(WordListTest, NamesTheBadRowsOfALongList)
     }
     const WordList::Result many = readList(bad);
     EXPECT_EQ(many.refused.items().size(), 20u);
-    EXPECT_EQ(many.refused.items().back().line, 20u);
+    EXPECT_EQ(many.refused.items().back().cause.line, 20u);
     EXPECT_EQ(many.refused.rest(), 5u);
 }
 
