@@ -3,6 +3,7 @@
 #include "content/CallbackGuard.h"
 #include "content/Image.h"
 #include "content/JpegFrame.h"
+#include "content/JpegLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,12 @@ namespace {
 
 constexpr std::size_t kBufferSize = 8192;
 constexpr int kQuality = 75;
+
+// libjpeg's calls, loaded by the first session; a session is made only once they are there.
+const JpegLibrary& jpeg()
+{
+    return *JpegLibrary::calls();
+}
 
 // The library's fatal errors jump back into our frame; the failure a stream hook kept travels beside.
 struct ErrorManager : jpeg_error_mgr {
@@ -59,14 +66,18 @@ template <typename Call> void guardedHook(j_common_ptr info, Call call)
 // `run`, whose frame holds the jump target; the object is destroyed with the session on every path.
 template <typename Info> class JpegSession {
 public:
+    // A system without the library can neither read nor write a JPEG.
     JpegSession()
     {
-        m_info.err = jpeg_std_error(&m_error);
+        if (JpegLibrary::calls() == nullptr) {
+            throw Image::Error(Image::Code::LoadFailed);
+        }
+        m_info.err = jpeg().std_error(&m_error);
         m_error.error_exit = onFatalError;
         m_error.emit_message = [](j_common_ptr, int) {};
         m_error.output_message = silent;
     }
-    ~JpegSession() { jpeg_destroy(common()); }
+    ~JpegSession() { jpeg().destroy(common()); }
     JpegSession(const JpegSession&) = delete;
     JpegSession& operator=(const JpegSession&) = delete;
 
@@ -116,7 +127,7 @@ struct StreamSource : jpeg_source_mgr {
         init_source = doNothing;
         fill_input_buffer = fillInputBuffer;
         skip_input_data = skipInputData;
-        resync_to_restart = jpeg_resync_to_restart;
+        resync_to_restart = jpeg().resync_to_restart;
         term_source = doNothing;
     }
 
@@ -222,9 +233,9 @@ BitmapInfo readHeader(JpegSession<jpeg_decompress_struct>& session, StreamSource
 {
     jpeg_decompress_struct& info = session.info();
     session.run([&] {
-        jpeg_create_decompress(&info);
+        jpeg().CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
         info.src = &source;
-        jpeg_read_header(&info, TRUE);
+        jpeg().read_header(&info, TRUE);
     });
     // One or three components only; the library turns grey into colour, while CMYK and YCCK (printing
     // colours, as some photo and print software saves them) have no place in a 24-bit bitmap.
@@ -236,7 +247,7 @@ BitmapInfo readHeader(JpegSession<jpeg_decompress_struct>& session, StreamSource
         throw Image::Error(Image::Unsupported);
     }
     info.out_color_space = JCS_EXT_BGR;
-    session.run([&] { jpeg_calc_output_dimensions(&info); });
+    session.run([&] { jpeg().calc_output_dimensions(&info); });
     return BitmapInfo::create(static_cast<std::int32_t>(info.output_width),
                               static_cast<std::int32_t>(info.output_height), 24, 0);
 }
@@ -252,8 +263,8 @@ void JpegCodec::MeasureJpeg(Image& image, DataReader& reader)
     image.checkHeader();
     // Starting checks the tables of the first scan and decodes nothing, unless further scans follow: then
     // it would decode them all.
-    if (!jpeg_has_multiple_scans(&info)) {
-        session.run([&] { jpeg_start_decompress(&info); });
+    if (!jpeg().has_multiple_scans(&info)) {
+        session.run([&] { jpeg().start_decompress(&info); });
     }
 }
 
@@ -284,15 +295,15 @@ void JpegCodec::LoadJpeg(Image& image, DataReader& reader)
     image.CreateBitmap(Image::Writes::EveryPixel);
 
     session.run([&] {
-        jpeg_start_decompress(&info);
+        jpeg().start_decompress(&info);
         while (info.output_scanline < info.output_height) {
             // Scanline k, counted from the top, is memory row height - 1 - k.
             JSAMPROW row = image.row(height - 1 - static_cast<std::int32_t>(info.output_scanline));
-            if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+            if (jpeg().read_scanlines(&info, &row, 1) != 1) {
                 break;
             }
         }
-        jpeg_finish_decompress(&info);
+        jpeg().finish_decompress(&info);
     });
 }
 
@@ -315,16 +326,16 @@ void JpegCodec::SaveJpeg(const Image& image, DataWriter& writer)
     const std::int32_t width = image.width();
     const std::int32_t height = image.height();
     session.run([&] {
-        jpeg_create_compress(&info);
+        jpeg().CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
         info.dest = &destination;
         info.image_width = static_cast<JDIMENSION>(width);
         info.image_height = static_cast<JDIMENSION>(height);
         info.input_components = 3;
         // 8-bit rows are looked up into red, green, blue; 24-bit rows go in as they are held.
         info.in_color_space = rgb ? JCS_EXT_BGR : JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, kQuality, TRUE);
-        jpeg_start_compress(&info, TRUE);
+        jpeg().set_defaults(&info);
+        jpeg().set_quality(&info, kQuality, TRUE);
+        jpeg().start_compress(&info, TRUE);
         JSAMPARRAY samples = session.sampleRow(info.image_width * 3);
         for (std::int32_t k = 0; k < height; ++k) {
             JSAMPROW row = const_cast<JSAMPROW>(image.row(height - 1 - k));
@@ -332,9 +343,9 @@ void JpegCodec::SaveJpeg(const Image& image, DataWriter& writer)
                 lookUpPalette(row, samples[0], width, palette);
                 row = samples[0];
             }
-            jpeg_write_scanlines(&info, &row, 1);
+            jpeg().write_scanlines(&info, &row, 1);
         }
-        jpeg_finish_compress(&info);
+        jpeg().finish_compress(&info);
     });
 }
 

@@ -2,11 +2,13 @@
 
 #include "content/Cp932.h"
 #include "import/ImportSource.h"
+#include "platform/posix/SystemLibrary.h"
 
 #include <uchardet.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace sumire {
 
@@ -14,8 +16,36 @@ namespace {
 
 using Encoding = TextDecoder::Encoding;
 
+// The detector's calls, from uchardet loaded with the first file probed rather than at the program's start.
+struct Uchardet {
+    decltype(&::uchardet_new) make;
+    decltype(&::uchardet_delete) free;
+    decltype(&::uchardet_handle_data) handleData;
+    decltype(&::uchardet_data_end) dataEnd;
+    decltype(&::uchardet_get_charset) charset;
+};
+
+std::optional<Uchardet> loadUchardet()
+{
+    const SystemLibrary library("libuchardet.so.0");
+    Uchardet calls{};
+    if (library.find(calls.make, "uchardet_new") && library.find(calls.free, "uchardet_delete") &&
+        library.find(calls.handleData, "uchardet_handle_data") && library.find(calls.dataEnd, "uchardet_data_end") &&
+        library.find(calls.charset, "uchardet_get_charset")) {
+        return calls;
+    }
+    return std::nullopt;
+}
+
+// Null when the library cannot be had: the detector then names no encoding.
+const Uchardet* uchardet()
+{
+    static const std::optional<Uchardet> loaded = loadUchardet();
+    return loaded ? &*loaded : nullptr;
+}
+
 struct DetectorFree {
-    void operator()(uchardet_t detector) const { uchardet_delete(detector); }
+    void operator()(uchardet_t detector) const { uchardet()->free(detector); }
 };
 
 struct Scan {
@@ -27,7 +57,9 @@ struct Scan {
 // One pass over the raw bytes: whether any is past ASCII, whether a UTF-16 mark leads, and the detector's answer.
 Scan scan(ImportSource& source)
 {
-    std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorFree> detector(uchardet_new());
+    const Uchardet* calls = uchardet();
+    std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorFree> detector(calls != nullptr ? calls->make()
+                                                                                               : nullptr);
     Scan result;
     std::string head;
     const TextDecoder::Source read = source.source();
@@ -40,13 +72,13 @@ Scan scan(ImportSource& source)
             result.ascii = static_cast<unsigned char>(chunk[i]) < 0x80;
         }
         if (detector) {
-            uchardet_handle_data(detector.get(), chunk, got);
+            calls->handleData(detector.get(), chunk, got);
         }
     }
     result.utf16Mark = head == "\xFF\xFE" || head == "\xFE\xFF";
     if (detector) {
-        uchardet_data_end(detector.get());
-        result.detected = EncodingProbe::fromDetectorName(uchardet_get_charset(detector.get()));
+        calls->dataEnd(detector.get());
+        result.detected = EncodingProbe::fromDetectorName(calls->charset(detector.get()));
     }
     source.rewind()();
     return result;

@@ -1,5 +1,6 @@
 #include "learning/LearningRecord.h"
 
+#include "learning/Sqlite.h"
 #include "platform/posix/File.h"
 
 #include <algorithm>
@@ -7,11 +8,16 @@
 #include <cerrno>
 #include <cmath>
 #include <iterator>
-#include <sqlite3.h>
 
 namespace sumire {
 
 namespace {
+
+// SQLite's calls, loaded by the first connection; nothing calls them before one is made.
+const Sqlite& sqlite()
+{
+    return *Sqlite::calls();
+}
 
 const char* const kMessages[] = {
     "学習の記録のファイルを開けません。",
@@ -123,7 +129,7 @@ int reasonFor(sqlite3* database, int result)
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-        return sqlite3_system_errno(database);
+        return sqlite().system_errno(database);
     default:
         return 0;
     }
@@ -153,10 +159,10 @@ std::string immutableUri(const std::string& path)
 class Statement {
 public:
     Statement(sqlite3* database, const char* sql)
-        : m_result(sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr))
+        : m_result(sqlite().prepare_v2(database, sql, -1, &m_statement, nullptr))
     {
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
+    ~Statement() { sqlite().finalize(m_statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -175,12 +181,12 @@ std::int64_t storedDigest(std::uint64_t digest)
 
 std::uint64_t digestAt(sqlite3_stmt* statement, int column)
 {
-    return std::bit_cast<std::uint64_t>(sqlite3_column_int64(statement, column));
+    return std::bit_cast<std::uint64_t>(sqlite().column_int64(statement, column));
 }
 
 std::int32_t int32At(sqlite3_stmt* statement, int column)
 {
-    return static_cast<std::int32_t>(sqlite3_column_int64(statement, column));
+    return static_cast<std::int32_t>(sqlite().column_int64(statement, column));
 }
 
 // A retention as the review cache names it, in thousandths.
@@ -192,8 +198,8 @@ std::int64_t permille(double retention)
 // A row of a day, its answers and its right answers.
 DayFigure dayFigureAt(sqlite3_stmt* statement)
 {
-    return {int32At(statement, 0), static_cast<std::uint32_t>(sqlite3_column_int64(statement, 1)),
-            static_cast<std::uint32_t>(sqlite3_column_int64(statement, 2))};
+    return {int32At(statement, 0), static_cast<std::uint32_t>(sqlite().column_int64(statement, 1)),
+            static_cast<std::uint32_t>(sqlite().column_int64(statement, 2))};
 }
 
 } // namespace
@@ -212,16 +218,18 @@ LearningRecord::~LearningRecord()
 
 void LearningRecord::close() noexcept
 {
-    sqlite3_finalize(m_insert);
+    if (m_database != nullptr) {
+        sqlite().finalize(m_insert);
+        sqlite().close_v2(m_database);
+    }
     m_insert = nullptr;
-    sqlite3_close_v2(m_database);
     m_database = nullptr;
     m_writable = false;
 }
 
 void LearningRecord::fail(Code fallback)
 {
-    const int result = m_database ? sqlite3_extended_errcode(m_database) : SQLITE_OK;
+    const int result = m_database ? sqlite().extended_errcode(m_database) : SQLITE_OK;
     const Code code = m_database ? codeFor(result, fallback) : fallback;
     const int reason = m_database ? reasonFor(m_database, result) : 0;
     close();
@@ -253,11 +261,15 @@ sqlite3* LearningRecord::database(Access access)
 
 void LearningRecord::connect(const std::string& name, int flags)
 {
-    if (sqlite3_open_v2(name.c_str(), &m_database, flags | SQLITE_OPEN_NOMUTEX,
-                        m_vfs.empty() ? nullptr : m_vfs.c_str()) != SQLITE_OK) {
+    if (Sqlite::calls() == nullptr) {
+        throw Error(CannotOpen,
+                    ErrorCause{.file = m_path, .detail = std::string(Sqlite::kLibrary) + " を読み込めません"});
+    }
+    if (sqlite().open_v2(name.c_str(), &m_database, flags | SQLITE_OPEN_NOMUTEX,
+                         m_vfs.empty() ? nullptr : m_vfs.c_str()) != SQLITE_OK) {
         fail(CannotOpen);
     }
-    sqlite3_busy_timeout(m_database, kBusyMilliseconds);
+    sqlite().busy_timeout(m_database, kBusyMilliseconds);
 }
 
 int LearningRecord::openForReading()
@@ -300,7 +312,7 @@ void LearningRecord::openForWriting()
     }
     const char* insert = "INSERT INTO answers(time, day, book, question, digest, reverse, right)"
                          " VALUES(?, ?, ?, ?, ?, ?, ?)";
-    if (sqlite3_prepare_v2(m_database, insert, -1, &m_insert, nullptr) != SQLITE_OK) {
+    if (sqlite().prepare_v2(m_database, insert, -1, &m_insert, nullptr) != SQLITE_OK) {
         fail(CannotOpen);
     }
     m_writable = true;
@@ -308,7 +320,7 @@ void LearningRecord::openForWriting()
 
 void LearningRecord::execute(const char* sql, Code fallback)
 {
-    if (sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite().exec(m_database, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(fallback);
     }
 }
@@ -316,16 +328,16 @@ void LearningRecord::execute(const char* sql, Code fallback)
 std::int64_t LearningRecord::number(const char* sql)
 {
     const Statement statement(m_database, sql);
-    if (!statement.prepared() || sqlite3_step(statement.get()) != SQLITE_ROW) {
+    if (!statement.prepared() || sqlite().step(statement.get()) != SQLITE_ROW) {
         fail(ReadFailed);
     }
-    return sqlite3_column_int64(statement.get(), 0);
+    return sqlite().column_int64(statement.get(), 0);
 }
 
 bool LearningRecord::holdsOurAnswers()
 {
     const Statement statement(m_database, kOurAnswers);
-    if (!statement.prepared() && (sqlite3_errcode(m_database) & 0xff) != SQLITE_ERROR) {
+    if (!statement.prepared() && (sqlite().errcode(m_database) & 0xff) != SQLITE_ERROR) {
         fail(ReadFailed);
     }
     return statement.prepared();
@@ -377,17 +389,17 @@ void LearningRecord::add(const RecordedAnswer& answer)
 void LearningRecord::insert(const RecordedAnswer& answer)
 {
     sqlite3_stmt* insert = m_insert;
-    sqlite3_reset(insert);
-    sqlite3_bind_int64(insert, 1, answer.time);
-    sqlite3_bind_int(insert, 2, answer.day);
-    sqlite3_bind_text(insert, 3, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
-    sqlite3_bind_int(insert, 4, answer.index);
-    sqlite3_bind_int64(insert, 5, storedDigest(answer.digest));
-    sqlite3_bind_int(insert, 6, answer.direction == QuizDirection::Reverse ? 1 : 0);
-    sqlite3_bind_int(insert, 7, answer.right ? 1 : 0);
-    const int result = sqlite3_step(insert);
-    sqlite3_reset(insert);
-    sqlite3_clear_bindings(insert);
+    sqlite().reset(insert);
+    sqlite().bind_int64(insert, 1, answer.time);
+    sqlite().bind_int(insert, 2, answer.day);
+    sqlite().bind_text(insert, 3, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
+    sqlite().bind_int(insert, 4, answer.index);
+    sqlite().bind_int64(insert, 5, storedDigest(answer.digest));
+    sqlite().bind_int(insert, 6, answer.direction == QuizDirection::Reverse ? 1 : 0);
+    sqlite().bind_int(insert, 7, answer.right ? 1 : 0);
+    const int result = sqlite().step(insert);
+    sqlite().reset(insert);
+    sqlite().clear_bindings(insert);
     if (result != SQLITE_DONE) {
         fail(WriteFailed);
     }
@@ -405,13 +417,13 @@ std::size_t LearningRecord::addAll(std::span<const RecordedAnswer> answers)
     std::size_t added = 0;
     for (const RecordedAnswer& answer : answers) {
         sqlite3_stmt* query = recorded.get();
-        sqlite3_reset(query);
-        sqlite3_bind_text(query, 1, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(query, 2, storedDigest(answer.digest));
-        sqlite3_bind_int64(query, 3, answer.time);
-        sqlite3_bind_int(query, 4, answer.direction == QuizDirection::Reverse ? 1 : 0);
-        sqlite3_bind_int(query, 5, answer.right ? 1 : 0);
-        const int result = sqlite3_step(query);
+        sqlite().reset(query);
+        sqlite().bind_text(query, 1, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
+        sqlite().bind_int64(query, 2, storedDigest(answer.digest));
+        sqlite().bind_int64(query, 3, answer.time);
+        sqlite().bind_int(query, 4, answer.direction == QuizDirection::Reverse ? 1 : 0);
+        sqlite().bind_int(query, 5, answer.right ? 1 : 0);
+        const int result = sqlite().step(query);
         if (result != SQLITE_ROW && result != SQLITE_DONE) {
             fail(WriteFailed);
         }
@@ -438,17 +450,17 @@ bool LearningRecord::takeBack(const RecordedAnswer& answer)
             fail(WriteFailed);
         }
         sqlite3_stmt* query = statement.get();
-        sqlite3_bind_text(query, 1, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(query, 2, answer.time);
-        sqlite3_bind_int(query, 3, answer.index);
-        sqlite3_bind_int64(query, 4, storedDigest(answer.digest));
-        sqlite3_bind_int(query, 5, answer.direction == QuizDirection::Reverse ? 1 : 0);
-        sqlite3_bind_int(query, 6, answer.right ? 1 : 0);
-        sqlite3_bind_int(query, 7, answer.day);
-        if (sqlite3_step(query) != SQLITE_DONE) {
+        sqlite().bind_text(query, 1, answer.book.data(), static_cast<int>(answer.book.size()), SQLITE_STATIC);
+        sqlite().bind_int64(query, 2, answer.time);
+        sqlite().bind_int(query, 3, answer.index);
+        sqlite().bind_int64(query, 4, storedDigest(answer.digest));
+        sqlite().bind_int(query, 5, answer.direction == QuizDirection::Reverse ? 1 : 0);
+        sqlite().bind_int(query, 6, answer.right ? 1 : 0);
+        sqlite().bind_int(query, 7, answer.day);
+        if (sqlite().step(query) != SQLITE_DONE) {
             fail(WriteFailed);
         }
-        return sqlite3_changes(m_database) > 0;
+        return sqlite().changes(m_database) > 0;
     };
     const bool found = run("DELETE FROM answers WHERE rowid = (SELECT rowid FROM answers WHERE book = ?1 AND time = ?2"
                            " AND question = ?3 AND digest = ?4 AND reverse = ?5 AND right = ?6 AND day = ?7 LIMIT 1)");
@@ -477,13 +489,13 @@ void LearningRecord::storeCards(const std::string& book, std::span<const StoredC
                                 double retention)
 {
     const auto run = [&](sqlite3_stmt* statement) {
-        if (sqlite3_step(statement) != SQLITE_DONE) {
+        if (sqlite().step(statement) != SQLITE_DONE) {
             fail(WriteFailed);
         }
-        sqlite3_reset(statement);
+        sqlite().reset(statement);
     };
     const auto bindBook = [&](sqlite3_stmt* statement, int column) {
-        sqlite3_bind_text(statement, column, book.data(), static_cast<int>(book.size()), SQLITE_STATIC);
+        sqlite().bind_text(statement, column, book.data(), static_cast<int>(book.size()), SQLITE_STATIC);
     };
     if (replaceAll) {
         const Statement clear(m_database, "DELETE FROM review_states WHERE book = ?");
@@ -503,21 +515,21 @@ void LearningRecord::storeCards(const std::string& book, std::span<const StoredC
         sqlite3_stmt* row = store.get();
         const ReviewCard& card = stored.card;
         bindBook(row, 1);
-        sqlite3_bind_int(row, 2, stored.direction == QuizDirection::Reverse ? 1 : 0);
-        sqlite3_bind_int(row, 3, stored.question.index);
-        sqlite3_bind_int64(row, 4, storedDigest(stored.question.digest));
-        sqlite3_bind_int(row, 5, static_cast<int>(card.state));
-        sqlite3_bind_int(row, 6, card.step);
-        sqlite3_bind_double(row, 7, card.memory.stability);
-        sqlite3_bind_double(row, 8, card.memory.difficulty);
-        sqlite3_bind_int64(row, 9, card.due);
-        sqlite3_bind_int64(row, 10, card.lastAnswer);
-        sqlite3_bind_int64(row, 11, card.firstAnswer);
-        sqlite3_bind_int(row, 12, card.interval);
-        sqlite3_bind_int(row, 13, card.lapses);
+        sqlite().bind_int(row, 2, stored.direction == QuizDirection::Reverse ? 1 : 0);
+        sqlite().bind_int(row, 3, stored.question.index);
+        sqlite().bind_int64(row, 4, storedDigest(stored.question.digest));
+        sqlite().bind_int(row, 5, static_cast<int>(card.state));
+        sqlite().bind_int(row, 6, card.step);
+        sqlite().bind_double(row, 7, card.memory.stability);
+        sqlite().bind_double(row, 8, card.memory.difficulty);
+        sqlite().bind_int64(row, 9, card.due);
+        sqlite().bind_int64(row, 10, card.lastAnswer);
+        sqlite().bind_int64(row, 11, card.firstAnswer);
+        sqlite().bind_int(row, 12, card.interval);
+        sqlite().bind_int(row, 13, card.lapses);
         run(row);
     }
-    sqlite3_bind_int64(stamp.get(), 1, permille(retention));
+    sqlite().bind_int64(stamp.get(), 1, permille(retention));
     bindBook(stamp.get(), 2);
     run(stamp.get());
 }
@@ -526,7 +538,7 @@ LearningRecord::ReviewCache LearningRecord::reviewCache(const std::string& book,
 {
     ReviewCache cache;
     select("SELECT cached = changes AND retention = ?2 FROM review_books WHERE book = ?1", book, {permille(retention)},
-           [&](sqlite3_stmt* row) { cache.current = sqlite3_column_int(row, 0) != 0; });
+           [&](sqlite3_stmt* row) { cache.current = sqlite().column_int(row, 0) != 0; });
     if (!cache.current) {
         return cache;
     }
@@ -534,15 +546,15 @@ LearningRecord::ReviewCache LearningRecord::reviewCache(const std::string& book,
            " interval, lapses FROM review_states WHERE book = ?",
            book, {}, [&](sqlite3_stmt* row) {
                StoredCard& stored = cache.cards.emplace_back();
-               stored.direction = sqlite3_column_int(row, 0) != 0 ? QuizDirection::Reverse : QuizDirection::Forward;
+               stored.direction = sqlite().column_int(row, 0) != 0 ? QuizDirection::Reverse : QuizDirection::Forward;
                stored.question = {int32At(row, 1), digestAt(row, 2)};
                ReviewCard& card = stored.card;
-               card.state = static_cast<ReviewState>(std::clamp(sqlite3_column_int(row, 3), 0, 3));
+               card.state = static_cast<ReviewState>(std::clamp(sqlite().column_int(row, 3), 0, 3));
                card.step = int32At(row, 4);
-               card.memory = {sqlite3_column_double(row, 5), sqlite3_column_double(row, 6)};
-               card.due = sqlite3_column_int64(row, 7);
-               card.lastAnswer = sqlite3_column_int64(row, 8);
-               card.firstAnswer = sqlite3_column_int64(row, 9);
+               card.memory = {sqlite().column_double(row, 5), sqlite().column_double(row, 6)};
+               card.due = sqlite().column_int64(row, 7);
+               card.lastAnswer = sqlite().column_int64(row, 8);
+               card.firstAnswer = sqlite().column_int64(row, 9);
                card.interval = int32At(row, 10);
                card.lapses = int32At(row, 11);
            });
@@ -560,13 +572,13 @@ void LearningRecord::select(const char* sql, const std::string& book, std::initi
     if (!statement.prepared()) {
         fail(ReadFailed);
     }
-    sqlite3_bind_text(statement.get(), 1, book.data(), static_cast<int>(book.size()), SQLITE_STATIC);
+    sqlite().bind_text(statement.get(), 1, book.data(), static_cast<int>(book.size()), SQLITE_STATIC);
     int column = 2;
     for (const std::int64_t value : values) {
-        sqlite3_bind_int64(statement.get(), column++, value);
+        sqlite().bind_int64(statement.get(), column++, value);
     }
     int result;
-    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    while ((result = sqlite().step(statement.get())) == SQLITE_ROW) {
         row(statement.get());
     }
     if (result != SQLITE_DONE) {
@@ -580,12 +592,12 @@ void LearningRecord::forEachAnswer(const std::string& book, const std::function<
     answer.book = book;
     select("SELECT time, day, question, digest, reverse, right FROM answers WHERE book = ? ORDER BY time, rowid", book,
            {}, [&](sqlite3_stmt* row) {
-               answer.time = sqlite3_column_int64(row, 0);
+               answer.time = sqlite().column_int64(row, 0);
                answer.day = int32At(row, 1);
                answer.index = int32At(row, 2);
                answer.digest = digestAt(row, 3);
-               answer.direction = sqlite3_column_int(row, 4) != 0 ? QuizDirection::Reverse : QuizDirection::Forward;
-               answer.right = sqlite3_column_int(row, 5) != 0;
+               answer.direction = sqlite().column_int(row, 4) != 0 ? QuizDirection::Reverse : QuizDirection::Forward;
+               answer.right = sqlite().column_int(row, 5) != 0;
                visit(answer);
            });
 }
@@ -666,12 +678,12 @@ void LearningRecord::remove(const std::string& key)
             fail(WriteFailed);
         }
         if (!key.empty()) {
-            sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite().bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         }
         if (group && !key.empty()) {
-            sqlite3_bind_text(remove.get(), 2, end.data(), static_cast<int>(end.size()), SQLITE_STATIC);
+            sqlite().bind_text(remove.get(), 2, end.data(), static_cast<int>(end.size()), SQLITE_STATIC);
         }
-        if (sqlite3_step(remove.get()) != SQLITE_DONE) {
+        if (sqlite().step(remove.get()) != SQLITE_DONE) {
             fail(WriteFailed);
         }
     }

@@ -1,6 +1,7 @@
 #include "library/Settings.h"
 
 #include "platform/posix/File.h"
+#include "platform/posix/SystemLibrary.h"
 #include "platform/posix/TemporaryFile.h"
 #include "storage/FileReader.h"
 #include "storage/FuzzBuild.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sodium.h>
 #include <span>
+#include <string.h>
 
 namespace sumire {
 
@@ -73,10 +75,30 @@ bool isPasswordHash(const std::string& field)
     return field.starts_with(crypto_pwhash_argon2id_STRPREFIX) || field.starts_with(crypto_pwhash_argon2i_STRPREFIX);
 }
 
-bool sodiumReady()
+// The password hash's calls, from libsodium loaded with the first password hashed or checked: loading the
+// settings at the program's start does not wait for the library.
+struct Sodium {
+    decltype(&::crypto_pwhash_str) hash;
+    decltype(&::crypto_pwhash_str_verify) verify;
+};
+
+std::optional<Sodium> loadSodium()
 {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
+    const SystemLibrary library("libsodium.so.23");
+    decltype(&::sodium_init) init = nullptr;
+    Sodium sodium{};
+    if (library.find(init, "sodium_init") && library.find(sodium.hash, "crypto_pwhash_str") &&
+        library.find(sodium.verify, "crypto_pwhash_str_verify") && init() >= 0) {
+        return sodium;
+    }
+    return std::nullopt;
+}
+
+// Null when the library cannot be had.
+const Sodium* sodium()
+{
+    static const std::optional<Sodium> loaded = loadSodium();
+    return loaded ? &*loaded : nullptr;
 }
 
 // libsodium's interactive cost; a fuzz build hashes at the least cost the library accepts.
@@ -89,7 +111,7 @@ constexpr std::size_t kHashMemory =
 std::string hashPassword(const std::string& password)
 {
     char hash[crypto_pwhash_STRBYTES];
-    if (!sodiumReady() || crypto_pwhash_str(hash, password.data(), password.size(), kHashPasses, kHashMemory) != 0) {
+    if (sodium() == nullptr || sodium()->hash(hash, password.data(), password.size(), kHashPasses, kHashMemory) != 0) {
         throw std::bad_alloc();
     }
     return hash;
@@ -120,12 +142,12 @@ void Settings::load(const std::string& path) noexcept
         // No password the program writes holds a zero byte; a field that unscrambles to one is damaged, and
         // saved again it would end early and shift every cue sound after it.
         if (password.find('\0') != std::string::npos) {
-            sodium_memzero(password.data(), password.size());
+            explicit_bzero(password.data(), password.size());
             clear();
             return;
         }
         m_passwordHash = passwordHashFromField(password);
-        sodium_memzero(password.data(), password.size());
+        explicit_bzero(password.data(), password.size());
         std::move(fields->begin() + 1, fields->end(), m_cueSoundPaths.begin());
     } catch (const DataStream::Error&) {
         clear();
@@ -178,7 +200,7 @@ bool Settings::checkPassword(const std::string& entry) const
     if (m_passwordHash.empty() || entry.empty()) {
         return m_passwordHash.empty() && entry.empty();
     }
-    return sodiumReady() && crypto_pwhash_str_verify(m_passwordHash.c_str(), entry.data(), entry.size()) == 0;
+    return sodium() != nullptr && sodium()->verify(m_passwordHash.c_str(), entry.data(), entry.size()) == 0;
 }
 
 PasswordChange Settings::changePassword(const std::string& current, const std::string& next,
