@@ -616,14 +616,14 @@ void LearningRecord::forEachMark(const std::string& book, const std::function<vo
     };
     select("SELECT time, question, digest, reverse, right, rowid FROM answers WHERE book = ? ORDER BY time", book, {},
            [&](sqlite3_stmt* row) {
-               const Mark mark{sqlite3_column_int64(row, 0),
+               const Mark mark{sqlite().column_int64(row, 0),
                                {int32At(row, 1), digestAt(row, 2)},
-                               sqlite3_column_int(row, 3) != 0 ? QuizDirection::Reverse : QuizDirection::Forward,
-                               sqlite3_column_int(row, 4) != 0};
+                               sqlite().column_int(row, 3) != 0 ? QuizDirection::Reverse : QuizDirection::Forward,
+                               sqlite().column_int(row, 4) != 0};
                if (!second.empty() && second.front().second.time != mark.time) {
                    visitSecond();
                }
-               second.emplace_back(sqlite3_column_int64(row, 5), mark);
+               second.emplace_back(sqlite().column_int64(row, 5), mark);
            });
     visitSecond();
 }
