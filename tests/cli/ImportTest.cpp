@@ -3,6 +3,7 @@
 #include "book/EditBook.h"
 #include "content/ContentFile.h"
 #include "import/WordList.h"
+#include "support/BrokenImport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -254,6 +255,18 @@ TEST(ImportTest, AnExportWhoseSidePictureCannotBeReadImportsNothing)
     std::filesystem::copy_file(fixture.path("out/e1a.jpg"), fixture.path("out/E2Q.JPG"));
     fixture.ok({"import", book, fixture.path("out/E.TXT")});
     EXPECT_NE(fixture.ok({"show", book, "1"}).find("【答え】\n1\n画像: 8 x 8\n"), std::string::npos);
+}
+
+// The tool tells a failed import at its line in the sentence the window shows (WordListImportTest).
+TEST(ImportTest, AFailedImportIsToldInTheWindowsSentence)
+{
+    BookFixture fixture;
+    const std::string book = fixture.newBook("B");
+    const sumire::test::BrokenImport broken = sumire::test::BrokenImport::write(fixture.path("."));
+    const ToolResult refused = runTool({"import", book, broken.path});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "sumire-book: " + broken.path + ":" + std::to_string(broken.line) + ": " + broken.sentence + "\n");
 }
 
 // A FIFO or a device named as an input is refused at once, never waited on or read without end; the book

@@ -11,6 +11,7 @@
 #include "import/ImportFile.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "support/BrokenImport.h"
 #include "support/Contents.h"
 #include "windowsupport/Controls.h"
 
@@ -157,6 +158,19 @@ TEST_F(WordListImportTest, AFileThatCannotBeReadIsNamedWithTheReason)
     import(QStringLiteral("本"), list);
     EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString(list) +
                                         QStringLiteral("\nファイルを読み込めません (ファイルがありません)。")});
+}
+
+// The window tells a failed import at its line in the sentence the tool tells (ImportTest).
+TEST_F(WordListImportTest, AFailedImportIsToldInTheToolsSentence)
+{
+    const std::string book = makeBook("本", 1);
+    const BrokenImport broken = BrokenImport::write(dir.path());
+    import(QStringLiteral("本"), broken.path);
+    EXPECT_EQ(shownTexts(),
+              QStringList{QString::fromStdString(broken.path) +
+                          QStringLiteral("\n%1行目を取り込めません。問題は追加していません。\n").arg(broken.line) +
+                          QString::fromStdString(broken.sentence)});
+    EXPECT_EQ(readIndex(book).size(), 1u);
 }
 
 // The book's own message says only that its index was not found: the window names the file and why.

@@ -67,6 +67,8 @@ TEST(ImportFileTest, TheExtensionChoosesTheSeparatorBeforeTheFirstLine)
     }
 }
 
+// Each fault of the file names its line and, for a file beside it, that file with the system's reason; the sentence
+// the user reads is made from them.
 TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLine)
 {
     const TempDir dir;
@@ -74,6 +76,8 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
     writeFile(dir.file("E.TXT"), exportFile("𠮷"));
     writeFile(dir.file("F.TXT"), separator(1) + "x\r\n");
     writeFile(dir.file("L.TXT"), exportFile(std::string(TextDecoder::kMaxLineBytes + 1, 'x')));
+    writeFile(dir.file("S.TXT"), exportFile("a"));
+    std::filesystem::create_symlink(dir.file("gone.jpg"), dir.file("S1A.JPG"));
     writeFile(dir.file("large.tsv"), "");
     std::filesystem::resize_file(dir.file("large.tsv"), ImportFile::kMaxBytes + 1);
     const struct {
@@ -81,25 +85,32 @@ TEST(ImportFileTest, AFileThatCannotBeReadIsTheImportsOwnFaultWithItsReasonAndLi
         ImportFile::Code code;
         std::size_t line;
         int reason;
+        std::string file;
+        std::string sentence;
     } cases[] = {
-        {dir.file("none.tsv"), ImportFile::Unreadable, 0, ENOENT},
-        {dir.path(), ImportFile::Unreadable, 0, EISDIR},
-        {dir.file("large.tsv"), ImportFile::TooLarge, 0, 0},
-        {dir.file("bytes.tsv"), ImportFile::Undecodable, 2, 0},
-        {dir.file("E.TXT"), ImportFile::Undecodable, 8, 0},
-        {dir.file("F.TXT"), ImportFile::NotExportForm, 1, 0},
-        {dir.file("L.TXT"), ImportFile::TextTooLong, 8, 0},
+        {dir.file("none.tsv"), ImportFile::Unreadable, 0, ENOENT, "",
+         "ファイルを読み込めません (ファイルがありません)。"},
+        {dir.path(), ImportFile::Unreadable, 0, EISDIR, "",
+         "ファイルを読み込めません (ファイルではなくフォルダです)。"},
+        {dir.file("large.tsv"), ImportFile::TooLarge, 0, 0, "", "ファイルが大きすぎます (256 MiB まで)。"},
+        {dir.file("bytes.tsv"), ImportFile::Undecodable, 2, 0, "",
+         "UTF-8、cp932 (Shift_JIS)、EUC-JP のどれとしても読めないバイト列があります。"},
+        {dir.file("E.TXT"), ImportFile::Undecodable, 8, 0, "",
+         "「𠮷」(U+20BB7) は問題集の文字コード (cp932) で表せない文字です。"},
+        {dir.file("F.TXT"), ImportFile::NotExportForm, 1, 0, "",
+         "区切り行の後に「【問題】」の見出しと空行がありません。問題文に区切り行と同じ行があると取り込めません。"},
+        {dir.file("L.TXT"), ImportFile::TextTooLong, 8, 0, "", "文章が長すぎます (cp932 で 1048575 バイトまで)。"},
+        {dir.file("S.TXT"), ImportFile::Unreadable, 1, ENOENT, dir.file("S1A.JPG"),
+         "画像か音声のファイルを読み込めません (" + dir.file("S1A.JPG") + ": ファイルがありません)。"},
     };
     for (const auto& row : cases) {
         const ImportFile::Error error = errorOf([&] { ImportFile::read(row.path, kDetect, SIZE_MAX); });
         EXPECT_EQ(error.kind(), row.code) << row.path;
         EXPECT_EQ(error.cause.line, row.line) << row.path;
         EXPECT_EQ(error.cause.reason, row.reason) << row.path;
-        EXPECT_EQ(error.cause.file, "") << row.path;
+        EXPECT_EQ(error.cause.file, row.file) << row.path;
+        EXPECT_EQ(describe(error), row.sentence) << row.path;
     }
-    const ImportFile::Error unencodable = errorOf([&] { ImportFile::read(dir.file("E.TXT"), kDetect, SIZE_MAX); });
-    EXPECT_EQ(unencodable.cause.character, "𠮷");
-    EXPECT_EQ(unencodable.cause.codePoint, U'\U00020BB7');
 }
 
 class ImportAddTest : public testing::Test {
