@@ -382,14 +382,19 @@ const std::vector<Tool::Command>& Tool::commands()
          "すみれ舎の「学習の記録」と同じ数字を表示します。問題数、未出題の問題数、延べ出題数、正解率、\n"
          "正解率ごとの問題数は問題集の正解数と出題数から、今日と7日間の解答数、日ごとの解答数と正解率\n"
          "(30日間) は学習の記録から数えます。苦手な問題は、2回以上出題した問題のうち正解率の低い20問です。\n"
-         "学習の記録は、このコマンドのあるフォルダ (すみれ舎のフォルダ) の SUMIRE.DB です。\n"
+         "復習の予定は問題を出題方向ごとに数えます: 今日の復習とそのうちの期限切れ (今日の午前4時より前が\n"
+         "期日)、明日から30日間の日ごとの問題数、学習を始めた問題のいまの想起率ごとの問題数、過去30日間の\n"
+         "実際の記憶率 (復習の解答のうち正解の割合。初めての解答と分単位の練習は数えません) と目標の記憶率。\n"
+         "学習の記録は、このコマンドのあるフォルダ (すみれ舎のフォルダ) の SUMIRE.DB です。読むだけで、\n"
+         "書き込みません。\n"
          "\n"
          "  --json      JSON で出力します。\n"
          "  --home DIR  すみれ舎のフォルダとして DIR を使います (DIR/SUMIRE.DB と DIR/DATA)。\n"
          "\n"
          "例:\n"
          "  sumire-book stats ~/Sumire/DATA/英単語/基本.IDX\n"
-         "  sumire-book stats 基本.IDX --home ~/Sumire --json | jq .rightRate\n",
+         "  sumire-book stats 基本.IDX --home ~/Sumire --json | jq .rightRate\n"
+         "  sumire-book stats 基本.IDX --home ~/Sumire --json | jq '.forecast[0].due, .retention'\n",
          {{"--json", false}, {"--home", true}},
          LearningCommands::stats},
         {"history",

@@ -14,7 +14,9 @@ namespace {
 
 // The dates are written under every seventh day from the first: a week's rhythm.
 constexpr int kDateStep = 7;
+// The blue of the other charts, and the chosen day in a colour that stands apart from it.
 const QColor kBarColour(0x20, 0x9f, 0xdf);
+const QColor kChosenColour(0xd9, 0x6c, 0x1e);
 
 QDate dateOf(std::int32_t day)
 {
@@ -77,13 +79,13 @@ QString ForecastChart::allText() const
 QSize ForecastChart::sizeHint() const
 {
     const int line = fontMetrics().height();
-    return {static_cast<int>(m_counts.size()) * line * 2, line * 10};
+    return {static_cast<int>(m_counts.size()) * line * 2, line * 12};
 }
 
 QSize ForecastChart::minimumSizeHint() const
 {
     const int line = fontMetrics().height();
-    return {static_cast<int>(m_counts.size()) * 6, line * 6};
+    return {static_cast<int>(m_counts.size()) * 6, line * 9};
 }
 
 QRectF ForecastChart::plotArea() const
@@ -127,7 +129,7 @@ void ForecastChart::paintEvent(QPaintEvent*)
         const qreal height = area.height() * m_counts[day] / most;
         const QRectF bar(x + step * 0.15, area.bottom() - height, step * 0.7, height);
         const bool chosen = static_cast<int>(day) == m_chosen;
-        painter.fillRect(bar, chosen ? palette().color(QPalette::Highlight) : kBarColour);
+        painter.fillRect(bar, chosen ? kChosenColour : kBarColour);
         const QString count = QString::number(m_counts[day]);
         if (m_counts[day] > 0 && metrics.horizontalAdvance(count) <= step) {
             painter.setPen(text);
