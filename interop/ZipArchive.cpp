@@ -6,7 +6,6 @@
 #include <zip.h>
 
 #include <memory>
-#include <vector>
 
 namespace sumire {
 
@@ -81,9 +80,9 @@ void ZipArchive::read(std::uint64_t index, ByteBudget& budget, const Sink& sink)
     if (!file) {
         throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = name(index)});
     }
-    std::vector<char> buffer(kChunk);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
     while (true) {
-        const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+        const zip_int64_t got = zip_fread(file.get(), buffer.get(), kChunk);
         if (got < 0) {
             throw DeckError(DeckError::DamagedEntry, ErrorCause{.file = name(index)});
         }
@@ -91,7 +90,7 @@ void ZipArchive::read(std::uint64_t index, ByteBudget& budget, const Sink& sink)
             return;
         }
         stream.take(static_cast<std::uint64_t>(got));
-        sink(buffer.data(), static_cast<std::size_t>(got));
+        sink(buffer.get(), static_cast<std::size_t>(got));
     }
 }
 
