@@ -4,8 +4,9 @@
 // notes, so that the figures show what grows with the count of cards).
 //   AnkiImportBench [NOTES...]     10000 100000 1000000 without an argument
 // With --media, a deck of notes that each carry a JPEG and an MP3 of 3 seconds, against libsndfile decoding those
-// sounds and libjpeg decoding those pictures and encoding them at quality 75, done directly in this process.
-//   AnkiImportBench --media [NOTES]    10000 without an argument
+// sounds and libjpeg decoding those pictures and encoding them at quality 75, done directly in this process, the two
+// in turn for a number of rounds.
+//   AnkiImportBench --media [NOTES [ROUNDS]]    10000 and 5 without an argument
 // Build in Release for figures worth reading.
 
 #include "bench/DirectJpeg.h"
@@ -14,6 +15,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -174,6 +176,8 @@ double directSeconds(int notes, const std::filesystem::path& scratch)
 // A process of its own each: a child forked from a large process would start with its pages counted.
 long runSelf(const char* self, const std::vector<std::string>& args)
 {
+    // What this process printed comes before what the child prints.
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         std::vector<char*> argv{const_cast<char*>(self)};
@@ -208,24 +212,46 @@ void measure(const char* self, int notes)
     std::filesystem::remove_all(dir);
 }
 
-void measureMedia(const char* self, int notes)
+// The import against libsndfile and libjpeg alone, in turn for `rounds` pairs: each pair's ratio, then their median
+// and spread against the goal, with the largest peak memory of the imports.
+void measureMedia(const char* self, int notes, int rounds)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "anki-bench-media";
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "DATA");
+    std::filesystem::create_directories(dir);
     const std::string deckPath = (dir / "deck.apkg").string();
     if (runSelf(self, {"--write-media", std::to_string(notes), deckPath}) < 0) {
         std::printf("the deck could not be written\n");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    const long peak = runSelf(self, {"--import", deckPath, (dir / "DATA").string()});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double direct = directSeconds(notes, dir);
-    std::printf("%d notes with a %dx%d JPEG and a %d s MP3 each: import %.2f s, peak memory %.1f MiB%s\n", notes,
-                kPictureWidth, kPictureHeight, kSoundSeconds, seconds, peak / 1024.0, peak < 0 ? " (failed)" : "");
-    std::printf("libsndfile and libjpeg alone %.2f s: import / direct %.2f (goal at most 1.5, and 200 MB)\n", direct,
-                seconds / direct);
+    std::printf("%d notes with a %dx%d JPEG and a %d s MP3 each\n", notes, kPictureWidth, kPictureHeight,
+                kSoundSeconds);
+    std::vector<double> ratios;
+    long largestPeak = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        std::filesystem::remove_all(dir / "DATA");
+        std::filesystem::create_directories(dir / "DATA");
+        const auto start = std::chrono::steady_clock::now();
+        const long peak = runSelf(self, {"--import", deckPath, (dir / "DATA").string()});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double direct = directSeconds(notes, dir);
+        if (peak < 0 || direct < 0) {
+            std::printf("round %d failed\n", round);
+            std::filesystem::remove_all(dir);
+            return;
+        }
+        largestPeak = std::max(largestPeak, peak);
+        ratios.push_back(seconds / direct);
+        std::printf("round %d: import %.2f s, libsndfile and libjpeg alone %.2f s, ratio %.2f, peak memory %.1f MiB\n",
+                    round, seconds, direct, ratios.back(), peak / 1024.0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    const double peakBytes = largestPeak * 1024.0;
+    std::printf(
+        "import / direct: median %.2f (%.2f to %.2f over %d rounds), peak %.1f MB [goal <= 1.5x, <= 200 MB] %s\n",
+        median, ratios.front(), ratios.back(), rounds, peakBytes / 1e6,
+        median <= 1.5 && peakBytes <= 200e6 ? "met" : "MISSED");
     std::filesystem::remove_all(dir);
 }
 
@@ -243,7 +269,7 @@ int main(int argc, char** argv)
         return writeMedia(std::atoi(argv[2]), argv[3]);
     }
     if (argc >= 2 && std::string(argv[1]) == "--media") {
-        measureMedia(argv[0], argc > 2 ? std::atoi(argv[2]) : 10000);
+        measureMedia(argv[0], argc > 2 ? std::atoi(argv[2]) : 10000, argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
         return 0;
     }
     std::vector<int> sizes;
