@@ -16,6 +16,15 @@ constexpr bool shorterThanADay(std::span<const std::int32_t> steps)
 // phaseAfter() leaves time out on this ground.
 static_assert(shorterThanADay(ReviewScheduler::kLearningSteps) && shorterThanADay(ReviewScheduler::kRelearningSteps));
 
+// The steps of minutes of a card in `state`: those after a lapse, or those of a new question.
+std::span<const std::int32_t> stepsOf(ReviewState state)
+{
+    if (state == ReviewState::Relearning) {
+        return ReviewScheduler::kRelearningSteps;
+    }
+    return ReviewScheduler::kLearningSteps;
+}
+
 } // namespace
 
 std::int32_t ReviewScheduler::dayOf(std::int64_t wall)
@@ -47,10 +56,9 @@ ReviewScheduler::Phase ReviewScheduler::phaseAfter(Phase phase, bool right)
     if (phase.state == ReviewState::Review) {
         return right ? phase : Phase{ReviewState::Relearning, 0};
     }
-    const bool relearning = phase.state == ReviewState::Relearning;
-    const std::span<const std::int32_t> steps =
-        relearning ? std::span<const std::int32_t>(kRelearningSteps) : std::span<const std::int32_t>(kLearningSteps);
-    const ReviewState inSteps = relearning ? ReviewState::Relearning : ReviewState::Learning;
+    const std::span<const std::int32_t> steps = stepsOf(phase.state);
+    const ReviewState inSteps =
+        phase.state == ReviewState::Relearning ? ReviewState::Relearning : ReviewState::Learning;
     const std::size_t step = static_cast<std::size_t>(std::max(phase.step, 0));
     if (step >= steps.size()) {
         return {ReviewState::Review, 0};
@@ -109,9 +117,7 @@ ReviewCard ReviewScheduler::reviewed(const ReviewCard& card, bool right, std::in
 
 void ReviewScheduler::takeStep(ReviewCard& card, Phase phase, std::int64_t wall)
 {
-    const std::span<const std::int32_t> steps = phase.state == ReviewState::Relearning
-                                                    ? std::span<const std::int32_t>(kRelearningSteps)
-                                                    : std::span<const std::int32_t>(kLearningSteps);
+    const std::span<const std::int32_t> steps = stepsOf(phase.state);
     card.state = phase.state;
     card.step = phase.step;
     card.interval = 0;
