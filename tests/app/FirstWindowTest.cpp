@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "dialogs/BookSelectDialog.h"
 #include "library/Settings.h"
+#include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/ResourcePicture.h"
 #include "windowsupport/Controls.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTest>
@@ -70,6 +73,15 @@ TEST(MessageMarkTest, EachBoxShowsTheProgramsMarkAndDialogButtonsQtsIcons)
     for (const auto button : {QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogYesButton,
                               QStyle::SP_DialogNoButton}) {
         EXPECT_FALSE(QApplication::style()->standardIcon(button).availableSizes().isEmpty()) << button;
+    }
+}
+
+// Made in a face that Qt does not know, every font would first have fontconfig search its aliases and fallbacks.
+TEST(FirstWindowFontTest, TheWindowsFontsAreMadeInTheInstalledGothicTheFaceNameMapsTo)
+{
+    for (const QFont& font : {JapaneseFonts::pointFont(9), JapaneseFonts::pixelFont(32, true)}) {
+        EXPECT_TRUE(QFontDatabase::hasFamily(font.family())) << qPrintable(font.family());
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont(JapaneseFonts::gothic())).family());
     }
 }
 
