@@ -34,10 +34,11 @@ using namespace sumire;
 namespace {
 
 // Prints what the import tells, as it tells it.
-class PrintingListener : public AnkiImport::Listener {
+class PrintingListener : public ImportListener {
 public:
-    void progress(std::uint64_t, std::uint64_t) override {}
-    bool cancelled() override { return false; }
+    std::optional<TextDecoder::Encoding> chooseEncoding(const EncodingQuestion&) override { return std::nullopt; }
+    bool progress(std::size_t, std::size_t) override { return true; }
+    void warn(const ImportWarning&) override {}
     void tell(const Notice& notice) override { std::printf("%s\n", notice.text.c_str()); }
 };
 

@@ -1,14 +1,13 @@
 #include "cli/DeckCommands.h"
 
 #include "cli/HomeFolder.h"
-#include "cli/ProgressLine.h"
+#include "cli/ImportReport.h"
 #include "cli/Report.h"
 #include "cli/ToolError.h"
 #include "interop/AnkiImport.h"
 #include "interop/DeckError.h"
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 namespace sumire::cli {
@@ -26,26 +25,6 @@ std::optional<std::string> folderPath(const std::string& path)
     std::string folder = canonical.string();
     return folder.back() == '/' ? folder : folder + "/";
 }
-
-// The progress line, made once the cards are counted, and what the import tells, after the deck's name.
-class ToolListener : public AnkiImport::Listener {
-public:
-    explicit ToolListener(std::string deck) : m_deck(std::move(deck)) {}
-
-    void progress(std::uint64_t done, std::uint64_t total) override
-    {
-        if (!m_line) {
-            m_line = std::make_unique<ProgressLine>("取り込み中", static_cast<std::size_t>(total));
-        }
-        m_line->step(static_cast<std::size_t>(done));
-    }
-    bool cancelled() override { return false; }
-    void tell(const Notice& notice) override { Report::warning(m_deck + ": " + notice.text); }
-
-private:
-    std::string m_deck;
-    std::unique_ptr<ProgressLine> m_line;
-};
 
 } // namespace
 
@@ -70,7 +49,7 @@ int DeckCommands::importAnki(const Arguments& arguments)
     const AnkiImport importer(library);
     AnkiImport::Result result;
     try {
-        ToolListener listener(deck);
+        ImportReport listener(deck);
         result = importer.run(deck, library.dataDirectory() + group->substr(data->size()), listener);
     } catch (const DeckError& error) {
         throw ToolError::in(deck, error);

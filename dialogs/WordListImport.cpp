@@ -3,13 +3,12 @@
 #include "book/EditBook.h"
 #include "dialogs/AnkiDeckImport.h"
 #include "dialogs/BookSelectDialog.h"
-#include "dialogs/EncodingDialog.h"
+#include "dialogs/ImportProgress.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/NoticeBox.h"
 
 #include <QFile>
-#include <QProgressDialog>
 
 namespace sumire {
 
@@ -31,8 +30,6 @@ WordListImport::WordListImport(std::string dataDirectory, QWidget* parent)
       m_parent(parent)
 {
 }
-
-WordListImport::~WordListImport() = default;
 
 // The file first, since what it is decides what it goes into: a word list into a book, a deck into a group.
 void WordListImport::run()
@@ -67,11 +64,13 @@ void WordListImport::run()
 // The whole list goes in as one edit: a cancel or a failure takes back every question of it.
 void WordListImport::import(EditBook& book, const std::string& path)
 {
+    ImportProgress progress(m_parent, QStringLiteral("単語リストを取り込んでいます。"), 500);
     try {
-        const ImportJob::Outcome outcome = ImportJob(*this).run(book, path, TextDecoder::Encoding::Detect);
+        const ImportJob::Outcome outcome = ImportJob(progress).run(book, path, TextDecoder::Encoding::Detect);
+        progress.close();
         if (!outcome.stopped) {
             MessageBox::information(m_parent,
-                                    (QStringList{utf8(outcome.message)} + m_warnings).join(QLatin1Char('\n')));
+                                    (QStringList{utf8(outcome.message)} + progress.told()).join(QLatin1Char('\n')));
         }
     } catch (const ImportJob::Refusal& refusal) {
         showRefusal(refusal);
@@ -85,34 +84,6 @@ void WordListImport::import(EditBook& book, const std::string& path)
     } catch (const Error& error) {
         showFailure(error);
     }
-}
-
-std::optional<TextDecoder::Encoding> WordListImport::chooseEncoding(const EncodingQuestion& question)
-{
-    EncodingDialog dialog(question, m_parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return dialog.chosen();
-}
-
-bool WordListImport::progress(std::size_t added, std::size_t total)
-{
-    if (!m_progress) {
-        m_progress =
-            std::make_unique<QProgressDialog>(QStringLiteral("単語リストを取り込んでいます。"),
-                                              QStringLiteral("キャンセル"), 0, static_cast<int>(total), m_parent);
-        m_progress->setWindowTitle(MessageBox::caption());
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setMinimumDuration(500);
-    }
-    m_progress->setValue(static_cast<int>(added));
-    return !m_progress->wasCanceled();
-}
-
-void WordListImport::warn(const ImportWarning& warning)
-{
-    m_warnings << utf8(warning.message);
 }
 
 void WordListImport::showRefusal(const ImportJob::Refusal& refusal)

@@ -2,15 +2,11 @@
 
 #include "book/Book.h"
 #include "import/ImportJob.h"
-#include "import/ImportListener.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <memory>
 #include <string>
 
-class QProgressDialog;
 class QWidget;
 
 namespace sumire {
@@ -23,16 +19,11 @@ class EditBook;
 // book in the book selection; the core's ImportJob does the work, asking here which encoding a file is in when it
 // reads in several, and the outcome is told in one message, which names every row that cannot be imported (the first
 // 20 of them, then how many more). An Anki deck chosen there goes into a group instead, through AnkiDeckImport.
-class WordListImport : public ImportListener {
+class WordListImport {
 public:
     WordListImport(std::string dataDirectory, QWidget* parent);
-    ~WordListImport() override;
 
     void run();
-
-    std::optional<TextDecoder::Encoding> chooseEncoding(const EncodingQuestion& question) override;
-    bool progress(std::size_t added, std::size_t total) override;
-    void warn(const ImportWarning& warning) override;
 
 private:
     // Runs the job on the file at `path` and tells its outcome.
@@ -44,8 +35,6 @@ private:
     QWidget* m_parent;
     // The file being imported, as messages name it.
     QString m_file;
-    QStringList m_warnings;
-    std::unique_ptr<QProgressDialog> m_progress;
 };
 
 } // namespace sumire

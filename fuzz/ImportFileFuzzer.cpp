@@ -35,6 +35,7 @@ public:
     }
     bool progress(std::size_t, std::size_t) override { return true; }
     void warn(const ImportWarning&) override {}
+    void tell(const Notice&) override {}
 };
 
 // The book the questions go into, empty for each input.

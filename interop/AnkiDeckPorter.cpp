@@ -3,7 +3,7 @@
 namespace sumire {
 
 AnkiImport::Result AnkiDeckPorter::importDeck(const Library& library, const std::string& deckPath,
-                                              const std::string& group, AnkiImport::Listener& listener)
+                                              const std::string& group, ImportListener& listener)
 {
     return AnkiImport(library).run(deckPath, group, listener);
 }

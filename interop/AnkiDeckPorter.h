@@ -9,7 +9,7 @@ namespace sumire {
 class AnkiDeckPorter : public DeckPorter {
 public:
     AnkiImport::Result importDeck(const Library& library, const std::string& deckPath, const std::string& group,
-                                  AnkiImport::Listener& listener) override;
+                                  ImportListener& listener) override;
     std::string bookLine(const Library& library, const AnkiImport::MadeBook& book) override;
     bool exportDeck(const Export& job, const std::string& path, AnkiExport::Summary& summary) override;
     std::string sentence(const AnkiExport::Summary& summary, const std::string& path) override;

@@ -425,7 +425,8 @@ std::string grouped(std::int64_t count)
 
 AnkiImport::AnkiImport(const Library& library, const UnpackLimits& limits) : m_library(library), m_limits(limits) {}
 
-AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::string& group, Listener& listener) const
+AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::string& group,
+                                   ImportListener& listener) const
 {
     if (!isGroupOf(m_library, group)) {
         throw DeckError(DeckError::GroupMissing);
@@ -453,11 +454,8 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
         }
     };
     const bool whole = collection.forEachCard([&](const AnkiCollection::Card& card) {
-        if (++done % kProgressStep == 0) {
-            listener.progress(done, total);
-            if (listener.cancelled()) {
-                return false;
-            }
+        if (++done % kProgressStep == 0 && !listener.progress(done, total)) {
+            return false;
         }
         if (card.deck != deck) {
             finishBook();
@@ -500,12 +498,12 @@ AnkiImport::Result AnkiImport::run(const std::string& deckPath, const std::strin
         book->add(*texts, question, AnkiCollection::reviewsOf(card.log));
         return true;
     });
-    if (!whole || listener.cancelled()) {
+    // A cancel after the last step counted still makes no book.
+    if (!whole || !listener.progress(total, total)) {
         result.cancelled = true;
         return result;
     }
     finishBook();
-    listener.progress(total, total);
     const std::vector<std::string> paths = scratch.moveIn();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         made[i].path = paths[i];

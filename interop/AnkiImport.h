@@ -1,8 +1,8 @@
 #pragma once
 
+#include "import/ImportListener.h"
 #include "interop/ByteBudget.h"
 #include "library/Library.h"
-#include "storage/NoticeSink.h"
 
 #include <cstdint>
 #include <string>
@@ -19,16 +19,6 @@ namespace sumire {
 // windows both import through here.
 class AnkiImport {
 public:
-    // Told how the work goes, asked whether to go on, and told what was left out or changed, each one sentence in a
-    // Caution notice, once the books are made.
-    class Listener : public NoticeSink {
-    public:
-        // `done` of the `total` cards read.
-        virtual void progress(std::uint64_t done, std::uint64_t total) = 0;
-        // True stops the import, which then makes no book.
-        virtual bool cancelled() = 0;
-    };
-
     struct MadeBook {
         std::string path;
         std::int32_t questions = 0;
@@ -49,8 +39,9 @@ public:
 
     // Imports the deck at `deckPath` into `group`, a group of the library (its path ends with "/") or its data
     // directory. Raises DeckError for a deck that cannot be read, Library::Error for a group that cannot be
-    // made, and the book's Book::Error when a book fails (a full disk).
-    Result run(const std::string& deckPath, const std::string& group, Listener& listener) const;
+    // made, and the book's Book::Error when a book fails (a full disk). `listener` is told how many cards are read,
+    // and what was left out or changed, each one sentence in a Caution notice, once the books are made.
+    Result run(const std::string& deckPath, const std::string& group, ImportListener& listener) const;
     // "DATA/日本語/コア2000.IDX: 2,000 問 (画像 1,950、音声 2,000、記録 14,211 件)": a book made, from the data
     // directory's own name on, as the tool and the windows tell it.
     std::string bookLine(const MadeBook& book) const;

@@ -39,7 +39,7 @@ public:
 
     // AnkiImport::run over `library`, and the line that tells a book it made.
     virtual AnkiImport::Result importDeck(const Library& library, const std::string& deckPath, const std::string& group,
-                                          AnkiImport::Listener& listener) = 0;
+                                          ImportListener& listener) = 0;
     virtual std::string bookLine(const Library& library, const AnkiImport::MadeBook& book) = 0;
     // AnkiExport::run of `job` into `path`, and the sentence that tells its outcome.
     virtual bool exportDeck(const Export& job, const std::string& path, AnkiExport::Summary& summary) = 0;

@@ -19,7 +19,7 @@ DeckPorter& DeferredDeckPorter::real()
 }
 
 AnkiImport::Result DeferredDeckPorter::importDeck(const Library& library, const std::string& deckPath,
-                                                  const std::string& group, AnkiImport::Listener& listener)
+                                                  const std::string& group, ImportListener& listener)
 {
     return real().importDeck(library, deckPath, group, listener);
 }

@@ -39,6 +39,7 @@ public:
         return added < stopAt;
     }
     void warn(const ImportWarning& warning) override { warnings.push_back(warning); }
+    void tell(const Notice&) override { ADD_FAILURE() << "a text file's import tells no notice"; }
 };
 
 class ImportJobTest : public testing::Test {

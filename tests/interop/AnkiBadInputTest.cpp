@@ -4,6 +4,7 @@
 #include "interop/DeckError.h"
 #include "support/AnkiDeck.h"
 #include "support/Noise.h"
+#include "support/QuietListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ using test::AnkiDeck;
 using test::TempDir;
 using Layout = AnkiDeck::Layout;
 
-class QuietListener : public AnkiImport::Listener {
-public:
-    void progress(std::uint64_t, std::uint64_t) override {}
-    bool cancelled() override { return false; }
-    void tell(const Notice&) override {}
-};
+using test::QuietListener;
 
 AnkiDeck smallDeck(Layout layout)
 {

@@ -10,6 +10,7 @@
 #include "storage/MemoryWriter.h"
 #include "storage/NoticeLog.h"
 #include "support/Contents.h"
+#include "support/QuietListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -294,11 +295,7 @@ TEST_F(AnkiExportTest, TheDeckReadBackGivesTheQuestionsAgain)
     const std::string out = dir.path() + "/out.apkg";
     ASSERT_TRUE(run(out, summary));
 
-    struct Listener : AnkiImport::Listener {
-        void progress(std::uint64_t, std::uint64_t) override {}
-        bool cancelled() override { return false; }
-        void tell(const Notice&) override {}
-    } listener;
+    test::QuietListener listener;
     const std::string group = library.createGroup(data, "戻り");
     const AnkiImport::Result result = AnkiImport(library).run(out, group, listener);
     ASSERT_EQ(result.books.size(), 1u);

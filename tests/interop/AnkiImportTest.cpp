@@ -14,6 +14,7 @@
 #include "support/AnkiDeck.h"
 #include "support/Contents.h"
 #include "support/IndexFile.h"
+#include "support/QuietListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +30,21 @@ using test::TempDir;
 using Layout = AnkiDeck::Layout;
 
 // Records the progress and what the import told, and cancels after a number of reports, when told to.
-class RecordingListener : public AnkiImport::Listener {
+class RecordingListener : public test::QuietListener {
 public:
-    void progress(std::uint64_t done, std::uint64_t total) override
+    bool progress(std::size_t done, std::size_t total) override
     {
         ++reports;
         last = done;
         this->total = total;
+        return cancelAfter < 0 || reports <= cancelAfter;
     }
-    bool cancelled() override { return cancelAfter >= 0 && reports > cancelAfter; }
     void tell(const Notice& notice) override
     {
         EXPECT_EQ(notice.kind, Notice::Kind::Caution);
         warnings.push_back(notice.text);
     }
 
-    std::vector<std::string> warnings;
     int reports = 0;
     int cancelAfter = -1;
     std::uint64_t last = 0;

@@ -3,6 +3,7 @@
 
 #include "book/EditBook.h"
 #include "support/AnkiDeck.h"
+#include "support/QuietListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -115,15 +116,7 @@ TEST(SoundDecoderTest, ASoundThatTellsItsLengthWrongIsDecodedToWhatItHolds)
     }
 }
 
-// Keeps what the import tells.
-class Quiet : public AnkiImport::Listener {
-public:
-    void progress(std::uint64_t, std::uint64_t) override {}
-    bool cancelled() override { return false; }
-    void tell(const Notice& notice) override { warnings.push_back(notice.text); }
-
-    std::vector<std::string> warnings;
-};
+using Quiet = test::QuietListener;
 
 TEST(SoundDecoderTest, TheFirstSoundOfASideIsItsSound)
 {
