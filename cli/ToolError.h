@@ -41,10 +41,10 @@ struct ToolError {
     // The same failure, told after `what` it concerns (an option): "WHAT: message".
     ToolError within(const std::string& what) const
     {
-        ToolError told = *this;
-        std::string& named = failure ? told.input : told.message;
+        ToolError outer = *this;
+        std::string& named = failure ? outer.input : outer.message;
         named = what + (named.empty() ? "" : ": " + named);
-        return told;
+        return outer;
     }
 };
 

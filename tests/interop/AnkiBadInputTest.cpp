@@ -132,6 +132,7 @@ TEST(AnkiBadInputTest, ADamagedEntryIsNamed)
     } catch (const DeckError& error) {
         EXPECT_EQ(error.kind(), DeckError::DamagedEntry);
         EXPECT_EQ(error.cause.file, "collection.anki21");
+        EXPECT_EQ(describe(error), "デッキの中のファイルが壊れています (collection.anki21)。");
     }
 }
 
