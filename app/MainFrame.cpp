@@ -125,7 +125,7 @@ void MainFrame::nextQuestion()
         const std::string summary = !done ? ""
                                     : reviewing()
                                         ? m_session.summary(m_review.endMessage(book().range(), m_session.direction()))
-                                        : m_session.summary(describe(error));
+                                        : m_session.summary();
         setBookActive(false);
         if (done) {
             MessageBox::information(this, QString::fromStdString(summary));

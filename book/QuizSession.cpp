@@ -130,6 +130,11 @@ std::string QuizSession::summary(const std::string& firstLine) const
     return text + std::to_string(seconds / 60 % 60) + " 分 " + std::to_string(seconds % 60) + " 秒";
 }
 
+std::string QuizSession::summary() const
+{
+    return summary(describe(Book::Error(Book::AllAsked)));
+}
+
 std::string QuizSession::progress() const
 {
     if (m_stage == Stage::NoBook || !m_book.isOpen()) {

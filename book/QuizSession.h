@@ -72,6 +72,8 @@ public:
     // What the learner is told when the quiz ends with nothing left to ask: `firstLine`, then the marks since the
     // book was opened, how many were right, the rate, and the time since then.
     std::string summary(const std::string& firstLine) const;
+    // The same, after the seed conditions' end: all questions of the range asked.
+    std::string summary() const;
     // The quiz's progress for the status line: 「残り N 問」 that qualify in the range, under Review 「復習 N ・ 新規
     // M」; empty without a book.
     std::string progress() const;

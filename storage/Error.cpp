@@ -24,7 +24,16 @@ std::string describe(const Error& error)
         text = characterName(cause.character, cause.codePoint) + " は" + text;
     }
     const std::string behind = causeOf(error);
-    return behind.empty() ? text : firstSentence(text) + " (" + behind + ")。";
+    if (behind.empty()) {
+        return text;
+    }
+    // A sentence that already ends in brackets takes the cause inside them, not in a second pair.
+    std::string sentence = firstSentence(text);
+    if (sentence.ends_with(")")) {
+        sentence.pop_back();
+        return sentence + "、" + behind + ")。";
+    }
+    return sentence + " (" + behind + ")。";
 }
 
 std::string causeOf(const Error& error)

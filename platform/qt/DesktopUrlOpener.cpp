@@ -27,7 +27,7 @@ QString exitReason(int status)
 }
 
 // The last line the opener wrote on its error output, else what its exit status says.
-QString reasonOf(QProcess& process)
+QString whyFailed(QProcess& process)
 {
     const QStringList lines =
         QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -69,7 +69,7 @@ bool DesktopUrlOpener::openWebUrl(const std::string& url)
         if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0) {
             return;
         }
-        MessageBox::warning(QApplication::activeWindow(), failureMessage(Result::Failed, url, reasonOf(*process)));
+        MessageBox::warning(QApplication::activeWindow(), failureMessage(Result::Failed, url, whyFailed(*process)));
     });
     connect(process, &QProcess::errorOccurred, this, [process, url](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {

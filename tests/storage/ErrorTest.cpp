@@ -1,4 +1,5 @@
 #include "book/Book.h"
+#include "content/ContentFile.h"
 #include "content/Text.h"
 #include "storage/DataStream.h"
 
@@ -62,6 +63,8 @@ TEST(ErrorTest, DescribeTellsTheCause)
         {DataStream::Error(DataStream::OpenFailed, {.reason = EACCES}),
          "ストリームのオープンに失敗しました (読み取りの権限がありません)。"},
         {Book::Error(Book::TextsInvalid, {.file = "A.Q_A"}), "問題ファイルが異常です (A.Q_A)。"},
+        {ContentFile::Error(ContentFile::SoundTooLarge, {.file = "A.WAV"}),
+         "音声が大きすぎます (128 MiB まで、A.WAV)。"},
         {Text::Error(Text::LoadFailed, {.line = 3, .character = "𠮷", .codePoint = 0x20BB7}),
          "「𠮷」(U+20BB7) はロードに失敗しました。"},
     };
