@@ -164,6 +164,14 @@ void writeSegment(DataWriter& out, DataFile kind, const QuestionSide& side)
             }
             return;
         }
+        // A sound is stored as its WAV as it is, whose size is known: it goes straight out rather than being gathered
+        // first to be measured, which would hold a long sound once more and copy every one twice.
+        if (kind == DataFile::Sounds) {
+            out.WriteLong(side.sound->size());
+            out.WriteLong(static_cast<std::uint32_t>(formatOf(kind)));
+            side.sound->Save(Sound::kFormatWav, out);
+            return;
+        }
         MemoryWriter item;
         item.Open(kItemCapacity);
         store(kind, side, item);
