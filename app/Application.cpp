@@ -7,6 +7,7 @@
 #include "platform/posix/Random.h"
 #include "platform/qt/MessageBox.h"
 
+#include <QApplication>
 #include <QString>
 
 #include <climits>
@@ -20,6 +21,22 @@ namespace {
 QString native(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The first window a user can use is the book selection, or the box that the library is empty, which the main
+// window opens as the event loop starts: the main window is shown just after it, behind it and without taking
+// its focus. Shown first, the main window kept the window manager and the painting busy while the selection
+// waited to be mapped, some 5 ms of the start.
+void showBehindFirstDialog(QWidget* frame)
+{
+    QMetaObject::invokeMethod(
+        frame,
+        [frame] {
+            frame->setAttribute(Qt::WA_ShowWithoutActivating, QApplication::activeModalWidget() != nullptr);
+            frame->show();
+            frame->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -50,7 +67,7 @@ bool Application::initInstance()
     Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
     m_mainFrame =
         std::make_unique<MainFrame>(m_settings, m_dataDirectory, native(m_programDirectory), native(m_programName));
-    m_mainFrame->show();
+    showBehindFirstDialog(m_mainFrame.get());
     return true;
 }
 

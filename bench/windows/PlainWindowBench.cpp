@@ -11,6 +11,6 @@ int main(int argc, char** argv)
     window.setCentralWidget(new QLabel(QStringLiteral("すみれ舎")));
     window.resize(800, 600);
     window.show();
-    reportWhenShown([&] { return window.isVisible() && !window.visibleRegion().isEmpty(); });
+    reportWhenShown([&] { return inFirstFrame(&window); });
     return QApplication::exec();
 }

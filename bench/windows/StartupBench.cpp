@@ -145,12 +145,12 @@ int main(int argc, char** argv)
         reportWhenShown([&] {
             const auto& panel = application.mainFrame()->questionPanel();
             const QWidget* image = panel.findChild<QWidget*>(QString::number(sumire::QuizPanel::ImageId));
-            return image != nullptr && image->isVisible() && !image->visibleRegion().isEmpty();
+            return image != nullptr && inFirstFrame(image);
         });
     } else {
         reportWhenShown([] {
             QWidget* modal = QApplication::activeModalWidget();
-            return modal != nullptr && modal->isVisible() && !modal->visibleRegion().isEmpty();
+            return modal != nullptr && inFirstFrame(modal);
         });
     }
     return QApplication::exec();

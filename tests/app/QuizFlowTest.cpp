@@ -796,6 +796,40 @@ TEST_F(ApplicationTest, TheFirstStartMakesDataAndSavesTheSettingsAtTheEnd)
     EXPECT_EQ(::stat((dir.path() + "/SUMIRE.DAT").c_str(), &status), 0);
 }
 
+// The class of each window as it is shown, in order.
+class WindowsShown : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            shown << QString::fromLatin1(watched->metaObject()->className());
+        }
+        return false;
+    }
+};
+
+// The first window a user can use is mapped first; the main window follows behind it.
+TEST_F(ApplicationTest, TheBookSelectionShowsBeforeTheMainWindowBehindIt)
+{
+    LibraryFixture program;
+    program.makeBook("単語", 3);
+    WindowsShown recorder;
+    qApp->installEventFilter(&recorder);
+    onNextModal([](QWidget* dialog) { click(control(dialog, BookSelectDialog::CancelId)); });
+    Application application(program.dir.path(), name);
+    ASSERT_TRUE(application.initInstance());
+    EXPECT_FALSE(application.mainFrame()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return application.mainFrame()->isVisible(); }));
+    qApp->removeEventFilter(&recorder);
+    ASSERT_GE(recorder.shown.size(), 2);
+    EXPECT_EQ(recorder.shown.first(), QStringLiteral("sumire::BookSelectDialog"));
+    EXPECT_TRUE(recorder.shown.contains(QStringLiteral("sumire::MainFrame")));
+    application.exitInstance();
+}
+
 // A library kept on another disk: DATA a link to its folder.
 TEST_F(ApplicationTest, DataMayBeALinkToAFolder)
 {
