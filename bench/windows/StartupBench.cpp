@@ -1,7 +1,7 @@
 // Starts すみれ舎 as its main does, in a program folder of the benchmark's, and reports when the window
-// is up: with no argument beyond the folder, when the first dialog is shown over the main window (the book
-// selection, or on an empty library the message that there is no book); with a book's name, when that
-// book's first question is on screen (chosen in the book selection, whole range).
+// is up: with no argument beyond the folder, at the first frame of the first dialog, which the main window
+// follows behind (the book selection, or on an empty library the message that there is no book); with a
+// book's name, when that book's first question is on screen (chosen in the book selection, whole range).
 //
 //   StartupBench --prepare FOLDER   makes FOLDER/DATA with the book "千問": 1,000 questions, each with a
 //                                   640 × 480 picture on the question side
@@ -16,10 +16,15 @@
 #include "content/Cp932.h"
 #include "content/DeferredSoundPlayer.h"
 #include "dialogs/BookSelectDialog.h"
+#include "dialogs/StatisticsLoader.h"
+#include "interop/DeferredDeckPorter.h"
 #include "library/Library.h"
+#include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/ProgramStyle.h"
+#include "platform/qt/QtTranslations.h"
+#include "speech/DeferredSpeechEngine.h"
 
 #include <QAbstractButton>
 #include <QTreeWidget>
@@ -128,13 +133,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: StartupBench [--prepare] FOLDER [BOOK]\n");
         return 2;
     }
+    // As the program's main starts, with its modules from the build.
     QApplication qt(argc, argv);
+    const sumire::QtTranslations translations;
     sumire::ProgramStyle::install();
     sumire::JapaneseFonts::installSubstitutions();
     QApplication::setFont(sumire::JapaneseFonts::pointFont(9));
     const sumire::DialogPlacement placement;
     sumire::DeferredSoundPlayer player(SUMIRE_SOUND_MODULE);
     sumire::SoundPlayer::install(&player);
+    sumire::DeferredSpeechEngine speech(SUMIRE_SPEECH_MODULE);
+    sumire::SpeechEngine::install(&speech);
+    sumire::DeferredDeckPorter decks(SUMIRE_DECKS_MODULE);
+    sumire::DeckPorter::install(&decks);
+    sumire::StatisticsLoader::setModulePath(SUMIRE_STATISTICS_MODULE);
+    sumire::DesktopUrlOpener opener;
     sumire::Application application(argv[1], "sumire-startup-bench");
     if (!application.initInstance()) {
         return 1;
