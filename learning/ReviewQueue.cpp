@@ -140,8 +140,9 @@ QuizQueue::Left ReviewQueue::left(const QuizRange& range, QuizDirection directio
     const std::int32_t end = std::min(range.first + std::max(range.count, 0), m_states.count());
     for (std::int32_t index = std::max(range.first, 0); index < end; ++index) {
         const ReviewCard& card = m_states.at(index, direction);
+        // A step due within the time the quiz learns ahead is asked in this session, so it is left as well.
         if (inSteps(card)) {
-            left.due += card.due <= wall ? 1 : 0;
+            left.due += card.due <= wall + kLearnAhead ? 1 : 0;
         } else if (card.state == ReviewState::Review) {
             left.due += ReviewScheduler::dayOf(card.due) <= today ? 1 : 0;
         } else if (card.state == ReviewState::New) {

@@ -114,8 +114,8 @@ TEST_F(ReviewQueueTest, LimitsNewQuestionsPerDayAndDirection)
     EXPECT_EQ(queue.pick({0, 10, true}, QuizDirection::Forward), 3) << "04:00 starts the next day";
 }
 
-// What is left for the status line: steps and reviews due now, and the new questions today's allowance still takes,
-// within the range.
+// What is left for the status line: reviews due today, steps the quiz asks in this session, and the new questions
+// today's allowance still takes, within the range.
 TEST_F(ReviewQueueTest, LeftCountsWhatIsDueAndTheNewQuestionsAllowed)
 {
     recordAnswer(5, true, kNoon - 30 * kDay);
@@ -128,9 +128,9 @@ TEST_F(ReviewQueueTest, LeftCountsWhatIsDueAndTheNewQuestionsAllowed)
     EXPECT_EQ(left({0, 10, true}), std::pair(1, 3));
     EXPECT_EQ(left({0, 2, true}), std::pair(0, 2));
     queue.answer(0, QuizDirection::Forward, false, m_now);
-    EXPECT_EQ(left({0, 10, true}), std::pair(1, 2)) << "a step of a minute is not due yet";
-    m_now += 2 * kMinute;
-    EXPECT_EQ(left({0, 10, true}), std::pair(2, 2));
+    EXPECT_EQ(left({0, 10, true}), std::pair(2, 2)) << "a step of a minute is asked ahead, so it is left";
+    queue.answer(2, QuizDirection::Forward, true, m_now);
+    EXPECT_EQ(left({0, 10, true}), std::pair(3, 1));
     EXPECT_EQ(queue.left({0, 10, true}, QuizDirection::Reverse).fresh, 3);
 }
 
