@@ -11,7 +11,7 @@ namespace sumire {
 
 namespace {
 
-// What xdg-open's exit status says, for an opener that wrote nothing on its error output.
+// What xdg-open's exit status says in the user's language, or nothing for a status it does not give.
 QString exitReason(int status)
 {
     switch (status) {
@@ -22,22 +22,26 @@ QString exitReason(int status)
     case 4:
         return QStringLiteral("開く操作に失敗しました");
     default:
-        return QStringLiteral("終了コード %1").arg(status);
+        return {};
     }
 }
 
-// The last line the opener wrote on its error output, else what its exit status says.
+// What xdg-open's exit status says; for any other failure, as of a shell that could not run the opener, the last
+// line the opener wrote on its error output, else the status itself.
 QString whyFailed(QProcess& process)
 {
+    if (process.exitStatus() == QProcess::CrashExit) {
+        return QStringLiteral("異常終了しました");
+    }
+    if (const QString known = exitReason(process.exitCode()); !known.isEmpty()) {
+        return known;
+    }
     const QStringList lines =
         QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
         return lines.constLast().trimmed();
     }
-    if (process.exitStatus() == QProcess::CrashExit) {
-        return QStringLiteral("異常終了しました");
-    }
-    return exitReason(process.exitCode());
+    return QStringLiteral("終了コード %1").arg(process.exitCode());
 }
 
 } // namespace

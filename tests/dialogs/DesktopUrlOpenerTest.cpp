@@ -30,9 +30,12 @@ TEST(DesktopUrlOpenerTest, APageNoBrowserTookIsToldWithTheOpenersReason)
         // The reason the warning gives, or nothing when the page opened.
         QString reason;
     } cases[] = {
+        // xdg-open's own words are English: its exit status is told in Japanese instead.
         {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3",
-         QStringLiteral("xdg-open: no method available for opening 'http://example.com/%E6%9E%9C'")},
+         QStringLiteral("開くためのプログラムがありません")},
         {"exit 4", QStringLiteral("開く操作に失敗しました")},
+        {"echo 'opener: 開けません' >&2; exit 9", QStringLiteral("opener: 開けません")},
+        {"exit 9", QStringLiteral("終了コード 9")},
         {"exit 0", QString()},
     };
     for (const auto& c : cases) {
