@@ -64,7 +64,9 @@ EditorColumn::EditorColumn(QWidget* parent) : QWidget(parent)
 void EditorColumn::buildSearch()
 {
     m_search = NamedControl::name(new QLineEdit(this), Id::SearchId);
-    m_search->setPlaceholderText(QStringLiteral("問題・答えの文を検索 (Ctrl+F)"));
+    // The field shares its row with ▲前 ▼次 in a narrow column: its hint is short, the tooltip says what it searches.
+    m_search->setPlaceholderText(QStringLiteral("検索 (Ctrl+F)"));
+    m_search->setToolTip(QStringLiteral("問題・答えの文を検索 (Ctrl+F)"));
     m_search->setClearButtonEnabled(true);
     m_findPrevious = NamedControl::button(QStringLiteral("▲前"), Id::FindPreviousId, this);
     m_findNext = NamedControl::button(QStringLiteral("▼次"), Id::FindNextId, this);

@@ -64,6 +64,9 @@ TEST_F(EditorSearchTest, CtrlFFindsByEitherSideForwardAndBackRoundTheBookWithThe
     ASSERT_EQ(QApplication::focusWidget(), at(Id::QuestionTextId));
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(QApplication::focusWidget(), at(Id::SearchId));
+    // The hint that names the key is shown whole beside the clear button, about a square of the field's height.
+    const auto* field = at<QLineEdit>(Id::SearchId);
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->placeholderText()) + field->height(), field->width());
     // "1" is in 問題1, 問題10, 問題11 and 問題12 (and their answers).
     type(QApplication::focusWidget(), QStringLiteral("1"));
     const struct {
