@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -185,6 +186,16 @@ TEST(DialogPlacementTest, DialogsStandCentredOnTheirOwnerOrTheScreenUnlessTheirC
     over.resize(200, 100);
     over.show();
     EXPECT_LE((over.geometry().center() - owner.geometry().center()).manhattanLength(), 1);
+
+    // A message box settles its size as it is shown, the more so for a text that wraps.
+    QMessageBox box(
+        QMessageBox::Information, QStringLiteral("すみれ舎"),
+        QStringLiteral("問題集を 1 冊作りました。\n") + QString(8, QLatin1Char('/')) +
+            QStringLiteral("とても長いグループの名前をつけてみました/英単語.IDX: 6 問 (画像 2、音声 1、記録 12 件)"),
+        QMessageBox::Ok, &owner);
+    box.show();
+    EXPECT_LE((box.geometry().center() - owner.geometry().center()).manhattanLength(), 1);
+    box.hide();
 
     QDialog alone;
     alone.resize(200, 100);
