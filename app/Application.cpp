@@ -8,11 +8,15 @@
 #include "platform/qt/MessageBox.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QString>
 
 #include <climits>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
 namespace sumire {
 
@@ -23,18 +27,61 @@ QString native(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Calls `then` once: with true after `dialog` has painted its first frame, with false when it goes before.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* dialog, std::function<void(bool)> then) : QObject(dialog), m_then(std::move(then))
+    {
+        dialog->installEventFilter(this);
+    }
+    ~AfterFirstFrame() override { fire(false); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            // Queued, so that the frame being painted reaches the screen first.
+            QMetaObject::invokeMethod(
+                this, [this] { fire(true); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide) {
+            fire(false);
+        }
+        return false;
+    }
+
+private:
+    void fire(bool dialogShows)
+    {
+        if (m_then) {
+            std::exchange(m_then, nullptr)(dialogShows);
+        }
+    }
+
+    std::function<void(bool)> m_then;
+};
+
 // The first window a user can use is the book selection, or the box that the library is empty, which the main
-// window opens as the event loop starts: the main window is shown just after it, behind it and without taking
-// its focus. Shown first, the main window kept the window manager and the painting busy while the selection
-// waited to be mapped, some 5 ms of the start.
+// window opens as the event loop starts: the main window follows once that window's first frame is painted,
+// behind it and without taking its focus. Shown first, the main window with its quiz screen kept the window
+// manager and the painting busy while the selection waited.
 void showBehindFirstDialog(QWidget* frame)
 {
     QMetaObject::invokeMethod(
         frame,
         [frame] {
-            frame->setAttribute(Qt::WA_ShowWithoutActivating, QApplication::activeModalWidget() != nullptr);
-            frame->show();
-            frame->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) {
+                frame->show();
+                return;
+            }
+            // Behind the dialog, the main window leaves it the focus; after it, it takes the focus itself.
+            new AfterFirstFrame(dialog, [frame = QPointer<QWidget>(frame)](bool dialogShows) {
+                if (frame) {
+                    frame->setAttribute(Qt::WA_ShowWithoutActivating, dialogShows);
+                    frame->show();
+                    frame->setAttribute(Qt::WA_ShowWithoutActivating, false);
+                }
+            });
         },
         Qt::QueuedConnection);
 }

@@ -44,14 +44,24 @@ template <typename T> T* makeChild(QWidget* parent, int id)
 QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* parent)
     : QFrame(parent),
       m_client(new QWidget(this)),
+      m_captionText(caption),
       m_colour(colour)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     m_client->setAutoFillBackground(true);
+    setEnabled(false);
+}
 
+// The text box with its font and the buttons cost the program's start a good part of its first window, which is
+// the book selection over this screen: they are made when the panel is first shown or asked to show something.
+void QuizPanel::makeParts()
+{
+    if (m_text != nullptr) {
+        return;
+    }
     m_caption = makeChild<QLabel>(m_client, CaptionId);
-    m_caption->setText(caption);
+    m_caption->setText(m_captionText);
     m_caption->setFont(captionFont());
     m_caption->setAutoFillBackground(true);
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -60,7 +70,7 @@ QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* pare
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setFont(defaultTextFont());
+    m_text->setFont(m_font.value_or(defaultTextFont()));
 
     m_image = makeChild<ImageView>(m_client, ImageId);
     m_image->hide();
@@ -77,8 +87,18 @@ QuizPanel::QuizPanel(const QString& caption, const QColor& colour, QWidget* pare
     m_url->hide();
     connect(m_url, &QPushButton::clicked, this, &QuizPanel::urlRequested);
 
-    setEnabled(false);
+    // Made while the panel shows, they are shown by hand.
+    m_caption->show();
+    m_text->show();
     applyColours();
+    const QRect inside = contentsRect();
+    layoutChildren(inside.width(), inside.height());
+}
+
+void QuizPanel::showEvent(QShowEvent* event)
+{
+    makeParts();
+    QFrame::showEvent(event);
 }
 
 QFont QuizPanel::defaultTextFont()
@@ -88,6 +108,7 @@ QFont QuizPanel::defaultTextFont()
 
 void QuizPanel::setActive(bool active)
 {
+    makeParts();
     setEnabled(active);
     m_sound->setVisible(active);
     m_url->setVisible(active);
@@ -96,6 +117,7 @@ void QuizPanel::setActive(bool active)
 
 void QuizPanel::setContent(const QuestionSide* side, bool speaksText)
 {
+    makeParts();
     if (side == nullptr) {
         m_text->clear();
         m_sound->hide();
@@ -122,23 +144,31 @@ bool QuizPanel::showsImage() const
     return m_image->image() != nullptr && m_image->image()->hasImage();
 }
 
+// Kept for the text box until it is made.
 void QuizPanel::applyFont(const QFont& font)
 {
-    m_text->setFont(font);
+    m_font = font;
+    if (m_text != nullptr) {
+        m_text->setFont(font);
+    }
 }
 
 QFont QuizPanel::textFont() const
 {
-    return m_text->font();
+    return m_text != nullptr ? m_text->font() : m_font.value_or(defaultTextFont());
 }
 
 void QuizPanel::scrollText(QAbstractSlider::SliderAction action)
 {
+    makeParts();
     m_text->verticalScrollBar()->triggerAction(action);
 }
 
 void QuizPanel::layoutChildren(int width, int height)
 {
+    if (m_text == nullptr) {
+        return;
+    }
     const int top = std::min(kCaptionHeight, height);
     m_caption->setGeometry(0, 0, width, top);
     if (showsImage()) {
@@ -190,16 +220,19 @@ void QuizPanel::paintEvent(QPaintEvent* event)
 void QuizPanel::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
+    if (event->type() == QEvent::EnabledChange && m_text != nullptr) {
         applyColours();
     }
 }
 
 void QuizPanel::setLook(const QString& caption, const QColor& colour)
 {
-    m_caption->setText(caption);
+    m_captionText = caption;
     m_colour = colour;
-    applyColours();
+    if (m_text != nullptr) {
+        m_caption->setText(caption);
+        applyColours();
+    }
 }
 
 // Enabled: the caption on the panel's colour and the text on white; disabled: both on grey.

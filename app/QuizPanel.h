@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFrame>
 
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -55,17 +57,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void makeParts();
     bool showsImage() const;
     void applyColours();
 
     QWidget* m_client;
-    QLabel* m_caption;
-    QPlainTextEdit* m_text;
-    ImageView* m_image;
-    QPushButton* m_sound;
-    QPushButton* m_url;
+    // Made with the parts; until then the caption, and a font applied, are kept here.
+    QLabel* m_caption = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    ImageView* m_image = nullptr;
+    QPushButton* m_sound = nullptr;
+    QPushButton* m_url = nullptr;
+    QString m_captionText;
+    std::optional<QFont> m_font;
     QColor m_colour;
     bool m_scrollMarked = false;
 };
