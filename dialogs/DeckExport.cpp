@@ -42,7 +42,8 @@ void DeckExport::run()
     }
     const std::string bookPath = selection.chosenPath();
     const QString deckName = QFileInfo(QFile::decodeName(bookPath.c_str())).completeBaseName();
-    const QString file = FileDialog::saveFile(m_parent, kTitle, kFilter, QStringLiteral("apkg"));
+    const QString file =
+        FileDialog::saveFile(m_parent, kTitle, kFilter, QStringLiteral("apkg"), deckName + QStringLiteral(".apkg"));
     if (file.isEmpty()) {
         return;
     }

@@ -18,6 +18,7 @@ struct TestHooks {
     QString lastTitle;
     QString lastFilter;
     QString lastFolder;
+    QString lastSuggestedName;
 };
 
 Preferences* g_folders = nullptr;
@@ -69,12 +70,14 @@ QString bothCases(const QString& patterns)
     return out.join(' ');
 }
 
-QString run(QWidget* parent, const QString& title, const QString& filter, bool save, const QString& suffix)
+QString run(QWidget* parent, const QString& title, const QString& filter, bool save, const QString& suffix,
+            const QString& suggestedName)
 {
     TestHooks& test = hooks();
     test.lastTitle = title;
     test.lastFilter = filter;
     test.lastFolder = folderOf(title);
+    test.lastSuggestedName = suggestedName;
     if (test.nextFileName) {
         const QString answer = *test.nextFileName;
         test.nextFileName.reset();
@@ -90,6 +93,9 @@ QString run(QWidget* parent, const QString& title, const QString& filter, bool s
     if (!suffix.isEmpty()) {
         dialog.setDefaultSuffix(suffix);
     }
+    if (!suggestedName.isEmpty()) {
+        dialog.selectFile(suggestedName);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -101,12 +107,13 @@ QString run(QWidget* parent, const QString& title, const QString& filter, bool s
 
 QString FileDialog::openFile(QWidget* parent, const QString& title, const QString& filter)
 {
-    return run(parent, title, filter, false, QString());
+    return run(parent, title, filter, false, QString(), QString());
 }
 
-QString FileDialog::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix)
+QString FileDialog::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
+                             const QString& suggestedName)
 {
-    return run(parent, title, filter, true, defaultSuffix);
+    return run(parent, title, filter, true, defaultSuffix, suggestedName);
 }
 
 QString FileDialog::qtFilter(const QString& filter)
@@ -140,6 +147,11 @@ QString FileDialog::lastFilter()
 QString FileDialog::lastFolder()
 {
     return hooks().lastFolder;
+}
+
+QString FileDialog::lastSuggestedName()
+{
+    return hooks().lastSuggestedName;
 }
 
 void FileDialog::rememberFoldersIn(Preferences* preferences)

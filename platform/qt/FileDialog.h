@@ -19,9 +19,10 @@ public:
 
     // The chosen existing file, or empty when cancelled.
     static QString openFile(QWidget* parent, const QString& title, const QString& filter);
-    // The chosen file to write, or empty when cancelled. `defaultSuffix` is added to a name without one.
+    // The chosen file to write, or empty when cancelled. `defaultSuffix` is added to a name without one;
+    // `suggestedName` stands in the name field when the dialog opens.
     static QString saveFile(QWidget* parent, const QString& title, const QString& filter,
-                            const QString& defaultSuffix = QString());
+                            const QString& defaultSuffix = QString(), const QString& suggestedName = QString());
 
     // The filter in the form Qt's dialogs take.
     static QString qtFilter(const QString& filter);
@@ -31,6 +32,8 @@ public:
     static QString lastFilter();
     // The folder the last dialog opened in; empty for Qt's own choice.
     static QString lastFolder();
+    // The name the last save dialog offered.
+    static QString lastSuggestedName();
     static void resetTestHooks();
 };
 

@@ -34,6 +34,8 @@ protected:
         FileDialog::setNextFileName(QString::fromStdString(deck));
         frame.action(MainFrame::ExportDeck)->trigger();
         EXPECT_EQ(FileDialog::lastTitle(), QStringLiteral("Anki 形式で書き出し"));
+        EXPECT_EQ(FileDialog::lastSuggestedName(), book + QStringLiteral(".apkg"))
+            << "the deck is offered the book's name";
     }
 };
 
