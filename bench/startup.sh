@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time and resident memory of すみれ舎 against a plain Qt window with one label, built the same
-# way and started alternately in the same run. Needs a display (for example: xvfb-run bench/startup.sh).
+# Start-up time to the first frame of the first window a user can use, and resident memory, of すみれ舎 against a
+# plain Qt window with one label, built the same way and started alternately in the same run. Needs a display
+# with a window manager, as a desktop has: without one a window is mapped at once, and the start looks faster
+# than it is (for example Xvfb :9 & DISPLAY=:9 openbox & DISPLAY=:9 bench/startup.sh).
 #   bench/startup.sh [BUILD_DIR] [RUNS]     BUILD_DIR defaults to build/release
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,7 @@ for books in 100 1000 5000; do
     "$bench/StartupBench" --library "$work/library$books" "$books"
 done
 
-# One start: prints "<milliseconds from exec to shown> <resident MiB>".
+# One start: prints "<milliseconds from exec to the first frame> <resident MiB>".
 measure() {
     local start end rss
     start=$(date +%s%N)
