@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace sumire {
@@ -26,22 +27,20 @@ struct ErrorCause {
     std::string detail = {};
 };
 
-// Tells the domains apart: one object for each enum of codes.
-template <typename Code> inline constexpr char kErrorDomain = 0;
-
 // A failure below the windows: a code and the fixed text at that code in the raising domain's table, with its
 // cause when one is known. Thrown by value, caught by reference; never owns its message.
 struct Error {
     std::int32_t code = 0;
     const char* message = "";
     ErrorCause cause;
-    // The domain whose code `code` is.
-    const void* domain = nullptr;
+    // The domain whose code `code` is, known by its enum's type: a module loaded beside the program holds copies of
+    // the core's objects, but the type's identity is the same on both sides.
+    const std::type_info* domain = nullptr;
 
-    // Whether this is the error `expected` of its domain, whatever type it was caught as.
+    // Whether this is the error `expected` of its domain, whatever type it was caught as and wherever it was made.
     template <typename Code> bool is(Code expected) const
     {
-        return domain == &kErrorDomain<Code> && code == static_cast<std::int32_t>(expected);
+        return domain != nullptr && *domain == typeid(Code) && code == static_cast<std::int32_t>(expected);
     }
 };
 
@@ -81,12 +80,12 @@ template <ErrorCode CodeType> struct ErrorOf : Error {
     using Code = CodeType;
 
     explicit ErrorOf(Code code, ErrorCause cause = {})
-        : Error{static_cast<std::int32_t>(code), messageOf(code), std::move(cause), &kErrorDomain<Code>}
+        : Error{static_cast<std::int32_t>(code), messageOf(code), std::move(cause), &typeid(Code)}
     {
     }
     // Told in the words of the error of another layer that it stems from, with that error's cause.
     ErrorOf(Code code, const Error& told)
-        : Error{static_cast<std::int32_t>(code), told.message, told.cause, &kErrorDomain<Code>}
+        : Error{static_cast<std::int32_t>(code), told.message, told.cause, &typeid(Code)}
     {
     }
 
