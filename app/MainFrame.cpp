@@ -3,6 +3,7 @@
 #include "app/AnswerBar.h"
 #include "app/QuizKeys.h"
 #include "app/QuizPanel.h"
+#include "book/EditBook.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/BookSelectDialog.h"
 #include "dialogs/ConditionDialog.h"
@@ -21,6 +22,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/FontDialog.h"
 #include "platform/qt/MessageBox.h"
+#include "platform/qt/NoticeBox.h"
 #include "platform/qt/ResourcePicture.h"
 #include "platform/qt/ScreenFit.h"
 
@@ -104,7 +106,6 @@ void MainFrame::setBookActive(bool active)
         setWindowTitle(kTitle);
     }
     m_screen->setActive(active);
-    action(ShowStatistics)->setEnabled(active);
 }
 
 void MainFrame::showQuestion()
@@ -275,22 +276,53 @@ void MainFrame::undoMark()
     }
 }
 
-// The window reads the open book; a question chosen in it opens in the editor, which needs the book to itself.
+// The window reads the open book, or without one the book chosen for it, which a quiz that has ended leaves
+// none; a question chosen in it opens in the editor, which needs the book to itself.
 void MainFrame::showStatistics()
 {
     if (!book().isOpen()) {
+        showChosenStatistics();
         return;
     }
     const std::optional<std::int32_t> chosen = StatisticsLoader::run(
         m_session.book(), m_record, m_bookKey, ReviewScheduler(m_preferences.retention() / 100.0), this);
-    if (!chosen) {
+    if (chosen) {
+        editAt(m_bookPath, *chosen);
+    }
+}
+
+void MainFrame::showChosenStatistics()
+{
+    BookSelectDialog selection(m_dataDirectory, this);
+    selection.setPreselectPath(preselection());
+    if (selection.exec() != QDialog::Accepted) {
         return;
     }
-    const std::string path = m_bookPath;
+    const std::string path = selection.chosenPath();
+    std::optional<std::int32_t> chosen;
+    {
+        NoticeBox notices;
+        EditBook read(notices);
+        try {
+            read.openForReading(path);
+        } catch (const Book::Error& error) {
+            MessageBox::warning(this, error);
+            return;
+        }
+        chosen = StatisticsLoader::run(read, m_record, m_folder.bookKey(path),
+                                       ReviewScheduler(m_preferences.retention() / 100.0), this);
+    }
+    if (chosen) {
+        editAt(path, *chosen);
+    }
+}
+
+void MainFrame::editAt(std::string path, std::int32_t index)
+{
     const std::string name = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
     setBookActive(false);
     QuestionEditor editor(m_settings, m_dataDirectory, this);
-    editor.startAt(path, name, *chosen);
+    editor.startAt(path, name, index);
     runEditor(editor);
 }
 

@@ -74,6 +74,9 @@ protected:
 private:
     // Runs the editor where it stood last, and keeps where it stands when it closes.
     void runEditor(QuestionEditor& editor);
+    void showChosenStatistics();
+    // Ends the quiz and opens the editor at question `index` of the book at `path`, a copy: the quiz forgets its own.
+    void editAt(std::string path, std::int32_t index);
     // The book selection's preselection: the book open, else the one quizzed last.
     std::string preselection() const;
     void setBookActive(bool active);

@@ -46,7 +46,6 @@ MainMenu::MainMenu(MainFrame& frame) : m_frame(frame)
     help->addSeparator();
     m_actions[ShowAbout] = add(help, {ShowAbout, "バージョン情報(&A)", {}, &MainFrame::showAbout});
     m_frame.menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
-    m_actions[ShowStatistics]->setEnabled(false);
     m_actions[UndoMark]->setEnabled(false);
     // Backspace takes a mark back as well, on the quiz screen only: the menu's key is Ctrl+Z.
     QObject::connect(new QShortcut(Qt::Key_Backspace, &m_frame), &QShortcut::activated, m_actions[UndoMark],

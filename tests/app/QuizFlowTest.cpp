@@ -445,7 +445,35 @@ TEST_F(QuizFlowTest, TheOpenBooksStatisticsOpenAWeakQuestionInTheEditor)
     frame->action(MainFrame::ShowStatistics)->trigger();
     EXPECT_EQ(edited, QStringLiteral("問題1"));
     EXPECT_FALSE(frame->book().isOpen());
-    EXPECT_FALSE(frame->action(MainFrame::ShowStatistics)->isEnabled());
+}
+
+// A quiz that has ended leaves no book open: the statistics then ask for the book, read it and leave it closed.
+TEST_F(QuizFlowTest, WithoutABookOpenTheStatisticsAskForTheBook)
+{
+    makeBook("英単語", 1);
+    startWith(QStringLiteral("英単語"));
+    press(AnswerBar::AnswerCheckId);
+    press(AnswerBar::RightId);
+    ASSERT_FALSE(frame->book().isOpen()) << "every question is right: the quiz has ended";
+    ASSERT_TRUE(frame->action(MainFrame::ShowStatistics)->isEnabled());
+    QString today;
+    onNextModal([&today](QWidget* selection) {
+        ASSERT_NE(qobject_cast<BookSelectDialog*>(selection), nullptr) << "the book selection comes first";
+        onNextModal([&today](QWidget* window) {
+            today = control<QLabel>(window, StatisticsWindow::TodayId)->text();
+            click(control(window, StatisticsWindow::CloseId));
+        });
+        auto* tree = control<QTreeWidget>(selection, BookSelectDialog::TreeId);
+        tree->setCurrentItem(tree->findItems(QStringLiteral("英単語"), Qt::MatchExactly).constFirst());
+        click(control(selection, BookSelectDialog::OkId));
+    });
+    frame->action(MainFrame::ShowStatistics)->trigger();
+    EXPECT_EQ(today, QStringLiteral("1"));
+    EXPECT_FALSE(frame->book().isOpen());
+
+    onNextModal([](QWidget* selection) { click(control(selection, BookSelectDialog::CancelId)); });
+    frame->action(MainFrame::ShowStatistics)->trigger();
+    EXPECT_FALSE(frame->book().isOpen());
 }
 
 // A question too long for its panel, and an answer with a URL that is no web page, so that opening it says so.
