@@ -1,4 +1,5 @@
 #include "interop/SoundDecoder.h"
+#include "interop/OggVorbisGuard.h"
 
 #include <sndfile.h>
 
@@ -176,6 +177,10 @@ std::uint64_t expectedSize(const SF_INFO& info, std::uint64_t limit)
 
 std::unique_ptr<Sound> SoundDecoder::decode(std::string_view bytes, Outcome& outcome, std::uint64_t limit)
 {
+    if (!OggVorbisGuard::admits(bytes)) {
+        outcome = Outcome::NotSound;
+        return nullptr;
+    }
     MemorySource source(bytes);
     SF_VIRTUAL_IO io = MemorySource::io();
     SF_INFO info{};

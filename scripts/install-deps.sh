@@ -12,7 +12,7 @@ packages=(
   # the reading of Anki decks: their zip, zstd frames, protobuf messages and HTML
   libzip-dev libzstd-dev libprotobuf-dev protobuf-compiler libxml2-dev
   # the sounds of Anki decks: MP3, Ogg Vorbis, Opus, FLAC and WAV decoded; their WebP pictures
-  libsndfile1-dev libwebp-dev
+  libsndfile1-dev libogg-dev libvorbis-dev libwebp-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   # speech: Flite's English voices, eSpeak NG, and MeCab with its dictionary for the readings of Japanese
   flite1-dev libespeak-ng-dev espeak-ng-data libmecab-dev mecab-ipadic-utf8

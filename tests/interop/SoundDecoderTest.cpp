@@ -7,10 +7,12 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -113,6 +115,131 @@ TEST(SoundDecoderTest, ASoundThatTellsItsLengthWrongIsDecodedToWhatItHolds)
     for (const std::string_view cut : {std::string_view(), std::string_view(mp3).substr(0, 4)}) {
         EXPECT_EQ(SoundDecoder::decode(cut, outcome), nullptr) << cut.size();
         EXPECT_EQ(outcome, SoundDecoder::Outcome::NotSound);
+    }
+}
+
+// An Ogg Vorbis file as libsndfile writes it: the identification header alone on the first page, the comment and
+// the codebooks on the second, then the pages of sound.
+struct VorbisFile {
+    int serial = 0;
+    std::string id;
+    std::string comment;
+    std::string setup;
+    std::string headerPages;
+    std::string soundPages;
+};
+
+VorbisFile vorbisParts(const std::string& file)
+{
+    VorbisFile parts;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
+    std::memcpy(buffer, file.data(), file.size());
+    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+    ogg_stream_state stream{};
+    ogg_page page;
+    for (int number = 0; ogg_sync_pageout(&sync, &page) == 1; ++number) {
+        std::string& into = number < 2 ? parts.headerPages : parts.soundPages;
+        into.append(reinterpret_cast<char*>(page.header), static_cast<std::size_t>(page.header_len));
+        into.append(reinterpret_cast<char*>(page.body), static_cast<std::size_t>(page.body_len));
+        if (number == 0) {
+            parts.serial = ogg_page_serialno(&page);
+            ogg_stream_init(&stream, parts.serial);
+        }
+        if (number < 2) {
+            ogg_stream_pagein(&stream, &page);
+            ogg_packet packet;
+            while (ogg_stream_packetout(&stream, &packet) == 1) {
+                std::string& header = parts.id.empty() ? parts.id : parts.comment.empty() ? parts.comment : parts.setup;
+                header.assign(reinterpret_cast<char*>(packet.packet), static_cast<std::size_t>(packet.bytes));
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    EXPECT_FALSE(parts.setup.empty()) << "three headers on the first two pages";
+    return parts;
+}
+
+// Ogg pages of the stream `serial`, numbered from `number`, each holding whole the packets given for it; the first
+// opens the stream when `number` is 0. Laid out by hand, as libogg would put no more than one packet on a first page.
+std::string oggPages(int serial, const std::vector<std::vector<std::string>>& pages, std::uint32_t number = 0)
+{
+    std::string file;
+    for (const std::vector<std::string>& packets : pages) {
+        std::string lacing;
+        std::string body;
+        for (const std::string& packet : packets) {
+            lacing.append(packet.size() / 255, '\xFF');
+            lacing.push_back(static_cast<char>(packet.size() % 255));
+            body += packet;
+        }
+        std::string header("OggS\0", 5);
+        header.push_back(number == 0 ? 2 : 0);
+        header.append(8, '\0');
+        for (const std::uint32_t field : {static_cast<std::uint32_t>(serial), number++, 0u}) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                header.push_back(static_cast<char>(field >> shift));
+            }
+        }
+        header.push_back(static_cast<char>(lacing.size()));
+        header += lacing;
+        ogg_page page{reinterpret_cast<unsigned char*>(header.data()), static_cast<long>(header.size()),
+                      reinterpret_cast<unsigned char*>(body.data()), static_cast<long>(body.size())};
+        ogg_page_checksum_set(&page);
+        file += header + body;
+    }
+    return file;
+}
+
+std::string firstHalf(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// libsndfile 1.2.0 keeps some 6 KB for each Ogg Vorbis file it fails to open once it has taken it for Vorbis, which
+// the leak check of the sanitizer build reports; each of these is refused before it gets there.
+TEST(SoundDecoderTest, AnOggVorbisFileIsDecodedOnlyWhenItsHeadersParse)
+{
+    TempDir dir;
+    const std::string whole = toneIn(SF_FORMAT_OGG | SF_FORMAT_VORBIS, dir.file("a.ogg"));
+    const std::string opus = toneIn(SF_FORMAT_OGG | SF_FORMAT_OPUS, dir.file("a.opus"));
+    const VorbisFile v = vorbisParts(whole);
+    const std::size_t firstPage = whole.find("OggS", 4);
+    const auto rebuilt = [&](const std::vector<std::vector<std::string>>& pages) {
+        return oggPages(v.serial, pages) + v.soundPages;
+    };
+    const std::string id3 = std::string("ID3\x04\0\0\0\0\0\x05", 10) + "pad..";
+    using enum SoundDecoder::Outcome;
+    const struct {
+        const char* name;
+        std::string bytes;
+        SoundDecoder::Outcome outcome;
+    } cases[] = {
+        {"as written", whole, Decoded},
+        {"headers laid out anew", rebuilt({{v.id}, {v.comment, v.setup}}), Decoded},
+        {"cut, with a tag in front", id3 + whole.substr(0, firstPage), NotSound},
+        {"cut in the first page", whole.substr(0, firstPage - 10), NotSound},
+        {"cut after the first page", whole.substr(0, firstPage), NotSound},
+        {"cut in the second header", whole.substr(0, v.headerPages.size() - v.setup.size() - v.comment.size() / 2),
+         NotSound},
+        {"cut in the third header", whole.substr(0, v.headerPages.size() - 10), NotSound},
+        {"the first header short", rebuilt({{firstHalf(v.id)}, {v.comment, v.setup}}), NotSound},
+        {"the second header short", rebuilt({{v.id}, {firstHalf(v.comment), v.setup}}), NotSound},
+        {"the third header short", rebuilt({{v.id}, {v.comment, firstHalf(v.setup)}}), NotSound},
+        {"two headers on the first page", rebuilt({{v.id, v.comment}, {v.setup}}), NotSound},
+        {"a page missing", oggPages(v.serial, {{v.id}}) + oggPages(v.serial, {{v.comment, v.setup}}, 2), NotSound},
+        {"headers of another stream after",
+         oggPages(v.serial, {{v.id}}) + oggPages(v.serial + 1, {{v.comment}, {v.setup}}), NotSound},
+        {"a stream not of Vorbis", oggPages(1, {{std::string("\x80theora") + v.id}, {v.comment}}), NotSound},
+        {"Opus cut in its second page", opus.substr(0, opus.find("OggS", 4) + 20), NotSound},
+    };
+    for (const auto& c : cases) {
+        SoundDecoder::Outcome outcome = c.outcome == Decoded ? NotSound : Decoded;
+        const std::unique_ptr<Sound> sound = SoundDecoder::decode(c.bytes, outcome);
+        EXPECT_EQ(outcome, c.outcome) << c.name;
+        EXPECT_EQ(sound != nullptr, c.outcome == Decoded) << c.name;
     }
 }
 
