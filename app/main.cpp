@@ -8,6 +8,7 @@
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/ProgramStyle.h"
 #include "platform/qt/QtTranslations.h"
+#include "platform/qt/TerminationSignals.h"
 #include "speech/DeferredSpeechEngine.h"
 
 #include <QApplication>
@@ -31,6 +32,15 @@ int main(int argc, char** argv)
     sumire::DesktopUrlOpener opener;
 
     sumire::Application application(sumire::programDirectory(), sumire::Application::runningProgramName());
+    // Leaving the event loop ends the program as closing its window does: the book and the settings are saved. A
+    // modal window would go on asking instead, so then the signal ends the program as it always did.
+    const sumire::TerminationSignals termination([] {
+        if (QApplication::activeModalWidget() != nullptr) {
+            return false;
+        }
+        QCoreApplication::quit();
+        return true;
+    });
     if (application.initInstance()) {
         QApplication::exec();
     }
