@@ -360,6 +360,8 @@ QWidget* StatisticsWindow::buildSchedule()
     }
     auto* top = new QHBoxLayout;
     top->addLayout(figures);
+    // The last figure would otherwise run on into the chart's title beside it.
+    top->addSpacing(box->fontMetrics().height() * 2);
     top->addLayout(recall, 1);
 
     auto* forecast = new ForecastChart;

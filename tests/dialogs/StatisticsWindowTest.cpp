@@ -352,6 +352,14 @@ TEST(StatisticsWindowTest, ShowsTheScheduleAndTheKeyboardWalksTheForecastsDays)
         EXPECT_EQ(forecast->chosen(), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), control(&window, Id::SpanId));
+        // The figures stand clear of the recall chart's title beside them, by more than a character.
+        const QLabel* due = control<QLabel>(&window, Id::DueTodayId);
+        for (const QLabel* title : window.findChildren<QLabel*>()) {
+            if (title->text() == QStringLiteral("いまの想起率ごとの問題数")) {
+                EXPECT_GT(title->mapTo(&window, QPoint(0, 0)).x() - due->mapTo(&window, QPoint(due->width(), 0)).x(),
+                          due->fontMetrics().height());
+            }
+        }
         window.reject();
     });
     window.exec();
