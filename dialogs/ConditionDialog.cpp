@@ -1,6 +1,7 @@
 #include "dialogs/ConditionDialog.h"
 
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/DigitsValidator.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/RadioTabStop.h"
 #include "platform/qt/ScreenFit.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace sumire {
@@ -52,14 +52,13 @@ ConditionDialog::ConditionDialog(ConditionKind kind, std::uint32_t threshold, bo
 
     const std::array<QString, kKinds> names{QStringLiteral("全て"), QStringLiteral("未正解"), QStringLiteral("正解率"),
                                             QStringLiteral("正解数"), QStringLiteral("出題数")};
-    const QRegularExpression digits(QStringLiteral("[0-9]*"));
     auto* grid = new QGridLayout;
     for (int row = 0; row < kKinds; ++row) {
         m_buttons[row] = new QRadioButton(names[row], this);
         m_buttons[row]->setObjectName(id(FirstButtonId + row));
         m_thresholds[row] = new QLineEdit(QStringLiteral("0"), this);
         m_thresholds[row]->setObjectName(id(FirstThresholdId + row));
-        m_thresholds[row]->setValidator(new QRegularExpressionValidator(digits, m_thresholds[row]));
+        m_thresholds[row]->setValidator(new DigitsValidator(m_thresholds[row]));
         m_thresholds[row]->setAlignment(Qt::AlignRight);
         m_thresholds[row]->setFixedWidth(units.x(40));
         m_units[row] =

@@ -2,6 +2,7 @@
 
 #include "dialogs/UpDown.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/DigitsValidator.h"
 #include "platform/qt/JapaneseFonts.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/ScreenFit.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,9 +38,8 @@ RangeDialog::RangeDialog(std::int32_t first, std::int32_t last, bool counting, s
 
     // Question numbers count from 1; a caller's range that is out of order still opens on valid numbers.
     m_highest = std::max<std::int32_t>(1, last + 1);
-    const QRegularExpression digits(QStringLiteral("[0-9]*"));
     for (QLineEdit* edit : {m_firstEdit, m_lastEdit}) {
-        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+        edit->setValidator(new DigitsValidator(edit));
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(units.x(36));
     }

@@ -193,6 +193,20 @@ TEST_F(QuizDialogsTest, RangeOpensOnTheWholeBookWithCounting)
     EXPECT_TRUE(dialog.counting());
 }
 
+// Typed keys that are no ASCII digit are dropped one by one; a text put in whole with one is refused whole.
+TEST_F(QuizDialogsTest, RangeNumbersTakeAsciiDigitsOnly)
+{
+    RangeDialog dialog(0, 119, true, 120, nullptr);
+    dialog.show();
+    QLineEdit* first = edit(&dialog, RangeDialog::FirstId);
+    retype(first, QStringLiteral("1a-2 ３"));
+    EXPECT_EQ(first->text(), QStringLiteral("12"));
+    first->insert(QStringLiteral("3x"));
+    EXPECT_EQ(first->text(), QStringLiteral("12"));
+    first->insert(QStringLiteral("3"));
+    EXPECT_EQ(first->text(), QStringLiteral("123"));
+}
+
 TEST_F(QuizDialogsTest, RangeNumbersAreCheckedWhenDecidedAndAReversedRangeIsTheLastQuestionAlone)
 {
     const struct {
