@@ -210,8 +210,7 @@ void MainFrame::startQuiz(const std::string& path, const std::string& name)
         m_session.open(path);
         // Kept below the data directory, so that it holds when the program's folder moves.
         if (path.starts_with(m_dataDirectory)) {
-            m_preferences.setLastBook(path.substr(m_dataDirectory.size()));
-            m_preferences.save();
+            m_preferences.saveLastBook(path.substr(m_dataDirectory.size()));
         }
         setWindowTitle(kTitle + QStringLiteral("：") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         setBookActive(true);

@@ -203,6 +203,19 @@ void Preferences::setLastBook(const std::string& path)
     setValue(std::string(kLastBook), path);
 }
 
+bool Preferences::saveLastBook(const std::string& path) noexcept
+{
+    try {
+        if (path == lastBook()) {
+            return true;
+        }
+        setLastBook(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return save();
+}
+
 bool Preferences::save() const noexcept
 {
     try {

@@ -71,6 +71,10 @@ public:
     // The book last quizzed, as a path below the data directory; empty before one was.
     std::string lastBook() const;
     void setLastBook(const std::string& path);
+    // Keeps `path` as the last book and saves, as a quiz that starts does; the book already kept leaves the
+    // file as it is, so that choosing the preselected book again writes nothing on the way to its first
+    // question. Returns what save returns, or true when there was nothing to write.
+    bool saveLastBook(const std::string& path) noexcept;
 
 private:
     void take(const std::string& key, const std::string& value);

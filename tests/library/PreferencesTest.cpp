@@ -99,6 +99,23 @@ TEST(PreferencesTest, PlacesFoldersAndTheLastBookSurviveASave)
     EXPECT_EQ(loaded.lastBook(), "英単語/果物.IDX");
 }
 
+// A quiz on the book already kept as the last one writes nothing: the file stays as it was, byte for byte.
+TEST(PreferencesTest, TheLastBookIsSavedOnlyWhenItChanges)
+{
+    TempDir dir;
+    const std::string path = dir.file(Preferences::kFileName);
+    const std::string kept = "lastBook=英単語/果物.IDX\n";
+    test::writeFile(path, kept);
+    Preferences preferences(path);
+    preferences.load();
+    EXPECT_TRUE(preferences.saveLastBook("英単語/果物.IDX"));
+    EXPECT_EQ(test::readText(path), kept);
+    EXPECT_TRUE(preferences.saveLastBook("英単語/野菜.IDX"));
+    Preferences loaded(path);
+    loaded.load();
+    EXPECT_EQ(loaded.lastBook(), "英単語/野菜.IDX");
+}
+
 TEST(PreferencesTest, APlaceItCannotTakeIsForgotten)
 {
     TempDir dir;
