@@ -11,20 +11,9 @@ namespace sumire {
 namespace {
 
 constexpr std::size_t kChunk = 4096;
-constexpr std::size_t kTagHeaderSize = 10;
-
-// Where libsndfile looks for the format: past the ID3v2 tags in front of the file.
-std::size_t pastTags(std::string_view bytes)
-{
-    std::size_t at = 0;
-    while (bytes.size() - at >= kTagHeaderSize && bytes.substr(at, 3) == "ID3") {
-        const auto* size = reinterpret_cast<const unsigned char*>(bytes.data() + at + 6);
-        const std::size_t body = std::size_t{size[0] & 0x7Fu} << 21 | std::size_t{size[1] & 0x7Fu} << 14 |
-                                 std::size_t{size[2] & 0x7Fu} << 7 | std::size_t{size[3] & 0x7Fu};
-        at = std::min(bytes.size(), at + kTagHeaderSize + body);
-    }
-    return at;
-}
+constexpr std::size_t kPageHeaderSize = 27;
+constexpr std::string_view kVorbisSignature("\x01"
+                                            "vorbis");
 
 // The pages of the file as libogg finds them, fed a chunk at a time, and the packets of the file's first logical
 // stream, the one libsndfile decodes: pages of other streams are passed over and none is read past its last page.
@@ -41,7 +30,7 @@ public:
     FirstStream(const FirstStream&) = delete;
     FirstStream& operator=(const FirstStream&) = delete;
 
-    // The first packet, which must open the stream and fill its page alone.
+    // The first packet of the first page, when that page opens a stream.
     bool first(ogg_packet& packet)
     {
         ogg_page page;
@@ -49,9 +38,11 @@ public:
             return false;
         }
         ogg_stream_init(&m_stream, ogg_page_serialno(&page));
-        return take(page) && ogg_stream_packetout(&m_stream, &packet) == 1 &&
-               ogg_stream_packetpeek(&m_stream, nullptr) == 0;
+        return take(page) && ogg_stream_packetout(&m_stream, &packet) == 1;
     }
+
+    // Whether the packets taken so far fill their pages.
+    bool pageEmptied() { return ogg_stream_packetpeek(&m_stream, nullptr) == 0; }
 
     // The next packet of the stream; false at its end or at a page missing in between.
     bool next(ogg_packet& packet)
@@ -139,21 +130,20 @@ private:
 // The first packet of the stream that libsndfile reads as Vorbis, by the same signature.
 bool isVorbis(const ogg_packet& packet)
 {
-    return packet.bytes >= 7 && std::memcmp(packet.packet, "\x01vorbis", 7) == 0;
+    return packet.bytes >= static_cast<long>(kVorbisSignature.size()) &&
+           std::memcmp(packet.packet, kVorbisSignature.data(), kVorbisSignature.size()) == 0;
 }
 
-bool oggAdmitted(std::string_view bytes)
+// libsndfile reads an Ogg file from its first page and sets up Vorbis only when that page opens a Vorbis stream.
+bool vorbisHeadersParse(std::string_view bytes)
 {
     FirstStream stream(bytes);
     ogg_packet packet;
-    if (!stream.first(packet)) {
-        return false;
-    }
-    if (!isVorbis(packet)) {
+    if (!stream.first(packet) || !isVorbis(packet)) {
         return true;
     }
     VorbisSetup setup;
-    if (!setup.takes(packet)) {
+    if (!stream.pageEmptied() || !setup.takes(packet)) {
         return false;
     }
     // The comment and the codebooks.
@@ -165,16 +155,37 @@ bool oggAdmitted(std::string_view bytes)
     return true;
 }
 
+// Whether `bytes` begin with what would be the first page of a Vorbis stream, by the page's header and the start of
+// its first packet alone.
+bool opensVorbis(std::string_view bytes)
+{
+    if (bytes.size() < kPageHeaderSize || bytes[4] != 0 || (bytes[5] & 0x02) == 0) {
+        return false;
+    }
+    const std::size_t body = kPageHeaderSize + static_cast<unsigned char>(bytes[26]);
+    return body < bytes.size() && bytes.substr(body).starts_with(kVorbisSignature);
+}
+
+// Behind an ID3 tag libsndfile looks for an Ogg page where the tag's length leads it, not always at the end of the
+// tag, and never opens an Ogg file so tagged: such a file is no sound once anything in it might open a Vorbis stream.
+bool tagHidesVorbis(std::string_view bytes)
+{
+    for (std::size_t at = bytes.find("OggS"); at != std::string_view::npos; at = bytes.find("OggS", at + 1)) {
+        if (opensVorbis(bytes.substr(at))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool OggVorbisGuard::admits(std::string_view bytes)
 {
-    const std::size_t start = pastTags(bytes);
-    if (bytes.substr(start, 4) != "OggS") {
-        return true;
+    if (bytes.starts_with("OggS")) {
+        return vorbisHeadersParse(bytes);
     }
-    // libsndfile opens no Ogg file with a tag in front, and fails some of them only after setting up Vorbis.
-    return start == 0 && oggAdmitted(bytes);
+    return !bytes.starts_with("ID3") || !tagHidesVorbis(bytes);
 }
 
 } // namespace sumire

@@ -205,6 +205,7 @@ TEST(SoundDecoderTest, AnOggVorbisFileIsDecodedOnlyWhenItsHeadersParse)
     TempDir dir;
     const std::string whole = toneIn(SF_FORMAT_OGG | SF_FORMAT_VORBIS, dir.file("a.ogg"));
     const std::string opus = toneIn(SF_FORMAT_OGG | SF_FORMAT_OPUS, dir.file("a.opus"));
+    const std::string mp3 = toneIn(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, dir.file("a.mp3"));
     const VorbisFile v = vorbisParts(whole);
     const std::size_t firstPage = whole.find("OggS", 4);
     const auto rebuilt = [&](const std::vector<std::vector<std::string>>& pages) {
@@ -219,6 +220,7 @@ TEST(SoundDecoderTest, AnOggVorbisFileIsDecodedOnlyWhenItsHeadersParse)
     } cases[] = {
         {"as written", whole, Decoded},
         {"headers laid out anew", rebuilt({{v.id}, {v.comment, v.setup}}), Decoded},
+        {"an MP3 behind a tag", id3 + mp3, Decoded},
         {"cut, with a tag in front", id3 + whole.substr(0, firstPage), NotSound},
         {"cut in the first page", whole.substr(0, firstPage - 10), NotSound},
         {"cut after the first page", whole.substr(0, firstPage), NotSound},
