@@ -30,8 +30,10 @@ ReadAhead::Fetched ReadAhead::read(File& file, std::uint64_t length, std::uint64
         fetched.m_bytes = std::span<const std::uint8_t>(m_window.get() + (offset - m_windowStart), size);
         return fetched;
     }
-    // A large segment is read on its own and not kept: the content it becomes holds its own copy.
-    if (size > kWindowSize) {
+    // A large segment is read on its own and not kept: the content it becomes holds its own copy. So is one of
+    // more than a page outside a run, such as a quiz's picture: the next question is read elsewhere, and the
+    // window would hold the picture's bytes beside the picture for as long as the book is open.
+    if (size > kWindowSize || (m_runLength < kRunToReadAhead && size > kLeastFetch)) {
         fetched.m_owned = std::make_unique_for_overwrite<std::uint8_t[]>(size);
         readExactly(file, fetched.m_owned.get(), offset, size);
         fetched.m_bytes = std::span<const std::uint8_t>(fetched.m_owned.get(), size);

@@ -11,7 +11,7 @@ namespace sumire {
 // Reads the segments of one data file. A read that follows on from the two before it, starting at or a
 // little after where they ended, as when every question is listed or exported in turn, fetches a large
 // window at once and serves the following segments from memory; a read elsewhere, as in a quiz, fetches
-// what it asks for, or a page when it asks for less.
+// what it asks for, or a page when it asks for less, and keeps no more than that page.
 class ReadAhead {
 public:
     // What a read gives: a view into the window, valid until the next read or clear, or the bytes of a
