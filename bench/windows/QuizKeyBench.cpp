@@ -119,16 +119,28 @@ void answerDialogs(const std::function<bool()>& stop)
 }
 
 // Notes every paint of the watched widget.
+// Paints of the question panel's picture, which the panel makes only when it is first shown: watched for
+// across the application, the view found by its id when a paint comes.
 class PaintWatch : public QObject {
 public:
+    explicit PaintWatch(const QWidget& panel) : m_panel(panel) { qApp->installEventFilter(this); }
+
     bool painted = false;
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    const QWidget* image() const
     {
-        painted = painted || event->type() == QEvent::Paint;
+        return m_panel.findChild<const QWidget*>(QString::number(sumire::QuizPanel::ImageId));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        painted = painted || (event->type() == QEvent::Paint && watched == image());
         return false;
     }
+
+private:
+    const QWidget& m_panel;
 };
 
 double median(std::vector<double> values)
@@ -160,10 +172,8 @@ int main(int argc, char** argv)
 
     sumire::Settings settings;
     sumire::MainFrame frame(settings, data, QString::fromStdString(folder.string()), QStringLiteral("sumire"));
-    QWidget* image = frame.questionPanel().findChild<QWidget*>(QString::number(sumire::QuizPanel::ImageId));
-    PaintWatch watch;
-    image->installEventFilter(&watch);
-    answerDialogs([&] { return image->isVisible(); });
+    PaintWatch watch(frame.questionPanel());
+    answerDialogs([&] { return watch.image() != nullptr && watch.image()->isVisible(); });
     frame.show();
     waitFor("the first question's picture", [&] { return frame.book().isOpen() && watch.painted; });
     QApplication::setActiveWindow(&frame);
