@@ -11,7 +11,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 
 #include <climits>
 #include <ctime>
@@ -113,11 +112,6 @@ bool Application::initInstance()
     }
     m_dataDirectory = data;
     Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    // Qt's raster painting hands a fill of a hundred rows or more to its global thread pool in pieces, and the
-    // pool starts a thread per core for the first one: the quiz screen's first frame, whose text boxes show a
-    // tall scroll bar, waited for ten new threads on a machine of fifteen cores. The program gives the pool
-    // no work of its own, and one thread paints a widget's few hundred rows about as fast.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     m_mainFrame =
         std::make_unique<MainFrame>(m_settings, m_dataDirectory, native(m_programDirectory), native(m_programName));
     showBehindFirstDialog(m_mainFrame.get());
