@@ -4,6 +4,7 @@
 #include "platform/posix/File.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -13,10 +14,14 @@ namespace sumire {
 
 namespace {
 
-// SQLite's calls, loaded by the first connection; nothing calls them before one is made.
+// SQLite's calls, loaded by the first connection; nothing calls them before one is made. Kept here once found:
+// a read of the record calls them for every column of every row, and finding them each time cost as much as a
+// tenth of reading a large record.
+std::atomic<const Sqlite*> g_sqlite = nullptr;
+
 const Sqlite& sqlite()
 {
-    return *Sqlite::calls();
+    return *g_sqlite.load(std::memory_order_relaxed);
 }
 
 const char* const kMessages[] = {
@@ -261,7 +266,8 @@ sqlite3* LearningRecord::database(Access access)
 
 void LearningRecord::connect(const std::string& name, int flags)
 {
-    if (Sqlite::calls() == nullptr) {
+    g_sqlite.store(Sqlite::calls(), std::memory_order_relaxed);
+    if (g_sqlite.load(std::memory_order_relaxed) == nullptr) {
         throw Error(CannotOpen,
                     ErrorCause{.file = m_path, .detail = std::string(Sqlite::kLibrary) + " を読み込めません"});
     }

@@ -3,6 +3,7 @@
 #include "learning/LocalDay.h"
 #include "learning/RecordMatcher.h"
 #include "learning/ReviewScheduler.h"
+#include "learning/WallClock.h"
 
 #include <algorithm>
 #include <utility>
@@ -76,12 +77,13 @@ ReviewStates ReviewStates::replay(RecordMatcher& matcher, LearningRecord& record
         }
     });
     ReviewStates states(matcher.count());
+    WallClock clock;
     for (const Replayed& answer : answers) {
         ReviewCard& card = states.at(answer.index, answer.direction);
         if (watch) {
             watch(card, answer.right, answer.time);
         }
-        card = scheduler.answer(card, answer.right, wallTime(answer.time));
+        card = scheduler.answer(card, answer.right, clock.wallTime(answer.time));
     }
     return states;
 }

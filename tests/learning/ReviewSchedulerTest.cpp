@@ -1,5 +1,6 @@
 #include "learning/ReviewScheduler.h"
 #include "learning/LocalDay.h"
+#include "learning/WallClock.h"
 #include "support/TimeZone.h"
 
 #include <ctime>
@@ -407,6 +408,33 @@ TEST(LocalTimeTest, ReadsTheClockOfTheTimeZone)
     EXPECT_EQ(localTimeText(winter.time), "2026-01-15 12:00:00");
     EXPECT_EQ(wallTime(winter.time) - winter.time, 3600);
     EXPECT_EQ(wallTime(readLocalTime("2026-07-15 12:00:00").time) - readLocalTime("2026-07-15 12:00:00").time, 7200);
+}
+
+// The clock that asks once an hour gives every time what asking each time gives, across changes of the zone's
+// rules on the hour, on the half hour, at an odd second of a local mean time, and before 1970, in any order.
+TEST(LocalTimeTest, TheHourlyWallClockAgreesWithAskingEachTime)
+{
+    const struct {
+        const char* zone;
+        const char* around;
+    } cases[] = {
+        {"Europe/Berlin", "2026-03-29 01:00:00"},       {"Europe/Berlin", "2026-10-25 02:00:00"},
+        {"Australia/Lord_Howe", "2026-04-05 01:30:00"}, {"America/St_Johns", "2026-03-08 01:00:00"},
+        {"Asia/Kolkata", "2026-06-01 00:00:00"},        {"Europe/Amsterdam", "1937-06-30 23:00:00"},
+        {"Asia/Tokyo", "1948-05-01 22:00:00"},
+    };
+    for (const auto& c : cases) {
+        const test::TimeZone zone(c.zone);
+        const LocalTimeReading around = readLocalTime(c.around);
+        ASSERT_NE(around.kind, LocalTimeReading::Malformed) << c.zone;
+        ASSERT_NE(around.kind, LocalTimeReading::Skipped) << c.zone;
+        WallClock clock;
+        for (std::int64_t time = around.time - 2 * 86400; time < around.time + 2 * 86400; time += 601) {
+            ASSERT_EQ(clock.wallTime(time), wallTime(time)) << c.zone << " " << time;
+            const std::int64_t before = time - 7 * 3599;
+            ASSERT_EQ(clock.wallTime(before), wallTime(before)) << c.zone << " " << before;
+        }
+    }
 }
 
 } // namespace
