@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,9 +20,12 @@ struct sigaction g_previous[kSignals.size()];
 
 void onSignal(int signal)
 {
+    // The interrupted code may be about to read errno: the write must not change it.
+    const int savedErrno = errno;
     const auto byte = static_cast<char>(signal);
     // A full pipe already holds a request to stop: losing this byte loses nothing.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
